@@ -1,0 +1,62 @@
+#pragma once
+// The small device interfaces a machine bundles. The terminal, pipe and test
+// machines each implement them; the program flows know only these.
+#include <cstdint>
+#include <optional>
+
+namespace sv {
+
+// One key as the programs read it: a character, or for an extended key
+// (cursor and function keys) the character 0 and the key's PC scan code.
+struct Key {
+  char character = 0;
+  uint8_t scan_code = 0;
+  bool operator==(const Key&) const = default;
+  bool extended() const { return character == 0; }
+};
+
+// PC scan codes of the extended keys the suite distinguishes.
+enum ScanCode : uint8_t {
+  kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanF4 = 62, kScanF5 = 63, kScanF6 = 64,
+  kScanF7 = 65, kScanF8 = 66, kScanF9 = 67, kScanF10 = 68, kScanHome = 71, kScanUp = 72,
+  kScanPageUp = 73, kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80,
+  kScanPageDown = 81, kScanInsert = 82, kScanDelete = 83, kScanF11 = 133, kScanF12 = 134,
+};
+
+inline constexpr char kEnterKey = '\r';
+inline constexpr char kBackspaceKey = '\b';
+inline constexpr char kEscapeKey = '\x1b';
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Whether a key can be read without waiting.
+  virtual bool KeyWaiting() = 0;
+  // The waiting key, or nothing when none is waiting.
+  virtual std::optional<Key> ReadKey() = 0;
+  // Block until a key is waiting (without reading it). A machine whose
+  // input has ended reports the fatal "input past end" instead of hanging.
+  virtual void WaitForKey() = 0;
+};
+
+// The PC's 18.2 Hz timer: 1193182 / 65536 ticks a second.
+inline constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Ticks since some fixed moment.
+  virtual uint64_t Ticks() = 0;
+  // Block until Ticks() has reached `tick`.
+  virtual void SleepUntilTick(uint64_t tick) = 0;
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  // Start one short tone of about 800 Hz. The wait that follows a beep is
+  // the caller's (see Beep in machine.h).
+  virtual void Tone() = 0;
+};
+
+}  // namespace sv

@@ -1,0 +1,39 @@
+#pragma once
+// The suite's one failure type. Anything that cannot go on (a missing file,
+// reading past the end of input, an argument a primitive rejects, an
+// undefined arithmetic result) throws FatalError; only main() and the test
+// machine catch it. The report reads "Error <number> (<what failed>)" and the
+// exit status is the error number.
+#include <stdexcept>
+#include <string>
+
+namespace sv {
+
+// Error numbers of the suite's report.
+enum ErrorNumber : int {
+  kIllegalFunctionCall = 5,  // an argument out of range, a line in text mode, a bad mode
+  kOverflow = 6,             // a real too large for a 16-bit integer
+  kDivisionByZero = 11,
+  kFileNotFound = 53,
+  kDiskFull = 61,
+  kInputPastEnd = 62,
+  kPermissionDenied = 70,
+  kPathFileAccessError = 75,
+};
+
+class FatalError : public std::runtime_error {
+ public:
+  FatalError(int error_number, std::string what_failed);
+  int error_number() const { return error_number_; }
+  const std::string& what_failed() const { return what_failed_; }
+  // "Error 53 (file not found: HDWRE.CFG)"; "Error 53" when nothing is known.
+  std::string ReportText() const;
+
+ private:
+  int error_number_;
+  std::string what_failed_;
+};
+
+[[noreturn]] void Fail(int error_number, std::string what_failed);
+
+}  // namespace sv

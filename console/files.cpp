@@ -1,0 +1,101 @@
+#include "console/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "console/fatal_error.h"
+
+namespace sv {
+namespace {
+
+[[noreturn]] void FailWriting(std::string_view file_name, int error) {
+  int number = kPathFileAccessError;
+  if (error == ENOSPC || error == EDQUOT) number = kDiskFull;
+  if (error == EACCES || error == EPERM || error == EROFS) number = kPermissionDenied;
+  Fail(number, "cannot write " + std::string(file_name) + ": " + std::strerror(error));
+}
+
+// The name must stay a plain file name inside the working directory.
+void CheckPlainName(std::string_view file_name) {
+  if (file_name.empty() || file_name.find('/') != std::string_view::npos ||
+      file_name == "." || file_name == "..") {
+    Fail(kPathFileAccessError, "bad file name: " + std::string(file_name));
+  }
+}
+
+}  // namespace
+
+std::filesystem::path WorkingDirectory::PathOf(std::string_view file_name) const {
+  CheckPlainName(file_name);
+  return folder_ / std::string(file_name);
+}
+
+bool WorkingDirectory::Exists(std::string_view file_name) const {
+  std::error_code error;
+  return std::filesystem::is_regular_file(PathOf(file_name), error);
+}
+
+std::string WorkingDirectory::ReadWholeFile(std::string_view file_name) const {
+  std::filesystem::path path = PathOf(file_name);
+  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) Fail(kFileNotFound, "file not found: " + std::string(file_name));
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      int error = errno;
+      ::close(descriptor);
+      Fail(kPathFileAccessError, "cannot read " + std::string(file_name) + ": " + std::strerror(error));
+    }
+    if (count == 0) break;
+    content.append(buffer, static_cast<size_t>(count));
+  }
+  ::close(descriptor);
+  return content;
+}
+
+void WorkingDirectory::ReplaceFile(std::string_view file_name, std::string_view content) const {
+  std::filesystem::path path = PathOf(file_name);
+  std::string temporary = (folder_ / ("." + std::string(file_name) + ".XXXXXX")).string();
+  std::vector<char> name_buffer(temporary.begin(), temporary.end());
+  name_buffer.push_back('\0');
+  int descriptor = ::mkstemp(name_buffer.data());
+  if (descriptor < 0) FailWriting(file_name, errno);
+  auto abandon = [&](int error) {
+    ::close(descriptor);
+    ::unlink(name_buffer.data());
+    FailWriting(file_name, error);
+  };
+  size_t written = 0;
+  while (written < content.size()) {
+    ssize_t count = ::write(descriptor, content.data() + written, content.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) abandon(errno);
+    written += static_cast<size_t>(count);
+  }
+  // mkstemp creates the file 0600; give it the mode a plain create would.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(descriptor, 0666 & ~mask) != 0) abandon(errno);
+  if (::fsync(descriptor) != 0) abandon(errno);
+  if (::close(descriptor) != 0) {
+    int error = errno;
+    ::unlink(name_buffer.data());
+    FailWriting(file_name, error);
+  }
+  if (::rename(name_buffer.data(), path.c_str()) != 0) {
+    int error = errno;
+    ::unlink(name_buffer.data());
+    FailWriting(file_name, error);
+  }
+}
+
+}  // namespace sv

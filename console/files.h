@@ -1,0 +1,31 @@
+#pragma once
+// The working directory in which every data and configuration file name of
+// the suite is resolved, and the two ways the suite touches a file: read it
+// whole, or replace it whole. A replacement is written to a temporary file in
+// the same directory and renamed over the old one only when complete, so a
+// failed run never leaves a half-written file or destroys the previous one.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace sv {
+
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  std::filesystem::path PathOf(std::string_view file_name) const;
+  bool Exists(std::string_view file_name) const;
+  // The whole file; a file that cannot be opened is the fatal "file not found".
+  std::string ReadWholeFile(std::string_view file_name) const;
+  // Replace the file with `content` (written as given: the caller puts the
+  // CR LF line ends in). Failure is fatal and leaves the old file untouched.
+  void ReplaceFile(std::string_view file_name, std::string_view content) const;
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace sv

@@ -1,0 +1,27 @@
+#pragma once
+// The machine a program flow runs on: the devices of one process bundled.
+// main() builds the terminal or the pipe machine, tests build the test
+// machine; a flow takes a Machine& and knows nothing else of its world.
+#include <string>
+
+#include "console/devices.h"
+#include "console/files.h"
+#include "console/text_screen.h"
+
+namespace sv {
+
+struct Machine {
+  TextScreen& screen;
+  Keyboard& keyboard;
+  Speaker& speaker;
+  Clock& clock;
+  const WorkingDirectory& files;
+};
+
+// One beep: the tone, then the wait of 8 ticks before anything else happens.
+void Beep(Machine& machine);
+
+// Wait until a key is available, then read it.
+Key WaitAndReadKey(Machine& machine);
+
+}  // namespace sv

@@ -1,0 +1,63 @@
+#pragma once
+// The machine of the in-process tests: keys come from a script, the clock
+// advances at once when waited on, and the screen, the beeps and the files
+// can be inspected afterwards. A wait for a key when the script is used up
+// is the fatal "input past end", so a test never hangs.
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/fatal_error.h"
+#include "console/machine.h"
+
+namespace sv {
+
+class TestMachine : private Keyboard, private Clock, private Speaker {
+ public:
+  // Files are resolved in `folder`; without one, in a fresh temporary folder
+  // that is removed with the machine.
+  explicit TestMachine(std::optional<std::filesystem::path> folder = std::nullopt);
+  ~TestMachine() override;
+  TestMachine(const TestMachine&) = delete;
+  TestMachine& operator=(const TestMachine&) = delete;
+
+  // Script keys: every character is one key, '\n' is Enter.
+  void Type(std::string_view text);
+  void PressExtended(uint8_t scan_code);
+
+  // Run a flow to its end or to its fatal error, which is returned.
+  std::optional<FatalError> Run(const std::function<void(Machine&)>& flow);
+
+  Machine& machine() { return machine_; }
+  TextScreen& screen() { return screen_; }
+  const WorkingDirectory& files() const { return files_; }
+  const std::filesystem::path& folder() const { return files_.folder(); }
+  int beep_count() const { return beep_count_; }
+  uint64_t ticks() const { return ticks_; }
+  size_t keys_left() const { return keys_.size(); }
+  // Rows 1-25 as text, right-trimmed, one string each (index 0 is row 1).
+  std::vector<std::string> ScreenRows() const;
+  // The trimmed rows that hold anything, "row:text" each, for compact checks.
+  std::vector<std::string> NonEmptyRows() const;
+
+ private:
+  bool KeyWaiting() override;
+  std::optional<Key> ReadKey() override;
+  void WaitForKey() override;
+  uint64_t Ticks() override;
+  void SleepUntilTick(uint64_t tick) override;
+  void Tone() override;
+
+  std::filesystem::path owned_folder_;
+  WorkingDirectory files_;
+  TextScreen screen_;
+  std::deque<Key> keys_;
+  uint64_t ticks_ = 1000;
+  int beep_count_ = 0;
+  Machine machine_;
+};
+
+}  // namespace sv
