@@ -1,0 +1,69 @@
+# Two commands for a newcomer: `make run` and `make test`.
+#   make                 build (build/bin/)
+#   make run [PROGRAM=]  build if needed, start a program in work/ (default veemodel)
+#   make test            install missing packages, build, run every test, then
+#                        the same under AddressSanitizer + UndefinedBehaviorSanitizer
+#   make bench           build and run the Google Benchmark programs
+#   make fuzz            build the libFuzzer targets with clang and run each briefly
+#   make install PREFIX=/usr/local
+PROGRAM ?= veemodel
+PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 30
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) tmux
+BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev
+FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
+
+CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all build run test bench fuzz install clean deps-build deps-test deps-bench deps-fuzz
+
+all: build
+
+build: deps-build
+	$(CONFIGURE) -B build >/dev/null
+	ninja -C build -j $(JOBS)
+
+run: build
+	@mkdir -p work
+	@[ -f work/HDWRE.CFG ] || printf '12,640,480\r\n' > work/HDWRE.CFG
+	cd work && ../build/bin/$(PROGRAM)
+
+test: deps-test
+	$(CONFIGURE) -B build >/dev/null
+	ninja -C build -j $(JOBS)
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+	$(CONFIGURE) -B build-asan -DSLOPINGVEE_SANITIZE=ON >/dev/null
+	ninja -C build-asan -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+bench: deps-bench
+	$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_BENCH=ON >/dev/null
+	ninja -C build-bench -j $(JOBS)
+	@for program in build-bench/bin/*_bench; do echo "== $$program"; $$program --benchmark_repetitions=10 --benchmark_report_aggregates_only=true || exit 1; done
+
+fuzz: deps-fuzz
+	CXX=clang++ cmake -S . -G Ninja -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_FUZZ=ON >/dev/null
+	ninja -C build-fuzz -j $(JOBS)
+	@for program in build-fuzz/bin/*_fuzz; do \
+	  name=$$(basename $$program); mkdir -p build-fuzz/corpus/$$name; \
+	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	  $$program -max_total_time=$(FUZZ_SECONDS) -timeout=5 build-fuzz/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	done
+
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+clean:
+	rm -rf build build-asan build-bench build-fuzz
+
+deps-build:
+	@./tools/ensure-packages $(BUILD_PACKAGES)
+deps-test:
+	@./tools/ensure-packages $(TEST_PACKAGES)
+deps-bench:
+	@./tools/ensure-packages $(BENCH_PACKAGES)
+deps-fuzz:
+	@./tools/ensure-packages $(FUZZ_PACKAGES)

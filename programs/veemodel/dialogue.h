@@ -1,0 +1,32 @@
+#pragma once
+// The prompts of a run and their range checks. Each Ask routine shows its
+// prompt at its place; a rejected entry beeps, clears the screen and shows
+// the same prompt again, until the values are accepted.
+#include <string>
+
+#include "antenna/run_inputs.h"
+#include "console/machine.h"
+
+namespace sv {
+
+inline constexpr int kPromptColumn = 3;
+
+void ShowTitleScreen(Machine& machine);
+void AskFrequencyApexDiameter(Machine& machine, RunInputs& inputs);
+void AskGround(Machine& machine, RunInputs& inputs);
+void ShowInputResistance(Machine& machine, long double input_resistance_ohm);
+void AskPatternAzimuth(Machine& machine, RunInputs& inputs);
+void AskFeedHeight(Machine& machine, RunInputs& inputs);
+void AskTerminationHeight(Machine& machine, RunInputs& inputs);
+void AskElementLengths(Machine& machine, RunInputs& inputs);
+// Steps 15 and 16: the INFO line, then the take-off prompt; a rejected
+// entry shows the INFO line again above the prompt.
+void AskTakeoff(Machine& machine, RunInputs& inputs, int takeoff_of_max_deg);
+// The warning for legs that cannot meet the apex angle; waits for a line.
+void ShowSlopeWarning(Machine& machine);
+// "Computing ..." on a cleared screen while a sweep runs.
+void ShowComputing(Machine& machine);
+// Whether the operator wants another run (Y/y) or the end (N/n).
+bool AskAnotherRun(Machine& machine);
+
+}  // namespace sv

@@ -1,0 +1,62 @@
+#include "programs/veemodel/veemodel_flow.h"
+
+#include "antenna/leg_geometry.h"
+#include "antenna/pattern_file.h"
+#include "antenna/pattern_sweeps.h"
+#include "antenna/run_inputs.h"
+#include "programs/veemodel/dialogue.h"
+
+namespace sv {
+namespace {
+
+// Steps 10 to 13 of a run: heights and lengths, then the elevation sweep.
+// Legs that cannot meet the apex angle at the given heights show the slope
+// warning and the heights are asked again, before any file is written.
+SweepResult AskGeometryAndSweepElevation(Machine& machine, RunInputs& inputs,
+                                         const RunValues& values, const ModelConstants& constants,
+                                         GainTables& tables) {
+  for (;;) {
+    AskFeedHeight(machine, inputs);
+    AskTerminationHeight(machine, inputs);
+    AskElementLengths(machine, inputs);
+    ShowComputing(machine);
+    if (AllLegsBuildable(inputs, values, constants)) {
+      return ElevationSweep(inputs, values, constants, tables);
+    }
+    ShowSlopeWarning(machine);
+    machine.screen.Clear();
+  }
+}
+
+// One run from the frequency prompt to the azimuth pattern file.
+void ModelOneRun(Machine& machine, const ModelConstants& constants) {
+  RunInputs inputs;
+  RunValues values;
+  GainTables tables;
+  AskFrequencyApexDiameter(machine, inputs);
+  DeriveWaveValues(inputs, constants, values);
+  AskGround(machine, inputs);
+  DeriveGroundValues(inputs, values);
+  ShowInputResistance(machine, values.input_resistance_ohm);
+  AskPatternAzimuth(machine, inputs);
+
+  SweepResult elevation = AskGeometryAndSweepElevation(machine, inputs, values, constants, tables);
+  WritePatternFile(machine.files, PatternKind::kElevation, inputs, values, tables);
+
+  AskTakeoff(machine, inputs, elevation.takeoff_of_max_deg);
+  ShowComputing(machine);
+  AzimuthSweep(inputs, values, constants, tables);
+  WritePatternFile(machine.files, PatternKind::kAzimuth, inputs, values, tables);
+}
+
+}  // namespace
+
+void RunVeemodel(Machine& machine) {
+  ShowTitleScreen(machine);
+  const ModelConstants constants = ComputeModelConstants();
+  do {
+    ModelOneRun(machine, constants);
+  } while (AskAnotherRun(machine));
+}
+
+}  // namespace sv

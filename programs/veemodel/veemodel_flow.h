@@ -1,0 +1,11 @@
+#pragma once
+// The antenna model program: title screen, the dialogue of one run, the
+// input resistance, the two pattern sweeps with their data files, and the
+// question whether to run again.
+#include "console/machine.h"
+
+namespace sv {
+
+void RunVeemodel(Machine& machine);
+
+}  // namespace sv

@@ -1,0 +1,285 @@
+// The veemodel dialogue on the test machine: keys in, then the screen, the
+// beeps and the files. A run whose scripted keys end stops with "input past
+// end" at the next prompt, which is where the screen is inspected.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/test_machine.h"
+#include "programs/veemodel/veemodel_flow.h"
+
+namespace sv {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+const std::string kFirstPrompt = "  Enter Frequency (MHz), Apex Angle (Deg), Wire Diameter (cm)? ";
+const std::string kGroundPrompt = "  Enter ground dielectric constant and conductivity (mhos/m)? ";
+const std::string kAzimuthPrompt = "  Enter azimuth angle (deg) for elevation pattern calculation:? ";
+const std::string kFeedPrompt = "  Enter height of feed point (meters)? ";
+const std::string kTermPrompt = "  Enter height of termination (meters)? ";
+const std::string kLengthsPrompt = "  Three radiating element lengths (meters), in order? ";
+const std::string kTakeoffPrompt = "  Take-Off Angle for Azimuth Pattern? ";
+const std::string kAgainPrompt = "                        Another Run (Y/N)? ";
+
+// Keys of the worked example up to (not including) the take-off angle.
+const std::string kWorkedExample = "x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n";
+
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Runs veemodel until its keys end; returns the error that ended it.
+int RunUntilKeysEnd(TestMachine& test) {
+  std::optional<FatalError> error = test.Run(RunVeemodel);
+  return error ? error->error_number() : 0;
+}
+
+TEST(VeemodelTitle, ShowsTitleInWhiteOnBlueAndWaitsForAKey) {
+  TestMachine test;
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  Rows rows = test.ScreenRows();
+  EXPECT_EQ(rows[8], std::string(29, ' ') + "SLOPING VEE ANTENNA");
+  EXPECT_EQ(rows[10], std::string(29, ' ') + "     Ver.  2.0");
+  EXPECT_EQ(rows[14], std::string(34, ' ') + "Any key ...");
+  EXPECT_EQ(rows[24].substr(0, 20), std::string(20, ' '));
+  EXPECT_FALSE(rows[24].empty());
+  EXPECT_EQ(test.screen().At(9, 30).foreground, kBrightWhite);
+  EXPECT_EQ(test.screen().At(1, 1).background, kBlue);
+}
+
+TEST(VeemodelDialogue, WorkedExampleShowsTheInputResistance) {
+  TestMachine test;
+  test.Type("x28,40,.2\n13,.005\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  EXPECT_EQ(test.NonEmptyRows(),
+            (Rows{"3:  Input resistance =  692.148 ohms", "5:" + Trimmed(kAzimuthPrompt)}));
+  EXPECT_EQ(test.screen().cursor_row(), 5);
+  EXPECT_EQ(test.screen().cursor_column(), static_cast<int>(kAzimuthPrompt.size()) + 1);
+  EXPECT_EQ(test.beep_count(), 0);
+}
+
+// Every bound of the dialogue: keys before the entry, the entry, whether it
+// is accepted, and the prompt shown next (the same one, alone on a cleared
+// screen, after a rejection).
+struct BoundCase {
+  const char* name;
+  std::string keys_before;
+  std::string entry;
+  bool accepted;
+  int next_row;
+  std::string next_prompt;
+};
+
+class VeemodelBounds : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(VeemodelBounds, AcceptsOrBeepsAndRepeats) {
+  const BoundCase& bound = GetParam();
+  TestMachine test;
+  test.Type("x" + bound.keys_before + bound.entry + "\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  if (bound.accepted) {
+    EXPECT_EQ(test.beep_count(), 0);
+    EXPECT_EQ(test.screen().RowText(bound.next_row).substr(0, bound.next_prompt.size()),
+              bound.next_prompt);
+  } else {
+    EXPECT_EQ(test.beep_count(), 1);
+    EXPECT_EQ(test.NonEmptyRows(), Rows{std::to_string(bound.next_row) + ":" + Trimmed(bound.next_prompt)});
+  }
+}
+
+const std::string kToGround = "28,40,.2\n";
+const std::string kToAzimuth = kToGround + "13,.005\n";
+const std::string kToFeed = kToAzimuth + "0\n";
+const std::string kToTerm = kToFeed + "10\n";
+const std::string kToLengths = kToTerm + "10\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryBound, VeemodelBounds,
+    testing::Values(
+        BoundCase{"Apex180Diameter100", "", "28,180,100", true, 5, kGroundPrompt},
+        BoundCase{"Apex0", "", "28,0,.2", false, 3, kFirstPrompt},
+        BoundCase{"ApexAbove180", "", "28,180.5,.2", false, 3, kFirstPrompt},
+        BoundCase{"Diameter0", "", "28,40,0", false, 3, kFirstPrompt},
+        BoundCase{"DiameterAbove100", "", "28,40,100.01", false, 3, kFirstPrompt},
+        BoundCase{"OnlyOneNumber", "", "28", false, 3, kFirstPrompt},
+        BoundCase{"Frequency9999", "", "9999,40,.2", true, 5, kGroundPrompt},
+        BoundCase{"FrequencyAbove9999", "", "9999.5,40,.2", false, 3, kFirstPrompt},
+        BoundCase{"Frequency0", "", "0,40,.2", false, 3, kFirstPrompt},
+        BoundCase{"FrequencyNegative", "", "-7,40,.2", false, 3, kFirstPrompt},
+        BoundCase{"FreeSpaceGround", kToGround, "1,0", true, 5, kAzimuthPrompt},
+        BoundCase{"Epsilon99Sigma99", kToGround, "99,99", true, 5, kAzimuthPrompt},
+        BoundCase{"EpsilonBelow1", kToGround, ".99,0", false, 5, kGroundPrompt},
+        BoundCase{"EpsilonAbove99", kToGround, "99.5,0", false, 5, kGroundPrompt},
+        BoundCase{"SigmaNegative", kToGround, "13,-.001", false, 5, kGroundPrompt},
+        BoundCase{"SigmaAbove99", kToGround, "13,99.01", false, 5, kGroundPrompt},
+        BoundCase{"AzimuthMinus90", kToAzimuth, "-90", true, 7, kFeedPrompt},
+        BoundCase{"Azimuth90", kToAzimuth, "90", true, 7, kFeedPrompt},
+        BoundCase{"AzimuthAbove90", kToAzimuth, "90.5", false, 5, kAzimuthPrompt},
+        BoundCase{"AzimuthBelowMinus90", kToAzimuth, "-90.5", false, 5, kAzimuthPrompt},
+        BoundCase{"FeedHeight0", kToFeed, "0", true, 9, kTermPrompt},
+        BoundCase{"FeedHeight999", kToFeed, "999", true, 9, kTermPrompt},
+        BoundCase{"FeedHeightAbove999", kToFeed, "999.1", false, 7, kFeedPrompt},
+        BoundCase{"FeedHeightNegative", kToFeed, "-1", false, 7, kFeedPrompt},
+        BoundCase{"TermHeight0", kToTerm, "0", true, 11, kLengthsPrompt},
+        BoundCase{"TermHeight999", kToTerm, "999", true, 11, kLengthsPrompt},
+        BoundCase{"TermHeightAbove999", kToTerm, "999.1", false, 9, kTermPrompt},
+        BoundCase{"LengthsNotInOrder", kToLengths, "10,9,12", false, 11, kLengthsPrompt},
+        BoundCase{"LengthsThirdShorter", kToLengths, "10,12,11", false, 11, kLengthsPrompt},
+        BoundCase{"LengthZero", kToLengths, "0,9,12", false, 11, kLengthsPrompt},
+        BoundCase{"LengthsMissing", kToLengths, "10,20", false, 11, kLengthsPrompt}),
+    [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+
+TEST(VeemodelDialogue, EqualLengthsStartTheElevationSweep) {
+  TestMachine test;
+  test.Type("x" + kToLengths + "10,10,10\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  EXPECT_EQ(test.beep_count(), 0);
+  EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
+  EXPECT_EQ(test.screen().RowText(12).substr(0, kTakeoffPrompt.size()), kTakeoffPrompt);
+}
+
+TEST(VeemodelRun, WorkedExampleShowsTakeoffOfTheMaximumAndWritesBothFiles) {
+  TestMachine test;
+  test.Type(kWorkedExample);
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  EXPECT_EQ(test.NonEmptyRows(),
+            (Rows{"10:  INFO:  At  0  deg Azimuth, maximum gain is at  13  deg Take-Off angle",
+                  "12:" + Trimmed(kTakeoffPrompt)}));
+  EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
+  EXPECT_FALSE(test.files().Exists("SV_AZPAT.DAT"));
+
+  test.Type("13\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+}
+
+TEST(VeemodelRun, RejectedTakeoffShowsTheInfoLineAgain) {
+  for (std::string entry : {"0", "89.5", "-5"}) {
+    TestMachine test;
+    test.Type(kWorkedExample + entry + "\n");
+    EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd) << entry;
+    EXPECT_EQ(test.beep_count(), 1) << entry;
+    EXPECT_EQ(test.NonEmptyRows(),
+              (Rows{"10:  INFO:  At  0  deg Azimuth, maximum gain is at  13  deg Take-Off angle",
+                    "12:" + Trimmed(kTakeoffPrompt)}))
+        << entry;
+  }
+}
+
+TEST(VeemodelRun, AcceptedTakeoffWritesTheAzimuthFileAndAsksForAnotherRun) {
+  TestMachine test;
+  test.Type(kWorkedExample + "89\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  EXPECT_TRUE(test.files().Exists("SV_AZPAT.DAT"));
+  EXPECT_EQ(test.NonEmptyRows(), Rows{"10:" + Trimmed(kAgainPrompt)});
+}
+
+// The answers to "Another Run": Y and y start a new run at the frequency
+// prompt, N and n end the program; anything else beeps and asks again on
+// the same screen.
+struct AnswerCase {
+  const char* answer;
+  enum Outcome { kNewRun, kEnd, kAskAgain } outcome;
+};
+
+class VeemodelRunAgain : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(VeemodelRunAgain, Answers) {
+  const AnswerCase& answer = GetParam();
+  TestMachine test;
+  test.Type(kWorkedExample + "13\n" + answer.answer + "\n");
+  std::optional<FatalError> error = test.Run(RunVeemodel);
+  switch (answer.outcome) {
+    case AnswerCase::kEnd:
+      EXPECT_FALSE(error.has_value());
+      EXPECT_EQ(test.beep_count(), 0);
+      break;
+    case AnswerCase::kNewRun:
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(test.beep_count(), 0);
+      EXPECT_EQ(test.NonEmptyRows(), Rows{"3:" + Trimmed(kFirstPrompt)});
+      break;
+    case AnswerCase::kAskAgain:
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(test.beep_count(), 1);
+      // Not cleared: the old answer is still there, the nine blanks erased
+      // the question mark and the start of what followed it.
+      EXPECT_EQ(test.screen().RowText(10).substr(0, kAgainPrompt.size()), kAgainPrompt);
+      EXPECT_EQ(test.screen().cursor_row(), 10);
+      EXPECT_EQ(test.screen().cursor_column(), static_cast<int>(kAgainPrompt.size()) + 1);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAnswer, VeemodelRunAgain,
+                         testing::Values(AnswerCase{"Y", AnswerCase::kNewRun},
+                                         AnswerCase{"y", AnswerCase::kNewRun},
+                                         AnswerCase{" Y", AnswerCase::kNewRun},
+                                         AnswerCase{"Y,more", AnswerCase::kNewRun},
+                                         AnswerCase{"N", AnswerCase::kEnd},
+                                         AnswerCase{"n", AnswerCase::kEnd},
+                                         AnswerCase{"yes", AnswerCase::kAskAgain},
+                                         AnswerCase{"", AnswerCase::kAskAgain},
+                                         AnswerCase{"Y ", AnswerCase::kAskAgain},
+                                         AnswerCase{"x", AnswerCase::kAskAgain}));
+
+TEST(VeemodelRunAgain, RejectedLongAnswerIsPartlyErasedBeforeTheQuestionReturns) {
+  TestMachine test;
+  test.Type(kWorkedExample + "13\nabcdefghijk\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  // "? " at columns 42-43 and the answer from column 44: nine blanks from
+  // column 42 leave the answer's last four characters.
+  EXPECT_EQ(test.screen().RowTextTrimmed(10), Trimmed(kAgainPrompt) + std::string(7, ' ') + "hijk");
+}
+
+// Legs that cannot meet the apex angle: the warning, then the heights are
+// asked again; no pattern file is written and earlier ones stay as they were.
+TEST(VeemodelSlopeWarning, ImpossibleLegsWarnAndAskTheHeightsAgain) {
+  struct Case {
+    const char* heights_and_lengths;
+  };
+  for (Case geometry : {Case{"0\n20\n30,30,30\n"},     // legs too steep for a 170 degree apex
+                        Case{"0\n50\n10,20,30\n"},     // shorter than the height difference
+                        Case{"0\n30\n30,40,50\n"}}) {  // exactly vertical first leg
+    TestMachine test;
+    test.files().ReplaceFile("SV_ELPAT.DAT", "old\r\n");
+    test.Type("x28,170,.2\n13,.005\n0\n" + std::string(geometry.heights_and_lengths) + "ok\n");
+    EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd) << geometry.heights_and_lengths;
+    EXPECT_EQ(test.beep_count(), 1);
+    EXPECT_EQ(test.NonEmptyRows(), Rows{"7:" + Trimmed(kFeedPrompt)});
+    EXPECT_EQ(test.files().ReadWholeFile("SV_ELPAT.DAT"), "old\r\n");
+    EXPECT_FALSE(test.files().Exists("SV_AZPAT.DAT"));
+  }
+}
+
+TEST(VeemodelSlopeWarning, WarningScreenWaitsForABareLine) {
+  TestMachine test;
+  test.Type("x28,170,.2\n13,.005\n0\n0\n20\n30,30,30\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  EXPECT_EQ(test.NonEmptyRows(),
+            (Rows{"10:" + std::string(19, ' ') + "WARNING!  Error in slope angle calculation ...",
+                  "13:?"}));
+  EXPECT_EQ(test.screen().cursor_row(), 13);
+  EXPECT_EQ(test.screen().cursor_column(), 3);
+}
+
+TEST(VeemodelSlopeWarning, CorrectedHeightsAfterTheWarningComputeTheRun) {
+  TestMachine test;
+  test.Type("x28,170,.2\n13,.005\n0\n0\n20\n30,30,30\n\n10\n10\n30,30,30\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
+  EXPECT_EQ(test.screen().RowText(12).substr(0, kTakeoffPrompt.size()), kTakeoffPrompt);
+}
+
+TEST(VeemodelRun, StraightWireFedAtItsCentreComputes) {
+  TestMachine test;
+  test.Type("x28,180,.2\n13,.005\n0\n10\n10\n20,30,40\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  EXPECT_EQ(test.beep_count(), 0);
+  EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
+}
+
+}  // namespace
+}  // namespace sv
