@@ -231,7 +231,7 @@ TEST(VeemodelRunAgain, RejectedLongAnswerIsPartlyErasedBeforeTheQuestionReturns)
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   // "? " at columns 42-43 and the answer from column 44: nine blanks from
   // column 42 leave the answer's last four characters.
-  EXPECT_EQ(test.screen().RowTextTrimmed(10), Trimmed(kAgainPrompt) + std::string(7, ' ') + "hijk");
+  EXPECT_EQ(test.screen().RowTextTrimmed(10), kAgainPrompt + std::string(7, ' ') + "hijk");
 }
 
 // Legs that cannot meet the apex angle: the warning, then the heights are
