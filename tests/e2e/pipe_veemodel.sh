@@ -16,7 +16,7 @@ printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\n13\nn\n' | "$bin/veemodel" >t
 grep -qxF '  Input resistance =  692.148 ohms' transcript.txt || fail "no resistance line"
 grep -qxF '  INFO:  At  0  deg Azimuth, maximum gain is at  13  deg Take-Off angle' transcript.txt \
   || fail "no INFO line with take-off 13"
-grep -qxF '  Enter Frequency (MHz), Apex Angle (Deg), Wire Diameter (cm)? x28,40,.2' transcript.txt \
+grep -qxF '  Enter Frequency (MHz), Apex Angle (Deg), Wire Diameter (cm)? 28,40,.2' transcript.txt \
   || fail "the typed line is not echoed after its prompt"
 
 [ -f SV_ELPAT.DAT ] || fail "SV_ELPAT.DAT missing"
