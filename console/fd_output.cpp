@@ -1,0 +1,41 @@
+#include "console/fd_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "console/fatal_error.h"
+#include "console/system_errors.h"
+
+namespace sv {
+namespace {
+
+// 0 when everything was written, else the errno of the failure.
+int WriteAllOrError(int fd, std::string_view text) noexcept {
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    written += static_cast<size_t>(count);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void WriteAll(int fd, std::string_view text, std::string_view what) {
+  if (int error = WriteAllOrError(fd, text); error != 0) {
+    Fail(kDeviceIoError, "cannot write " + std::string(what) + ": " + std::strerror(error));
+  }
+}
+
+void WriteAllIgnoringErrors(int fd, std::string_view text) noexcept {
+  (void)WriteAllOrError(fd, text);
+}
+
+}  // namespace sv

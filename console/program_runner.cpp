@@ -1,0 +1,83 @@
+#include "console/program_runner.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "console/fatal_error.h"
+#include "console/fd_output.h"
+#include "console/hosted_machine.h"
+#include "console/pipe_machine.h"
+#include "console/system_errors.h"
+#include "console/terminal_machine.h"
+
+namespace sv {
+namespace {
+
+std::unique_ptr<HostedMachine> MakeMachine(const ProgramStreams& streams,
+                                           const WorkingDirectory& files) {
+  if (::isatty(streams.input_fd) == 1 && ::isatty(streams.output_fd) == 1) {
+    return std::make_unique<TerminalMachine>(streams.input_fd, streams.output_fd, files);
+  }
+  return std::make_unique<PipeMachine>(streams.input_fd, streams.output_fd, files);
+}
+
+// The report on a new line of the screen, shown; on standard error as well
+// when standard output is not a terminal, or when the screen cannot show it.
+void Report(HostedMachine& host, const FatalError& error, const ProgramStreams& streams) {
+  const std::string report = error.ReportText();
+  bool shown = false;
+  try {
+    TextScreen& screen = host.machine().screen;
+    if (screen.cursor_column() != 1) screen.NewLine();
+    screen.PrintLine(report);
+    host.Finish();
+    shown = true;
+  } catch (...) {
+    // The screen's own device failed; standard error is what is left.
+  }
+  if (!shown || ::isatty(streams.output_fd) != 1) {
+    WriteAllIgnoringErrors(streams.error_fd, report + "\n");
+  }
+}
+
+}  // namespace
+
+int RunProgramOn(std::string_view program_name, const std::function<void(Machine&)>& flow,
+                 const ProgramStreams& streams, const WorkingDirectory& files) {
+  std::unique_ptr<HostedMachine> host;
+  try {
+    host = MakeMachine(streams, files);
+  } catch (const FatalError& error) {
+    WriteAllIgnoringErrors(streams.error_fd,
+                           std::string(program_name) + ": " + error.ReportText() + "\n");
+    return error.error_number();
+  }
+
+  std::optional<FatalError> failure;
+  try {
+    flow(host->machine());
+    host->Finish();
+    return 0;
+  } catch (const FatalError& error) {
+    failure = error;
+  } catch (const std::bad_alloc&) {
+    failure.emplace(kOutOfMemory, "out of memory");
+  } catch (const std::exception& exception) {
+    failure.emplace(kInternalError, std::string("internal error: ") + exception.what());
+  } catch (...) {
+    failure.emplace(kInternalError, "internal error: unknown exception");
+  }
+  Report(*host, *failure, streams);
+  return failure->error_number();
+}
+
+int RunProgram(std::string_view program_name, const std::function<void(Machine&)>& flow) {
+  return RunProgramOn(program_name, flow, ProgramStreams{}, WorkingDirectory("."));
+}
+
+}  // namespace sv

@@ -1,0 +1,36 @@
+#pragma once
+// What main() of every program does: build the real machine, run the flow,
+// and turn a fatal error into the suite's report and exit status.
+//
+//   int main() { return sv::RunProgram("veemodel", sv::RunVeemodel); }
+#include <functional>
+#include <string_view>
+
+#include "console/files.h"
+#include "console/machine.h"
+
+namespace sv {
+
+// The standard streams a program runs on.
+struct ProgramStreams {
+  int input_fd = 0;
+  int output_fd = 1;
+  int error_fd = 2;
+};
+
+// Runs `flow` on the terminal machine when standard input and output are
+// both terminals, otherwise on the pipe machine, with files resolved in the
+// current directory. Returns the exit status: 0 at the flow's normal end;
+// after a fatal error the error number, with the report ("Error 53 (file not
+// found: HDWRE.CFG)") printed on a new line of the screen and, when standard
+// output is not a terminal, also on standard error. Running out of memory is
+// reported as error 7, any other exception as error 51. The terminal is
+// given back on every way out, the signals that end a program included.
+// `program_name` prefixes the message when not even the machine can be set up.
+int RunProgram(std::string_view program_name, const std::function<void(Machine&)>& flow);
+
+// The same on the given streams and folder.
+int RunProgramOn(std::string_view program_name, const std::function<void(Machine&)>& flow,
+                 const ProgramStreams& streams, const WorkingDirectory& files);
+
+}  // namespace sv

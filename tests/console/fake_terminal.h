@@ -1,0 +1,153 @@
+#pragma once
+// Test helper: a small VT terminal that interprets what the terminal machine
+// sends, so that tests check what a user would see rather than bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/ansi_renderer.h"
+#include "console/text_screen.h"
+
+namespace sv::testing_support {
+
+// Taller than the model; understands what the renderer may send: cursor
+// position, SGR colours and reset, clear, cursor visibility, CAN, BEL, CR
+// and LF, printable ASCII. Anything else is a test failure.
+class FakeTerminal {
+ public:
+  static constexpr int kRows = 30;
+  static constexpr int kDefault = -1;
+  struct Cell {
+    char character = ' ';
+    int foreground = kDefault;
+    int background = kDefault;
+  };
+
+  FakeTerminal() : cells_(kRows * kScreenColumns) {}
+
+  void Apply(const std::string& text) {
+    // ASSERTs inside return from this function only; the caller checks
+    // HasFatalFailure() where it matters.
+    size_t at = 0;
+    while (at < text.size()) {
+      char c = text[at++];
+      if (c == '\x1b') {
+        ASSERT_LT(at, text.size());
+        ASSERT_EQ(text[at], '[') << "only CSI sequences expected";
+        size_t end = text.find_first_of("HJmhl", at);
+        ASSERT_NE(end, std::string::npos);
+        Csi(text.substr(at + 1, end - at - 1), text[end]);
+        at = end + 1;
+      } else if (c == '\x18') {  // CAN: cancels a sequence; none is open between sequences
+      } else if (c == '\a') {
+        ++bells_;
+      } else if (c == '\r') {
+        column_ = 1;
+      } else if (c == '\n') {
+        if (row_ < kRows) ++row_;
+      } else {
+        ASSERT_TRUE(c >= 0x20 && c <= 0x7e) << "raw byte " << int(c) << " sent to the terminal";
+        if (column_ > kScreenColumns) {  // pending wrap
+          column_ = 1;
+          ++row_;
+        }
+        cells_[Index(row_, column_)] = Cell{c, foreground_, background_};
+        ++column_;
+      }
+    }
+  }
+
+  const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
+  int row() const { return row_; }
+  int column() const { return column_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  int bells() const { return bells_; }
+  // The characters of a row from `column` on, `length` of them.
+  std::string Text(int row, int column, int length) const {
+    std::string text;
+    for (int c = column; c < column + length && c <= kScreenColumns; ++c) text += At(row, c).character;
+    return text;
+  }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+
+ private:
+  static int Index(int row, int column) { return (row - 1) * kScreenColumns + column - 1; }
+
+  void Csi(const std::string& parameters, char final_byte) {
+    if (final_byte == 'h' || final_byte == 'l') {
+      ASSERT_EQ(parameters, "?25");
+      cursor_visible_ = final_byte == 'h';
+    } else if (final_byte == 'J') {
+      ASSERT_EQ(parameters, "2");
+      for (Cell& cell : cells_) cell = Cell{' ', foreground_, background_};
+    } else if (final_byte == 'H') {
+      int row = 1, column = 1;
+      if (!parameters.empty()) {
+        ASSERT_EQ(std::sscanf(parameters.c_str(), "%d;%d", &row, &column), 2);
+      }
+      ASSERT_TRUE(row >= 1 && row <= kRows && column >= 1 && column <= kScreenColumns);
+      row_ = row;
+      column_ = column;
+    } else {  // 'm'
+      size_t at = 0;
+      while (at <= parameters.size()) {
+        size_t end = parameters.find(';', at);
+        if (end == std::string::npos) end = parameters.size();
+        int code = at == end ? 0 : std::stoi(parameters.substr(at, end - at));
+        if (code == 0) {
+          foreground_ = background_ = kDefault;
+        } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
+          foreground_ = code;
+        } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
+          background_ = code;
+        } else {
+          ADD_FAILURE() << "unexpected SGR " << code;
+        }
+        at = end + 1;
+      }
+    }
+  }
+
+  std::vector<Cell> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  int foreground_ = kDefault;
+  int background_ = kDefault;
+  bool cursor_visible_ = true;
+  int bells_ = 0;
+};
+
+// Every model cell as the terminal shows it. A cell never drawn keeps the
+// terminal's default colours, which stands for a fresh model's blank.
+inline void ExpectTerminalShows(const FakeTerminal& terminal, const TextScreen& screen) {
+  int mismatches = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = screen.At(row, column);
+      const FakeTerminal::Cell& shown = terminal.At(row, column);
+      bool same = shown.foreground == FakeTerminal::kDefault
+                      ? cell == Cell{} && shown.character == ' '
+                      : shown.character == (cell.character >= 0x20 && cell.character <= 0x7e
+                                                ? cell.character
+                                                : '?') &&
+                            shown.foreground == AnsiForeground(cell.foreground) &&
+                            shown.background == AnsiBackground(cell.background);
+      if (!same && ++mismatches <= 5) {
+        ADD_FAILURE() << "row " << row << " column " << column << ": model '" << cell.character
+                      << "' " << int(cell.foreground) << "/" << int(cell.background)
+                      << ", terminal '" << shown.character << "' " << shown.foreground << "/"
+                      << shown.background;
+      }
+    }
+  }
+  int cursor_column = std::min(screen.cursor_column(), kScreenColumns);
+  EXPECT_EQ(terminal.row(), screen.cursor_row());
+  EXPECT_EQ(terminal.column(), cursor_column);
+  EXPECT_EQ(terminal.cursor_visible(), screen.cursor_visible());
+}
+
+}  // namespace sv::testing_support

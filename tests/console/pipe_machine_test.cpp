@@ -1,0 +1,148 @@
+#include "console/pipe_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/fatal_error.h"
+#include "console/pipe_keyboard.h"
+#include "fd_pair.h"
+
+namespace sv {
+namespace {
+
+using testing_support::Pipe;
+
+// Every key of `input`, read to the end of the stream.
+std::vector<Key> KeysOf(const std::string& input) {
+  Pipe pipe;
+  pipe.Write(input);
+  pipe.CloseWrite();
+  PipeKeyboard keyboard(pipe.read_fd());
+  std::vector<Key> keys;
+  while (keyboard.KeyWaiting()) keys.push_back(*keyboard.ReadKey());
+  return keys;
+}
+
+struct LineEndCase {
+  const char* input;
+  std::string keys;  // the characters of the keys read
+};
+
+class PipeKeyboardLineEnds : public testing::TestWithParam<LineEndCase> {};
+
+TEST_P(PipeKeyboardLineEnds, EachLineEndIsOneEnter) {
+  std::string keys;
+  for (const Key& key : KeysOf(GetParam().input)) {
+    EXPECT_FALSE(key.extended());
+    keys.push_back(key.character);
+  }
+  EXPECT_EQ(keys, GetParam().keys) << "input: " << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PipeKeyboardLineEnds,
+    testing::Values(LineEndCase{"a\nb", "a\rb"}, LineEndCase{"a\rb", "a\rb"},
+                    LineEndCase{"a\r\nb", "a\rb"}, LineEndCase{"\n\n", "\r\r"},
+                    LineEndCase{"\r\r", "\r\r"}, LineEndCase{"\r\n\n", "\r\r"},
+                    LineEndCase{"\n\r", "\r\r"}, LineEndCase{"\r\n\r\n", "\r\r"},
+                    LineEndCase{"\rx\n", "\rx\r"},
+                    // every other byte is a key of its own, Esc and DEL included
+                    LineEndCase{"\x1b[A\x7f", "\x1b[A\x7f"}));
+
+TEST(PipeKeyboard, WaitingAtTheEndOfInputIsFatal) {
+  Pipe pipe;
+  pipe.Write("y");
+  pipe.CloseWrite();
+  PipeKeyboard keyboard(pipe.read_fd());
+  keyboard.WaitForKey();
+  EXPECT_EQ(keyboard.ReadKey(), (Key{'y', 0}));
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_EQ(keyboard.ReadKey(), std::nullopt);
+  try {
+    keyboard.WaitForKey();
+    FAIL() << "no fatal error at the end of input";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.error_number(), kInputPastEnd);
+  }
+}
+
+TEST(PipeKeyboard, NoKeyYetIsNotWaitingAndDoesNotBlock) {
+  Pipe pipe;  // the write end stays open: no key, but no end either
+  PipeKeyboard keyboard(pipe.read_fd());
+  EXPECT_FALSE(keyboard.KeyWaiting());
+  EXPECT_EQ(keyboard.ReadKey(), std::nullopt);
+  pipe.Write("k");
+  EXPECT_TRUE(keyboard.KeyWaiting());
+  EXPECT_EQ(keyboard.ReadKey(), (Key{'k', 0}));
+}
+
+TEST(PipeKeyboard, ReadsNoFurtherThanTheKeysTaken) {
+  // What a program started in place of this one would read next.
+  Pipe pipe;
+  pipe.Write("ab\ncd\r\nrest");
+  pipe.CloseWrite();
+  PipeKeyboard keyboard(pipe.read_fd());
+  for (char expected : std::string("ab\rcd\r")) {
+    keyboard.WaitForKey();
+    EXPECT_EQ(keyboard.ReadKey(), (Key{expected, 0}));
+  }
+  // The LF after the last CR is not read until a further key is asked for.
+  EXPECT_EQ(pipe.ReadAll(), "\nrest");
+}
+
+class PipeMachineTest : public testing::Test {
+ protected:
+  PipeMachineTest() : machine_(input_.read_fd(), output_.write_fd(), files_) {}
+
+  std::string Transcript() {
+    output_.CloseWrite();
+    return output_.ReadAll();
+  }
+
+  Pipe input_;
+  Pipe output_;
+  WorkingDirectory files_{"."};
+  PipeMachine machine_;
+};
+
+TEST_F(PipeMachineTest, TranscriptHasEachRowLeftAsOneTrimmedLine) {
+  TextScreen& screen = machine_.machine().screen;
+  screen.Locate(3, 3);
+  screen.Print("Enter Frequency? ");
+  screen.Print("28,40,.2");  // the line editor's echo lands on the same row
+  screen.NewLine();
+  screen.NewLine();  // an empty row is an empty line
+  screen.Locate(10, 32);
+  screen.Print("Computing ...");
+  screen.Clear();  // clearing leaves the row
+  screen.Locate(5, 1);
+  screen.Print(std::string(85, 'w'));  // a wrap leaves row 5 for row 6
+  screen.Locate(5, 1);
+  screen.Print("pending");
+  machine_.Finish();  // the row still under the cursor
+  EXPECT_EQ(Transcript(),
+            "  Enter Frequency? 28,40,.2\n"
+            "\n"
+            "                               Computing ...\n" +
+                std::string(80, 'w') + "\n" + "wwwww\n" + "pending" + std::string(73, 'w') + "\n");
+}
+
+TEST_F(PipeMachineTest, RowsReachThePipeAsTheyAreLeft) {
+  TextScreen& screen = machine_.machine().screen;
+  screen.PrintLine("first");
+  char buffer[16] = {};
+  ASSERT_EQ(::read(output_.read_fd(), buffer, sizeof buffer), 6);
+  EXPECT_EQ(std::string(buffer, 6), "first\n");
+}
+
+TEST_F(PipeMachineTest, BeepWaitsEightRealTicks) {
+  Machine& machine = machine_.machine();
+  uint64_t before = machine.clock.Ticks();
+  Beep(machine);
+  EXPECT_GE(machine.clock.Ticks(), before + 8);
+}
+
+}  // namespace
+}  // namespace sv
