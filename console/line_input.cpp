@@ -1,0 +1,228 @@
+#include "console/line_input.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/devices.h"
+
+namespace sv {
+namespace {
+
+constexpr size_t kSignificantDigits = 18;
+// Decimal exponents beyond these are far outside long double (about
+// 10^-4951 .. 10^4932); past them the value is settled without conversion.
+constexpr long long kExponentClamp = 100000;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsSeparatorBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+void SkipBlanks(std::string_view line, size_t& at) {
+  while (at < line.size() && IsSeparatorBlank(line[at])) ++at;
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int DigitValue(char c) {
+  c = Upper(c);
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+long long SaturatingAdd(long long a, long long b) {
+  if (b > 0 && a > kExponentClamp) return a;
+  if (b < 0 && a < -kExponentClamp) return a;
+  return a + b;
+}
+
+// "&H", "&O", "&Q" or "&B" at `at` followed by digits of that radix: the
+// digits' value as a non-negative integer (saturating at 2^64-1). Returns
+// false, consuming nothing, when no such prefix stands there.
+bool ParseRadixInteger(std::string_view line, size_t& at, long double& value) {
+  if (at + 1 >= line.size() || line[at] != '&') return false;
+  int radix = 0;
+  switch (Upper(line[at + 1])) {
+    case 'H': radix = 16; break;
+    case 'O':
+    case 'Q': radix = 8; break;
+    case 'B': radix = 2; break;
+    default: return false;
+  }
+  at += 2;
+  uint64_t number = 0;
+  while (at < line.size() && DigitValue(line[at]) < radix) {
+    uint64_t digit = static_cast<uint64_t>(DigitValue(line[at]));
+    if (number > (UINT64_MAX - digit) / static_cast<uint64_t>(radix)) {
+      number = UINT64_MAX;
+    } else {
+      number = number * static_cast<uint64_t>(radix) + digit;
+    }
+    ++at;
+  }
+  value = static_cast<long double>(number);
+  return true;
+}
+
+// A decimal number at `at`: digits with an optional point, then an optional
+// exponent (E, e, D or d, optional sign, at least one digit). Only the first
+// 18 significant digits are used; later ones count as zeros. The rest is a
+// correctly rounded conversion. A mantissa without digits reads as 0.
+long double ParseDecimal(std::string_view line, size_t& at) {
+  std::string significant;       // the kept digits, without leading zeros
+  long long integer_digits = 0;  // integer digits from the first non-zero one, kept or not
+  long long leading_fraction_zeros = 0;  // zeros after the point before the first non-zero digit
+  bool any_digit = false;
+  bool in_fraction = false;
+  for (; at < line.size(); ++at) {
+    char c = line[at];
+    if (c == '.' && !in_fraction) {
+      in_fraction = true;
+      continue;
+    }
+    if (!IsDigit(c)) break;
+    any_digit = true;
+    if (significant.empty() && c == '0') {
+      if (in_fraction) ++leading_fraction_zeros;
+      continue;
+    }
+    if (!in_fraction) integer_digits = SaturatingAdd(integer_digits, 1);
+    if (significant.size() < kSignificantDigits) significant.push_back(c);
+  }
+  if (!any_digit) return 0;
+
+  long long exponent = 0;
+  if (at < line.size() && (Upper(line[at]) == 'E' || Upper(line[at]) == 'D')) {
+    size_t digits_at = at + 1;
+    bool negative_exponent = false;
+    if (digits_at < line.size() && (line[digits_at] == '+' || line[digits_at] == '-')) {
+      negative_exponent = line[digits_at] == '-';
+      ++digits_at;
+    }
+    if (digits_at < line.size() && IsDigit(line[digits_at])) {
+      for (at = digits_at; at < line.size() && IsDigit(line[at]); ++at) {
+        if (exponent <= kExponentClamp) exponent = exponent * 10 + (line[at] - '0');
+      }
+      if (negative_exponent) exponent = -exponent;
+    }
+  }
+  if (significant.empty()) return 0;
+
+  // value = 0.<significant> x 10^point_exponent
+  long long point_exponent = integer_digits > 0 ? integer_digits : -leading_fraction_zeros;
+  point_exponent = SaturatingAdd(point_exponent, exponent);
+  if (point_exponent > kExponentClamp) return LDBL_MAX;
+  if (point_exponent < -kExponentClamp) return 0;
+
+  char text[64];
+  std::snprintf(text, sizeof text, "0.%se%lld", significant.c_str(), point_exponent);
+  errno = 0;
+  long double value = std::strtold(text, nullptr);
+  // Out of range: the largest finite value rather than an infinity, and 0
+  // rather than a value below the normal range.
+  if (errno == ERANGE) value = std::isinf(value) || value > 1 ? LDBL_MAX : 0;
+  return value;
+}
+
+// One value at `at`: an optional sign, then a radix integer or a decimal
+// number. Nothing that forms a number reads as 0.
+long double ParseValue(std::string_view line, size_t& at) {
+  bool negative = false;
+  if (at < line.size() && (line[at] == '+' || line[at] == '-')) {
+    negative = line[at] == '-';
+    ++at;
+  }
+  long double value = 0;
+  if (!ParseRadixInteger(line, at, value)) value = ParseDecimal(line, at);
+  return negative ? -value : value;
+}
+
+void EraseLastCell(TextScreen& screen) {
+  int row = screen.cursor_row();
+  int column = screen.cursor_column() - 1;
+  if (column < 1) {
+    if (row == 1) return;
+    --row;
+    column = kScreenColumns;
+  }
+  screen.Locate(row, column);
+  screen.Print(" ");
+  screen.Locate(row, column);
+}
+
+}  // namespace
+
+std::vector<long double> ParseNumbers(std::string_view line, size_t count) {
+  std::vector<long double> values(count, 0.0L);
+  size_t at = 0;
+  for (size_t i = 0; i < count; ++i) {
+    SkipBlanks(line, at);
+    values[i] = ParseValue(line, at);
+    SkipBlanks(line, at);
+    if (at < line.size() && line[at] == ',') {
+      ++at;
+    } else {
+      break;  // end of line or a stray character: the rest stay 0
+    }
+  }
+  return values;
+}
+
+std::string ParseText(std::string_view line) {
+  size_t at = 0;
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  if (at < line.size() && line[at] == '"') {
+    size_t close = line.find('"', at + 1);
+    return std::string(line.substr(at + 1, close == std::string_view::npos ? std::string_view::npos
+                                                                            : close - at - 1));
+  }
+  return std::string(line.substr(at, line.find(',', at) - at));
+}
+
+std::string ReadLine(Machine& machine) {
+  TextScreen& screen = machine.screen;
+  std::string entry;
+  auto remove_last = [&] {
+    if (entry.empty()) return;
+    entry.pop_back();
+    EraseLastCell(screen);
+  };
+  for (;;) {
+    Key key = WaitAndReadKey(machine);
+    if (key.extended()) {
+      if (key.scan_code == kScanLeft) remove_last();
+      continue;
+    }
+    unsigned char code = static_cast<unsigned char>(key.character);
+    if (key.character == kEnterKey || key.character == '\n') {
+      screen.NewLine();
+      return entry;
+    }
+    if (key.character == kBackspaceKey || code == 0x7F) {
+      remove_last();
+    } else if (key.character == kEscapeKey) {
+      while (!entry.empty()) remove_last();
+    } else if (code >= 32 && code <= 126 && entry.size() < kMaxInputLine) {
+      entry.push_back(key.character);
+      screen.Print(std::string_view(&key.character, 1));
+    }
+  }
+}
+
+std::vector<long double> ReadNumbers(Machine& machine, std::string_view prompt, size_t count) {
+  machine.screen.Print(prompt);
+  machine.screen.Print("? ");
+  return ParseNumbers(ReadLine(machine), count);
+}
+
+std::string ReadText(Machine& machine, std::string_view prompt) {
+  machine.screen.Print(prompt);
+  machine.screen.Print("? ");
+  return ParseText(ReadLine(machine));
+}
+
+}  // namespace sv
