@@ -3,6 +3,7 @@
 // end" at the next prompt, which is where the screen is inspected.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -213,17 +214,25 @@ TEST_P(VeemodelRunAgain, Answers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryAnswer, VeemodelRunAgain,
-                         testing::Values(AnswerCase{"Y", AnswerCase::kNewRun},
-                                         AnswerCase{"y", AnswerCase::kNewRun},
-                                         AnswerCase{" Y", AnswerCase::kNewRun},
-                                         AnswerCase{"Y,more", AnswerCase::kNewRun},
-                                         AnswerCase{"N", AnswerCase::kEnd},
-                                         AnswerCase{"n", AnswerCase::kEnd},
-                                         AnswerCase{"yes", AnswerCase::kAskAgain},
-                                         AnswerCase{"", AnswerCase::kAskAgain},
-                                         AnswerCase{"Y ", AnswerCase::kAskAgain},
-                                         AnswerCase{"x", AnswerCase::kAskAgain}));
+INSTANTIATE_TEST_SUITE_P(
+    EveryAnswer, VeemodelRunAgain,
+    testing::Values(AnswerCase{"Y", AnswerCase::kNewRun}, AnswerCase{"y", AnswerCase::kNewRun},
+                    AnswerCase{" Y", AnswerCase::kNewRun}, AnswerCase{"Y,more", AnswerCase::kNewRun},
+                    AnswerCase{"N", AnswerCase::kEnd}, AnswerCase{"n", AnswerCase::kEnd},
+                    AnswerCase{"yes", AnswerCase::kAskAgain}, AnswerCase{"", AnswerCase::kAskAgain},
+                    AnswerCase{"Y ", AnswerCase::kAskAgain}, AnswerCase{"x", AnswerCase::kAskAgain}),
+    [](const testing::TestParamInfo<AnswerCase>& info) {
+      // Letters kept, anything else spelled out, so every answer has a name.
+      std::string name = "Answer";
+      for (char c : std::string(info.param.answer)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+          name += c == 'y' || c == 'n' ? std::string("Lower") + static_cast<char>(c - 32) : std::string(1, c);
+        } else {
+          name += c == ' ' ? "Blank" : "Comma";
+        }
+      }
+      return name == "Answer" ? std::string("AnswerEmpty") : name;
+    });
 
 TEST(VeemodelRunAgain, RejectedLongAnswerIsPartlyErasedBeforeTheQuestionReturns) {
   TestMachine test;
