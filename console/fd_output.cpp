@@ -1,5 +1,6 @@
 #include "console/fd_output.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,11 @@ int WriteAllOrError(int fd, std::string_view text) noexcept {
     ssize_t count = ::write(fd, text.data() + written, text.size() - written);
     if (count < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // A descriptor someone else made non-blocking: wait until it takes more.
+        pollfd entry{fd, POLLOUT, 0};
+        if (::poll(&entry, 1, -1) >= 0 || errno == EINTR) continue;
+      }
       return errno;
     }
     written += static_cast<size_t>(count);

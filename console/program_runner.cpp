@@ -49,13 +49,19 @@ void Report(HostedMachine& host, const FatalError& error, const ProgramStreams& 
 
 int RunProgramOn(std::string_view program_name, const std::function<void(Machine&)>& flow,
                  const ProgramStreams& streams, const WorkingDirectory& files) {
+  // Without a machine there is no screen: the message goes to standard error.
+  auto setup_failed = [&](const FatalError& error) {
+    WriteAllIgnoringErrors(streams.error_fd,
+                           std::string(program_name) + ": " + error.ReportText() + "\n");
+    return error.error_number();
+  };
   std::unique_ptr<HostedMachine> host;
   try {
     host = MakeMachine(streams, files);
   } catch (const FatalError& error) {
-    WriteAllIgnoringErrors(streams.error_fd,
-                           std::string(program_name) + ": " + error.ReportText() + "\n");
-    return error.error_number();
+    return setup_failed(error);
+  } catch (const std::exception& exception) {
+    return setup_failed(FatalError(kInternalError, std::string("internal error: ") + exception.what()));
   }
 
   std::optional<FatalError> failure;

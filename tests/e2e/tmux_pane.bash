@@ -1,0 +1,57 @@
+# Helpers for the end-to-end scripts that run a program in a real terminal:
+# a detached tmux server of its own with one 80x25 pane, a capture of what
+# the pane shows, and bounded polling instead of fixed sleeps.
+# Source it after `set -euo pipefail`; it needs $work (the test folder).
+
+tmux_socket="sv-e2e-$$-$RANDOM"
+
+tmux_cmd() { tmux -f /dev/null -L "$tmux_socket" "$@"; }
+
+stop_tmux() { tmux_cmd kill-server >/dev/null 2>&1 || true; }
+
+# Start `command` (a shell command line, run by sh in $work) in the pane and
+# log every byte the pane receives to $work/raw.log. The command waits for
+# the log to be in place, so nothing the program writes is missed.
+start_pane() {
+  command -v tmux >/dev/null || { echo "FAIL: tmux is not installed" >&2; exit 1; }
+  tmux_cmd new-session -d -s main -x 80 -y 25 -c "$work" \
+    "while [ ! -e '$work/.logging' ]; do sleep 0.05; done; $1"
+  tmux_cmd pipe-pane -t main -o "cat >> '$work/raw.log'"
+  : > "$work/.logging"
+}
+
+# The pane's 25 rows as text, one line each (trailing blanks trimmed).
+capture() { tmux_cmd capture-pane -p -t main; }
+
+# Row `r` of the capture in $work/screen.txt.
+row() { sed -n "${1}p" "$work/screen.txt"; }
+
+# Whether row $1 holds $3 starting at column $2.
+text_at() {
+  local line
+  line=$(row "$1")
+  [ "${line:$(($2 - 1)):${#3}}" = "$3" ]
+}
+
+# Poll (about 15 s at most) until the shell condition $2 holds, with a fresh
+# capture in $work/screen.txt before each try; fail with description $1.
+wait_until() {
+  local description=$1 condition=$2 try
+  for try in $(seq 150); do
+    capture > "$work/screen.txt" 2>/dev/null || true
+    if eval "$condition"; then return 0; fi
+    sleep 0.1
+  done
+  echo "FAIL: timed out waiting for: $description" >&2
+  echo "--- the pane shows:" >&2
+  cat -A "$work/screen.txt" >&2 || true
+  exit 1
+}
+
+# Poll until file $2 exists and is complete (its writer ends it with a line end).
+wait_for_file() {
+  wait_until "$1" "[ -s '$2' ] && [ \"\$(tail -c 1 '$2' | od -An -c | tr -d ' ')\" = '\n' ]"
+}
+
+# Number of screen rows holding anything.
+non_empty_rows() { grep -c . "$work/screen.txt" || true; }
