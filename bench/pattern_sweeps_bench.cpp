@@ -4,30 +4,16 @@
 
 #include "antenna/pattern_sweeps.h"
 #include "antenna/run_inputs.h"
+#include "antenna/worked_example_run.h"
 
 namespace {
 
-sv::RunInputs ExampleInputs() {
-  sv::RunInputs inputs;
-  inputs.frequency_mhz = 28;
-  inputs.apex_deg = 40;
-  inputs.wire_diameter_cm = 0.2L;
-  inputs.ground_epsilon_r = 13;
-  inputs.ground_sigma = 0.005L;
-  inputs.pattern_azimuth_deg = 0;
-  inputs.feed_height_m = 10;
-  inputs.term_height_m = 10;
-  inputs.element_length = {20, 30, 40};
-  inputs.takeoff_deg = 13;
-  return inputs;
-}
-
 void BM_BothSweepsOfOneRun(benchmark::State& state) {
-  const sv::RunInputs inputs = ExampleInputs();
-  const sv::ModelConstants constants = sv::ComputeModelConstants();
-  sv::RunValues values;
-  sv::DeriveWaveValues(inputs, constants, values);
-  sv::DeriveGroundValues(inputs, values);
+  const sv::testing_support::PreparedRun run =
+      sv::testing_support::Prepare(sv::testing_support::WorkedExampleInputs());
+  const sv::RunInputs& inputs = run.inputs;
+  const sv::ModelConstants& constants = run.constants;
+  const sv::RunValues& values = run.values;
   sv::GainTables tables;
   for (auto _ : state) {
     const sv::SweepResult elevation = sv::ElevationSweep(inputs, values, constants, tables);
