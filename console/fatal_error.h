@@ -13,9 +13,12 @@ namespace sv {
 enum ErrorNumber : int {
   kIllegalFunctionCall = 5,  // an argument out of range, a line in text mode, a bad mode
   kOverflow = 6,             // a real too large for a 16-bit integer
+  kOutOfMemory = 7,
   kDivisionByZero = 11,
+  kInternalError = 51,       // an exception no routine of the suite raised
   kFileNotFound = 53,
   kDiskFull = 61,
+  kDeviceIoError = 57,       // the terminal or a standard stream failed
   kInputPastEnd = 62,
   kPermissionDenied = 70,
   kPathFileAccessError = 75,

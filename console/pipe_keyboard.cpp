@@ -8,7 +8,6 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "console/system_errors.h"
 
 namespace sv {
 

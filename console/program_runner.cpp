@@ -12,7 +12,6 @@
 #include "console/fd_output.h"
 #include "console/hosted_machine.h"
 #include "console/pipe_machine.h"
-#include "console/system_errors.h"
 #include "console/terminal_machine.h"
 
 namespace sv {

@@ -8,7 +8,6 @@
 
 #include "console/fatal_error.h"
 #include "console/fd_output.h"
-#include "console/system_errors.h"
 
 namespace sv {
 
