@@ -26,7 +26,9 @@ build: deps-build
 	$(CONFIGURE) -B build >/dev/null
 	ninja -C build -j $(JOBS)
 
-run: build
+run: deps-build
+	@$(CONFIGURE) -B build >/dev/null
+	@ninja -C build -j $(JOBS) $(PROGRAM)
 	@mkdir -p work
 	@[ -f work/HDWRE.CFG ] || printf '12,640,480\r\n' > work/HDWRE.CFG
 	cd work && ../build/bin/$(PROGRAM)
