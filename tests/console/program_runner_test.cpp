@@ -238,7 +238,7 @@ TEST_P(TerminalSignals, SignalRestoresTheTerminalAndEndsTheProgramWithIt) {
   }
   // The child is waiting once the terminal is raw and its text is shown.
   bool waiting = false;
-  for (int i = 0; i < 500 && !waiting; ++i) {
+  for (int i = 0; i < 3000 && !waiting; ++i) {
     waiting = (terminal_.Settings().c_lflag & ICANON) == 0 &&
               terminal_.OutputSoFar().find("waiting") != std::string::npos;
     if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));

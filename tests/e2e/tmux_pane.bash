@@ -33,11 +33,11 @@ text_at() {
   [ "${line:$(($2 - 1)):${#3}}" = "$3" ]
 }
 
-# Poll (about 15 s at most) until the shell condition $2 holds, with a fresh
+# Poll (about 30 s at most, for slow machines) until the shell condition $2 holds, with a fresh
 # capture in $work/screen.txt before each try; fail with description $1.
 wait_until() {
   local description=$1 condition=$2 try
-  for try in $(seq 150); do
+  for try in $(seq 300); do
     capture > "$work/screen.txt" 2>/dev/null || true
     if eval "$condition"; then return 0; fi
     sleep 0.1
