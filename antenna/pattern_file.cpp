@@ -1,14 +1,14 @@
 #include "antenna/pattern_file.h"
 
 #include <string_view>
+#include <vector>
 
 #include "console/number_text.h"
+#include "xyplot/xy_file_write.h"
 
 namespace sv {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kSettingsLine = ".65,.7,8,5,1,1,0,1,3,1,1,1,1,ON";
 constexpr std::string_view kElevationTitleMask =
     "Sloping Vee   F=####.# Mhz   Azimuth=### deg   Apex Angle=##.# deg";
 constexpr std::string_view kAzimuthTitleMask =
@@ -24,16 +24,11 @@ constexpr std::string_view kElevationHeading = "Eta(deg)   G1           G2      
 constexpr std::string_view kAzimuthHeading = "AZ(deg)    G1           G2           G3";
 constexpr std::string_view kDataMask = "###    ####.####    ####.####    ####.####";
 
-void AddLine(std::string& text, std::string_view line) {
-  text += line;
-  text += kLineEnd;
-}
-
 // One data line: the angle written in the first column and the three gains
 // at `index` of the tables.
-void AddDataLine(std::string& text, int angle_deg, int index, const GainTables& tables) {
-  AddLine(text, FormatMasked(kDataMask, {static_cast<long double>(angle_deg), tables.g1[index],
-                                         tables.g2[index], tables.g3[index]}));
+std::string DataLine(int angle_deg, int index, const GainTables& tables) {
+  return FormatMasked(kDataMask, {static_cast<long double>(angle_deg), tables.g1[index],
+                                  tables.g2[index], tables.g3[index]});
 }
 
 }  // namespace
@@ -45,38 +40,41 @@ std::string PatternFileName(PatternKind kind) {
 std::string PatternFileText(PatternKind kind, const RunInputs& inputs, const RunValues& values,
                             const GainTables& tables) {
   const bool elevation = kind == PatternKind::kElevation;
-  std::string text;
-  AddLine(text, kSettingsLine);
-  AddLine(text, FormatMasked(elevation ? kElevationTitleMask : kAzimuthTitleMask,
-                             {inputs.frequency_mhz,
-                              elevation ? inputs.pattern_azimuth_deg : inputs.takeoff_deg,
-                              inputs.apex_deg}));
+  XyTextLines text;
+  text.title1 =
+      FormatMasked(elevation ? kElevationTitleMask : kAzimuthTitleMask,
+                   {inputs.frequency_mhz,
+                    elevation ? inputs.pattern_azimuth_deg : inputs.takeoff_deg, inputs.apex_deg});
   // The diameter as the model used it, recomputed from the radius.
   constexpr long double kMetresPerCentimetre = 0.01f;
   const long double diameter_cm = (values.wire_radius_m * 2) / kMetresPerCentimetre;
-  AddLine(text, FormatMasked(kGeometryTitleMask,
-                             {inputs.ground_epsilon_r, inputs.ground_sigma, inputs.feed_height_m,
-                              inputs.term_height_m, inputs.element_length[0],
-                              inputs.element_length[1], inputs.element_length[2], diameter_cm}));
-  AddLine(text, elevation ? kElevationXCaption : kAzimuthXCaption);
-  AddLine(text, kYCaption);
-  AddLine(text, elevation ? kElevationHeading : kAzimuthHeading);
+  text.title2 = FormatMasked(
+      kGeometryTitleMask,
+      {inputs.ground_epsilon_r, inputs.ground_sigma, inputs.feed_height_m, inputs.term_height_m,
+       inputs.element_length[0], inputs.element_length[1], inputs.element_length[2], diameter_cm});
+  text.x_caption = elevation ? kElevationXCaption : kAzimuthXCaption;
+  text.y_caption = kYCaption;
+  text.column_heading = elevation ? kElevationHeading : kAzimuthHeading;
+
+  std::vector<std::string> data_lines;
+  data_lines.reserve(181);
   if (elevation) {
     // Eta runs from the horizon in front over the zenith to the horizon at
     // the back: front half from index 91 down to 1, then back half 92..181.
-    for (int eta_deg = 0; eta_deg <= 90; ++eta_deg) AddDataLine(text, eta_deg, 91 - eta_deg, tables);
-    for (int eta_deg = 91; eta_deg <= 180; ++eta_deg) AddDataLine(text, eta_deg, eta_deg + 1, tables);
+    for (int eta_deg = 0; eta_deg <= 90; ++eta_deg)
+      data_lines.push_back(DataLine(eta_deg, 91 - eta_deg, tables));
+    for (int eta_deg = 91; eta_deg <= 180; ++eta_deg)
+      data_lines.push_back(DataLine(eta_deg, eta_deg + 1, tables));
   } else {
     for (int azimuth_deg = 0; azimuth_deg <= 180; ++azimuth_deg) {
-      AddDataLine(text, azimuth_deg, azimuth_deg + 1, tables);
+      data_lines.push_back(DataLine(azimuth_deg, azimuth_deg + 1, tables));
     }
   }
-  return text;
+  return XyFileText(kPatternSettingsLine, text, data_lines);
 }
 
-void WritePatternFile(const WorkingDirectory& directory, PatternKind kind,
-                      const RunInputs& inputs, const RunValues& values,
-                      const GainTables& tables) {
+void WritePatternFile(const WorkingDirectory& directory, PatternKind kind, const RunInputs& inputs,
+                      const RunValues& values, const GainTables& tables) {
   directory.ReplaceFile(PatternFileName(kind), PatternFileText(kind, inputs, values, tables));
 }
 
