@@ -11,8 +11,8 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) tmux
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev libchafa-dev libglib2.0-dev
+TEST_PACKAGES := $(BUILD_PACKAGES) tmux nec2c
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 

@@ -3,6 +3,7 @@
 // machines each implement them; the program flows know only these.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace sv {
 
@@ -57,6 +58,26 @@ class Speaker {
   // Start one short tone of about 800 Hz. The wait that follows a beep is
   // the caller's (see Beep in machine.h).
   virtual void Tone() = 0;
+};
+
+// Showing the screens: the machine presents what the screen models hold (the
+// text screen, or the chart while a graphics mode is on) whenever the program
+// blocks; a flow calls Present() itself before a computation that takes a
+// moment, so that what it printed ("Computing ...") is seen meanwhile.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void Present() = 0;
+};
+
+// Program start: the suite's programs hand over to one another in place.
+class ProgramStarter {
+ public:
+  virtual ~ProgramStarter() = default;
+  // Replace this program by the suite's program `program_name` (its
+  // executable stands beside this one's). Never returns: the new program's
+  // end is the end of the run. A program that cannot be started is fatal.
+  [[noreturn]] virtual void StartInPlace(std::string_view program_name) = 0;
 };
 
 }  // namespace sv

@@ -6,6 +6,7 @@
 
 #include "console/devices.h"
 #include "console/files.h"
+#include "console/framebuffer.h"
 #include "console/text_screen.h"
 
 namespace sv {
@@ -16,6 +17,9 @@ struct Machine {
   Speaker& speaker;
   Clock& clock;
   const WorkingDirectory& files;
+  Framebuffer& graphics;
+  Display& display;
+  ProgramStarter& programs;
 };
 
 // One beep: the tone, then the wait of 8 ticks before anything else happens.

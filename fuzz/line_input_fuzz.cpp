@@ -12,7 +12,7 @@
 
 #include "console/line_input.h"
 #include "console/number_text.h"
-#include "console/test_machine.h"
+#include "machines/test_machine.h"
 
 namespace {
 

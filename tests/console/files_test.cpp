@@ -7,7 +7,7 @@
 
 #include "console/fatal_error.h"
 #include "console/files.h"
-#include "console/test_machine.h"
+#include "machines/test_machine.h"
 
 namespace sv {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/test_machine.h"
+#include "machines/test_machine.h"
 
 namespace sv {
 namespace {

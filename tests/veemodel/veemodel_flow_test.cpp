@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/test_machine.h"
+#include "machines/test_machine.h"
 #include "programs/veemodel/veemodel_flow.h"
 
 namespace sv {

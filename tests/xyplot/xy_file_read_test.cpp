@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "console/test_machine.h"
+#include "machines/test_machine.h"
 #include "xyplot/xy_file.h"
 
 namespace sv {

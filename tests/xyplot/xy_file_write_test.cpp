@@ -8,7 +8,7 @@
 
 #include "console/fatal_error.h"
 #include "console/number_text.h"
-#include "console/test_machine.h"
+#include "machines/test_machine.h"
 #include "xyplot/xy_file.h"
 #include "xyplot/xy_file_write.h"
 

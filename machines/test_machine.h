@@ -9,13 +9,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/fatal_error.h"
 #include "console/machine.h"
 
 namespace sv {
 
-class TestMachine : private Keyboard, private Clock, private Speaker {
+// What a flow's hand-over to another program of the suite ends with on the
+// test machine: the start is recorded and the flow ends, as it would.
+struct ProgramReplaced {
+  std::string program_name;
+};
+
+class TestMachine : private Keyboard, private Clock, private Speaker, private Display, private ProgramStarter {
  public:
   // Files are resolved in `folder`; without one, in a fresh temporary folder
   // that is removed with the machine.
@@ -28,14 +35,20 @@ class TestMachine : private Keyboard, private Clock, private Speaker {
   void Type(std::string_view text);
   void PressExtended(uint8_t scan_code);
 
-  // Run a flow to its end or to its fatal error, which is returned.
+  // Run a flow to its end, to its hand-over or to its fatal error, which is
+  // returned.
   std::optional<FatalError> Run(const std::function<void(Machine&)>& flow);
 
   Machine& machine() { return machine_; }
   TextScreen& screen() { return screen_; }
   const WorkingDirectory& files() const { return files_; }
   const std::filesystem::path& folder() const { return files_.folder(); }
+  Framebuffer& graphics() { return graphics_; }
   int beep_count() const { return beep_count_; }
+  // The program the flow handed over to, if it did.
+  const std::optional<std::string>& started_program() const { return started_program_; }
+  // The text rows (as ScreenRows) at each Present() a flow made itself.
+  const std::vector<std::vector<std::string>>& presented_screens() const { return presented_screens_; }
   uint64_t ticks() const { return ticks_; }
   size_t keys_left() const { return keys_.size(); }
   // Rows 1-25 as text, right-trimmed, one string each (index 0 is row 1).
@@ -50,6 +63,8 @@ class TestMachine : private Keyboard, private Clock, private Speaker {
   uint64_t Ticks() override;
   void SleepUntilTick(uint64_t tick) override;
   void Tone() override;
+  void Present() override;
+  [[noreturn]] void StartInPlace(std::string_view program_name) override;
 
   std::filesystem::path owned_folder_;
   WorkingDirectory files_;
@@ -57,6 +72,9 @@ class TestMachine : private Keyboard, private Clock, private Speaker {
   std::deque<Key> keys_;
   uint64_t ticks_ = 1000;
   int beep_count_ = 0;
+  Framebuffer graphics_;
+  std::optional<std::string> started_program_;
+  std::vector<std::vector<std::string>> presented_screens_;
   Machine machine_;
 };
 

@@ -1,4 +1,4 @@
-#include "console/pipe_machine.h"
+#include "machines/pipe_machine.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "console/fatal_error.h"
 #include "console/pipe_keyboard.h"
-#include "fd_pair.h"
+#include "console/fd_pair.h"
 
 namespace sv {
 namespace {

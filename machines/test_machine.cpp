@@ -1,4 +1,4 @@
-#include "console/test_machine.h"
+#include "machines/test_machine.h"
 
 #include <unistd.h>
 
@@ -21,7 +21,7 @@ std::filesystem::path MakeTemporaryFolder() {
 TestMachine::TestMachine(std::optional<std::filesystem::path> folder)
     : owned_folder_(folder ? std::filesystem::path() : MakeTemporaryFolder()),
       files_(folder ? *folder : owned_folder_),
-      machine_{screen_, *this, *this, *this, files_} {}
+      machine_{screen_, *this, *this, *this, files_, graphics_, *this, *this} {}
 
 TestMachine::~TestMachine() {
   if (!owned_folder_.empty()) {
@@ -41,6 +41,8 @@ std::optional<FatalError> TestMachine::Run(const std::function<void(Machine&)>& 
     flow(machine_);
   } catch (const FatalError& error) {
     return error;
+  } catch (const ProgramReplaced& replaced) {
+    started_program_ = replaced.program_name;
   }
   return std::nullopt;
 }
@@ -80,5 +82,11 @@ void TestMachine::SleepUntilTick(uint64_t tick) {
 }
 
 void TestMachine::Tone() { ++beep_count_; }
+
+void TestMachine::Present() { presented_screens_.push_back(ScreenRows()); }
+
+void TestMachine::StartInPlace(std::string_view program_name) {
+  throw ProgramReplaced{std::string(program_name)};
+}
 
 }  // namespace sv

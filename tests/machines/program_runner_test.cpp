@@ -1,4 +1,4 @@
-#include "console/program_runner.h"
+#include "machines/program_runner.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "fake_terminal.h"
-#include "fd_pair.h"
-#include "pseudo_terminal.h"
+#include "console/fake_terminal.h"
+#include "console/fd_pair.h"
+#include "console/pseudo_terminal.h"
 
 namespace sv {
 namespace {

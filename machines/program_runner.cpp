@@ -1,4 +1,4 @@
-#include "console/program_runner.h"
+#include "machines/program_runner.h"
 
 #include <unistd.h>
 
@@ -10,9 +10,9 @@
 
 #include "console/fatal_error.h"
 #include "console/fd_output.h"
-#include "console/hosted_machine.h"
-#include "console/pipe_machine.h"
-#include "console/terminal_machine.h"
+#include "machines/hosted_machine.h"
+#include "machines/pipe_machine.h"
+#include "machines/terminal_machine.h"
 
 namespace sv {
 namespace {

@@ -7,14 +7,19 @@
 #include <optional>
 
 #include "console/ansi_renderer.h"
-#include "console/hosted_machine.h"
+#include "machines/hosted_machine.h"
 #include "console/key_decoder.h"
 #include "console/monotonic_clock.h"
 #include "console/terminal_session.h"
 
 namespace sv {
 
-class TerminalMachine : public HostedMachine, private Keyboard, private Clock, private Speaker {
+class TerminalMachine : public HostedMachine,
+                        private Keyboard,
+                        private Clock,
+                        private Speaker,
+                        private Display,
+                        private ProgramStarter {
  public:
   // `input_fd` must be a terminal; it is in raw mode until Finish() or the
   // destructor.
@@ -34,6 +39,8 @@ class TerminalMachine : public HostedMachine, private Keyboard, private Clock, p
   uint64_t Ticks() override;
   void SleepUntilTick(uint64_t tick) override;
   void Tone() override;
+  void Present() override { Render(); }
+  [[noreturn]] void StartInPlace(std::string_view program_name) override;
 
   // Decode input until a key is there; without `block`, only what has
   // already arrived (and the short wait that tells a lone Esc).
@@ -48,6 +55,7 @@ class TerminalMachine : public HostedMachine, private Keyboard, private Clock, p
   AnsiRenderer renderer_;
   KeyDecoder decoder_;
   MonotonicClock clock_;
+  Framebuffer graphics_;
   Machine machine_;
   bool finished_ = false;
 };

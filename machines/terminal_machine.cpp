@@ -1,4 +1,4 @@
-#include "console/terminal_machine.h"
+#include "machines/terminal_machine.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 
 #include "console/fatal_error.h"
 #include "console/fd_output.h"
+#include "machines/program_start.h"
 
 namespace sv {
 
@@ -15,7 +16,7 @@ TerminalMachine::TerminalMachine(int input_fd, int output_fd, const WorkingDirec
     : input_fd_(input_fd),
       output_fd_(output_fd),
       session_(input_fd, output_fd, AnsiRenderer::LeaveText()),
-      machine_{screen_, *this, *this, *this, files} {
+      machine_{screen_, *this, *this, *this, files, graphics_, *this, *this} {
   WriteAll(output_fd_, AnsiRenderer::StartText(), "the terminal");
 }
 
@@ -78,6 +79,11 @@ void TerminalMachine::ReadInput(bool block) {
       Fail(kDeviceIoError, std::string("cannot read the keyboard: ") + std::strerror(errno));
     }
   }
+}
+
+void TerminalMachine::StartInPlace(std::string_view program_name) {
+  Finish();
+  ExecSuiteProgram(program_name);
 }
 
 uint64_t TerminalMachine::Ticks() { return clock_.Ticks(); }

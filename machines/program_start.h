@@ -1,0 +1,21 @@
+#pragma once
+// Starting another program of the suite in place of this one: the executable
+// of that name beside the running program's own (found through
+// /proc/self/exe), run with execv, without a shell or a search of PATH or of
+// the current directory, so no setting of the environment can change what
+// runs.
+#include <filesystem>
+#include <string_view>
+
+namespace sv {
+
+// The executable `program_name` beside the running program. The name must
+// be a plain program name (lower-case letters and digits).
+std::filesystem::path SuiteProgramPath(std::string_view program_name);
+
+// Replace the process by that program, with no arguments but its name.
+// Returns only by the fatal error that it could not be started (the report
+// names the program and the reason).
+[[noreturn]] void ExecSuiteProgram(std::string_view program_name);
+
+}  // namespace sv
