@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/fatal_error.h"
-#include "xyplot/xy_fields.h"
+#include "console/file_fields.h"
 #include "xyplot/xy_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The field reader on its own, driven to the end of the input: every call
   // consumes at least one byte or fails, so this loop ends.
   try {
-    sv::XyFieldReader reader(content, "FUZZ.DAT");
+    sv::FieldReader reader(content, "FUZZ.DAT");
     for (size_t field = 0; !reader.OnlyBlankRest(); ++field) {
       if (field % 2 == 0) {
         reader.ReadNumber();

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "console/fatal_error.h"
-#include "xyplot/xy_fields.h"
+#include "console/file_fields.h"
 #include "xyplot/xy_file.h"
 
 namespace sv {
@@ -18,7 +18,7 @@ void CheckCurveCount(int curve_count, std::string_view file_name) {
   }
 }
 
-XyTextLines ReadTextLines(XyFieldReader& reader) {
+XyTextLines ReadTextLines(FieldReader& reader) {
   XyTextLines text;
   text.title1 = reader.ReadText();
   text.title2 = reader.ReadText();
@@ -42,7 +42,7 @@ constexpr double kNarrow = 0.9f;
 }  // namespace
 
 XyScan ScanXyText(std::string_view content, std::string_view file_name, const ShowGroupCount& show_count) {
-  XyFieldReader reader(content, file_name);
+  FieldReader reader(content, file_name);
   for (int field = 1; field <= 8; ++field) reader.SkipNumber();
   XyScan scan{};
   scan.curve_count = reader.ReadInteger();
@@ -92,7 +92,7 @@ XyDataSet LoadXyText(std::string_view content, std::string_view file_name, const
   data.y_min = scan.y_min;
   data.y_max = scan.y_max;
 
-  XyFieldReader reader(content, file_name);
+  FieldReader reader(content, file_name);
   XyPlotSettings& settings = data.settings;
   settings.plot_height_fraction = reader.ReadNumber();
   settings.plot_width_fraction = reader.ReadNumber();

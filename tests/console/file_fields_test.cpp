@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "xyplot/xy_fields.h"
+#include "console/file_fields.h"
 
 namespace sv {
 namespace {
@@ -61,7 +61,7 @@ TEST(NumberFromText, ValuesBeyondTheDoubleRangeAreAnOverflow) {
 
 // Reads number fields until only blanks are left.
 std::vector<double> AllNumbers(std::string_view content) {
-  XyFieldReader reader(content, "T.DAT");
+  FieldReader reader(content, "T.DAT");
   std::vector<double> values;
   while (!reader.OnlyBlankRest()) values.push_back(reader.ReadNumber());
   return values;
@@ -73,7 +73,7 @@ struct NumberFieldsCase {
   std::vector<double> values;
 };
 
-TEST(XyFieldReader, SplitsNumberFieldsAsTheSyntaxSays) {
+TEST(FieldReader, SplitsNumberFieldsAsTheSyntaxSays) {
   const std::string long_field = "1" + std::string(254, '0') + "5";
   const NumberFieldsCase cases[] = {
       {"commas", "1,2,3", {1, 2, 3}},
@@ -100,7 +100,7 @@ struct TextFieldsCase {
   std::vector<std::string> texts;
 };
 
-TEST(XyFieldReader, SplitsTextFieldsAsTheSyntaxSays) {
+TEST(FieldReader, SplitsTextFieldsAsTheSyntaxSays) {
   const TextFieldsCase cases[] = {
       {"lines", "  Title one\r\nTitle two\r\n", {"Title one", "Title two"}},
       {"LF lines", "a b\nc d\n", {"a b", "c d"}},
@@ -114,31 +114,31 @@ TEST(XyFieldReader, SplitsTextFieldsAsTheSyntaxSays) {
        {std::string(255, 'B'), std::string(5, 'B') + "\""}},
   };
   for (const TextFieldsCase& c : cases) {
-    XyFieldReader reader(c.content, "T.DAT");
+    FieldReader reader(c.content, "T.DAT");
     std::vector<std::string> texts;
     while (!reader.OnlyBlankRest()) texts.push_back(reader.ReadText());
     EXPECT_EQ(texts, c.texts) << c.name;
   }
 }
 
-TEST(XyFieldReader, CtrlZEndsTheFile) {
+TEST(FieldReader, CtrlZEndsTheFile) {
   EXPECT_EQ(AllNumbers("1,2\r\n\x1a"), (std::vector<double>{1, 2}));
   EXPECT_EQ(AllNumbers("1,2\x1a,3,4"), (std::vector<double>{1, 2}));
-  XyFieldReader reader("\"quoted \x1a text\"\r\n", "T.DAT");
+  FieldReader reader("\"quoted \x1a text\"\r\n", "T.DAT");
   EXPECT_EQ(reader.ReadText(), "quoted ");
   EXPECT_TRUE(reader.OnlyBlankRest());
 }
 
-TEST(XyFieldReader, ReadingAFieldAtTheEndIsInputPastEnd) {
-  const std::function<void(XyFieldReader&)> reads[] = {
-      [](XyFieldReader& reader) { reader.ReadNumber(); },
-      [](XyFieldReader& reader) { reader.SkipNumber(); },
-      [](XyFieldReader& reader) { reader.ReadInteger(); },
-      [](XyFieldReader& reader) { reader.ReadText(); },
+TEST(FieldReader, ReadingAFieldAtTheEndIsInputPastEnd) {
+  const std::function<void(FieldReader&)> reads[] = {
+      [](FieldReader& reader) { reader.ReadNumber(); },
+      [](FieldReader& reader) { reader.SkipNumber(); },
+      [](FieldReader& reader) { reader.ReadInteger(); },
+      [](FieldReader& reader) { reader.ReadText(); },
   };
   for (const char* content : {"", "   ", "\x1a 5"}) {
     for (const auto& read : reads) {
-      XyFieldReader reader(content, "SHORT.DAT");
+      FieldReader reader(content, "SHORT.DAT");
       std::optional<FatalError> error = FatalOf([&] { read(reader); });
       ASSERT_TRUE(error) << "content \"" << content << "\"";
       EXPECT_EQ(error->error_number(), kInputPastEnd);
@@ -146,7 +146,7 @@ TEST(XyFieldReader, ReadingAFieldAtTheEndIsInputPastEnd) {
     }
   }
   // A line end is a field of its own, not the end of the input.
-  XyFieldReader reader("1\r\n", "T.DAT");
+  FieldReader reader("1\r\n", "T.DAT");
   EXPECT_EQ(reader.ReadNumber(), 1);
   EXPECT_TRUE(reader.OnlyBlankRest());
   std::optional<FatalError> error = FatalOf([&] { reader.ReadNumber(); });
@@ -154,8 +154,8 @@ TEST(XyFieldReader, ReadingAFieldAtTheEndIsInputPastEnd) {
   EXPECT_EQ(error->error_number(), kInputPastEnd);
 }
 
-TEST(XyFieldReader, IntegerFieldsRoundHalvesToEvenInto16Bits) {
-  XyFieldReader reader("2.5,3.5,-2.5,-3.5,2.49,32767,-32768,32767.6", "T.DAT");
+TEST(FieldReader, IntegerFieldsRoundHalvesToEvenInto16Bits) {
+  FieldReader reader("2.5,3.5,-2.5,-3.5,2.49,32767,-32768,32767.6", "T.DAT");
   std::vector<int> values;
   for (int i = 0; i < 7; ++i) values.push_back(reader.ReadInteger());
   EXPECT_EQ(values, (std::vector<int>{2, 4, -2, -4, 2, 32767, -32768}));

@@ -1,5 +1,6 @@
 #pragma once
-// The field syntax of the XY data file, shared by every reader of it.
+// The field syntax of the suite's data and configuration files (the XY data
+// file, "HDWRE.CFG", "POL_PLOT.CFG"), shared by every reader of them.
 //
 // Number field: blanks before it are skipped; it ends at a comma, a blank,
 // CR or LF, or after 255 characters. Text field: blanks before it are
@@ -30,11 +31,11 @@ double NumberFromText(std::string_view text, std::string_view file_name);
 
 // Reads fields one after another from the text of one file. Reading a field
 // when nothing but blanks is left is the fatal "input past end".
-class XyFieldReader {
+class FieldReader {
  public:
   // `content` is the whole file; everything from the first Ctrl-Z on is
   // ignored. Both views must outlive the reader.
-  XyFieldReader(std::string_view content, std::string_view file_name);
+  FieldReader(std::string_view content, std::string_view file_name);
 
   double ReadNumber();
   // A number field rounded to the nearest integer, halves to even, into 16

@@ -1,4 +1,4 @@
-#include "xyplot/xy_fields.h"
+#include "console/file_fields.h"
 
 #include <charconv>
 #include <system_error>
@@ -76,18 +76,18 @@ double NumberFromText(std::string_view text, std::string_view file_name) {
   return negative ? -magnitude : magnitude;
 }
 
-XyFieldReader::XyFieldReader(std::string_view content, std::string_view file_name)
+FieldReader::FieldReader(std::string_view content, std::string_view file_name)
     : content_(content.substr(0, content.find(kEndOfFileMark))), file_name_(file_name) {
   size_t last = content_.find_last_not_of(" \t\r\n");
   data_end_ = last == std::string_view::npos ? 0 : last + 1;
 }
 
-void XyFieldReader::SkipLeadingBlanks() {
+void FieldReader::SkipLeadingBlanks() {
   while (position_ < content_.size() && content_[position_] == ' ') ++position_;
   if (position_ >= content_.size()) FailPastEnd();
 }
 
-void XyFieldReader::EndField() {
+void FieldReader::EndField() {
   while (position_ < content_.size() && (content_[position_] == ' ' || content_[position_] == '\t')) {
     ++position_;
   }
@@ -101,7 +101,7 @@ void XyFieldReader::EndField() {
   }
 }
 
-std::string_view XyFieldReader::NumberFieldText() {
+std::string_view FieldReader::NumberFieldText() {
   SkipLeadingBlanks();
   size_t start = position_;
   while (position_ < content_.size() && position_ - start < kMaxFieldLength) {
@@ -114,13 +114,13 @@ std::string_view XyFieldReader::NumberFieldText() {
   return field;
 }
 
-double XyFieldReader::ReadNumber() { return NumberFromText(NumberFieldText(), file_name_); }
+double FieldReader::ReadNumber() { return NumberFromText(NumberFieldText(), file_name_); }
 
-int XyFieldReader::ReadInteger() { return RoundToInt16(ReadNumber()); }
+int FieldReader::ReadInteger() { return RoundToInt16(ReadNumber()); }
 
-void XyFieldReader::SkipNumber() { NumberFieldText(); }
+void FieldReader::SkipNumber() { NumberFieldText(); }
 
-std::string XyFieldReader::ReadText() {
+std::string FieldReader::ReadText() {
   SkipLeadingBlanks();
   bool quoted = content_[position_] == '"';
   if (quoted) ++position_;
@@ -136,11 +136,11 @@ std::string XyFieldReader::ReadText() {
   return text;
 }
 
-bool XyFieldReader::OnlyBlankRest() const {
+bool FieldReader::OnlyBlankRest() const {
   return position_ >= data_end_;
 }
 
-void XyFieldReader::FailPastEnd() const {
+void FieldReader::FailPastEnd() const {
   Fail(kInputPastEnd, "input past end: " + std::string(file_name_));
 }
 
