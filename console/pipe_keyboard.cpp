@@ -4,12 +4,33 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "console/fatal_error.h"
+#include "console/pipe_hand_over.h"
 
 namespace sv {
+
+PipeKeyboard::PipeKeyboard(int input_fd) : input_fd_(input_fd) {
+  const char* text = std::getenv(kPipeHandOverVariable);
+  if (text == nullptr) return;
+  std::string value(text);
+  ::unsetenv(kPipeHandOverVariable);
+  std::optional<PipeIdentity> identity = IdentityOf(input_fd_);
+  if (!identity) return;
+  if (std::optional<PipeHandOver> hand_over = ParsePipeHandOver(value, *identity)) {
+    after_cr_ = hand_over->after_cr;
+    waiting_ = hand_over->held_key;
+  }
+}
+
+std::optional<std::string> PipeKeyboard::HandOverText() const {
+  std::optional<PipeIdentity> identity = IdentityOf(input_fd_);
+  if (!identity) return std::nullopt;
+  return PipeHandOverText(PipeHandOver{after_cr_, waiting_}, *identity);
+}
 
 bool PipeKeyboard::KeyWaiting() {
   Fill(false);

@@ -4,7 +4,13 @@
 // read one byte at a time with read(2) and never ahead of the key asked
 // for, so a program started in place of this one finds the rest untouched.
 // Waiting for a key after the end of the stream is the fatal "input past end".
+//
+// Across a hand-over to another program of the suite, what the keyboard
+// holds (a key read ahead by KeyWaiting(), a CR whose LF is still in the
+// stream) goes along in the variable of console/pipe_hand_over.h, which the
+// new program's keyboard takes up when it is built.
 #include <optional>
+#include <string>
 
 #include "console/devices.h"
 
@@ -12,7 +18,13 @@ namespace sv {
 
 class PipeKeyboard : public Keyboard {
  public:
-  explicit PipeKeyboard(int input_fd) : input_fd_(input_fd) {}
+  // Takes up (and removes from the environment) a hand-over left for this
+  // process and stream by the program it replaced.
+  explicit PipeKeyboard(int input_fd);
+
+  // The hand-over text of the current state for the program that replaces
+  // this one; nothing if the stream cannot be identified.
+  std::optional<std::string> HandOverText() const;
 
   bool KeyWaiting() override;
   std::optional<Key> ReadKey() override;

@@ -75,15 +75,15 @@ TerminalSession::TerminalSession(int input_fd, int output_fd, std::string leave_
     if (::sigaction(kRestoringSignals[i], &action, &previous_[i]) == 0) handled_[i] = true;
   }
 
-  termios raw = saved_;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
-  raw.c_lflag |= ISIG;
+  raw_ = saved_;
+  raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  raw_.c_lflag |= ISIG;
   // Enter stays CR; Ctrl-S and Ctrl-Q are keys, not flow control.
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  raw_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+  raw_.c_cc[VMIN] = 1;
+  raw_.c_cc[VTIME] = 0;
   // TCSANOW: keys typed ahead before the program started stay readable.
-  if (::tcsetattr(input_fd_, TCSANOW, &raw) != 0) {
+  if (::tcsetattr(input_fd_, TCSANOW, &raw_) != 0) {
     int error = errno;
     signal_restore.armed = 0;
     left_ = true;
@@ -99,6 +99,24 @@ TerminalSession::~TerminalSession() {
   for (int i = 0; i < kSignalCount; ++i) {
     if (handled_[i]) ::sigaction(kRestoringSignals[i], &previous_[i], nullptr);
   }
+}
+
+void TerminalSession::Release() noexcept {
+  if (left_ || released_) return;
+  released_ = true;
+  // TCSADRAIN: what was drawn reaches the terminal first; typed-ahead keys
+  // stay for the next program (TCSANOW/TCSADRAIN never discard input).
+  ::tcsetattr(input_fd_, TCSADRAIN, &saved_);
+  signal_restore.armed = 0;
+}
+
+void TerminalSession::Retake() {
+  if (left_ || !released_) return;
+  if (::tcsetattr(input_fd_, TCSANOW, &raw_) != 0) {
+    Fail(kDeviceIoError, std::string("cannot set the terminal to raw mode: ") + std::strerror(errno));
+  }
+  released_ = false;
+  signal_restore.armed = 1;
 }
 
 void TerminalSession::Leave() noexcept {

@@ -23,13 +23,22 @@ class TerminalSession {
   // Write the leave text and restore the terminal; once only.
   void Leave() noexcept;
 
+  // For a hand-over to a program that takes the terminal at once: restore
+  // the settings without writing the leave text, so the picture stays and
+  // the cursor does not move, and nothing is redrawn between the programs.
+  void Release() noexcept;
+  // Raw mode again after Release(), when the hand-over failed.
+  void Retake();
+
  private:
   static constexpr int kSignalCount = 4;
   int input_fd_;
   int output_fd_;
   std::string leave_text_;
   termios saved_{};
+  termios raw_{};
   bool left_ = false;
+  bool released_ = false;
   struct sigaction previous_[kSignalCount]{};
   bool handled_[kSignalCount]{};
 };

@@ -1,5 +1,10 @@
 #include "machines/pipe_machine.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/pipe_hand_over.h"
 #include "machines/program_start.h"
 
 namespace sv {
@@ -17,7 +22,12 @@ void PipeMachine::Finish() { screen_.FlushPendingRow(); }
 
 void PipeMachine::StartInPlace(std::string_view program_name) {
   Finish();
-  ExecSuiteProgram(program_name);
+  // The keys this keyboard holds go to the next program's keyboard.
+  std::vector<EnvironmentSetting> settings;
+  if (std::optional<std::string> keys = keyboard_.HandOverText()) {
+    settings.push_back({kPipeHandOverVariable, *keys});
+  }
+  ExecSuiteProgram(program_name, settings);
 }
 
 }  // namespace sv

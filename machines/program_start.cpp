@@ -9,6 +9,8 @@
 
 #include "console/fatal_error.h"
 
+extern char** environ;
+
 namespace sv {
 namespace {
 
@@ -35,11 +37,30 @@ std::filesystem::path SuiteProgramPath(std::string_view program_name) {
   return self.parent_path() / std::string(program_name);
 }
 
-void ExecSuiteProgram(std::string_view program_name) {
+std::vector<std::string> EnvironmentWith(const std::vector<EnvironmentSetting>& settings) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string_view text(*entry);
+    bool replaced = false;
+    for (const EnvironmentSetting& setting : settings) {
+      replaced = replaced || (text.size() > setting.name.size() && text.starts_with(setting.name) &&
+                              text[setting.name.size()] == '=');
+    }
+    if (!replaced) entries.emplace_back(text);
+  }
+  for (const EnvironmentSetting& setting : settings) entries.push_back(setting.name + "=" + setting.value);
+  return entries;
+}
+
+void ExecSuiteProgram(std::string_view program_name, const std::vector<EnvironmentSetting>& settings) {
   const std::filesystem::path path = SuiteProgramPath(program_name);
   const std::string name(program_name);
   char* const arguments[] = {const_cast<char*>(name.c_str()), nullptr};
-  ::execv(path.c_str(), arguments);
+  std::vector<std::string> environment = EnvironmentWith(settings);
+  std::vector<char*> environment_pointers;
+  for (std::string& entry : environment) environment_pointers.push_back(entry.data());
+  environment_pointers.push_back(nullptr);
+  ::execve(path.c_str(), arguments, environment_pointers.data());
   const int error = errno;
   const int number = error == ENOENT ? kFileNotFound
                      : (error == EACCES || error == EPERM) ? kPermissionDenied

@@ -82,8 +82,19 @@ void TerminalMachine::ReadInput(bool block) {
 }
 
 void TerminalMachine::StartInPlace(std::string_view program_name) {
-  Finish();
-  ExecSuiteProgram(program_name);
+  // The last picture is drawn and the terminal given back without the leave
+  // text: the next program clears and takes the terminal at once, so the
+  // shell's screen never shows in between.
+  Render();
+  session_.Release();
+  try {
+    ExecSuiteProgram(program_name);
+  } catch (const FatalError&) {
+    // Raw mode again, so the fatal report and the leave text follow as on
+    // any other failure.
+    session_.Retake();
+    throw;
+  }
 }
 
 uint64_t TerminalMachine::Ticks() { return clock_.Ticks(); }
