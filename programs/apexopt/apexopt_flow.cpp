@@ -28,8 +28,8 @@ XyTextLines ApexChartText(const ApexChartInputs& inputs) {
           "Optimum Apex Angle (degrees)", "Freq (MHz)   Apex(L1)    Apex(L2)    Apex(L3)"};
 }
 
-std::vector<std::string> SweepApexChart(Machine& machine, const ApexChartInputs& inputs) {
-  const ApexTable table = LoadApexTable();
+std::vector<std::string> SweepApexChart(Machine& machine, const ApexChartInputs& inputs,
+                                        const ApexTable& table) {
   TextScreen& screen = machine.screen;
   const bool against_length = inputs.chart == ApexChart::kAgainstLength;
   const double step = 0.01f * (inputs.sweep_stop - inputs.sweep_start);
@@ -65,9 +65,10 @@ void RunApexopt(Machine& machine) {
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
   ApexChart chart = AskChartOption(machine);
+  const ApexTable table = LoadApexTable();
   ApexChartInputs inputs =
       chart == ApexChart::kAgainstLength ? AskLengthChart(machine) : AskFrequencyChart(machine);
-  std::vector<std::string> data_lines = SweepApexChart(machine, inputs);
+  std::vector<std::string> data_lines = SweepApexChart(machine, inputs, table);
   WriteXyFile(machine.files, "GRAFIX7.DAT", kDesignChartSettingsLine, ApexChartText(inputs), data_lines);
   machine.programs.StartInPlace("grafix7");
 }

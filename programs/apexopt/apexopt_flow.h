@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/apex_model.h"
 #include "console/machine.h"
 #include "programs/apexopt/chart_inputs.h"
 #include "xyplot/xy_file.h"
@@ -17,8 +18,10 @@ inline constexpr int kApexSweepPoints = 101;
 XyTextLines ApexChartText(const ApexChartInputs& inputs);
 
 // The sweep with its progress line at row 13 and an "Error in bisection ..."
-// line for every failed search; returns the 101 data lines.
-std::vector<std::string> SweepApexChart(Machine& machine, const ApexChartInputs& inputs);
+// line for every failed search (its value is then 999); returns the 101
+// data lines.
+std::vector<std::string> SweepApexChart(Machine& machine, const ApexChartInputs& inputs,
+                                        const ApexTable& table);
 
 void RunApexopt(Machine& machine);
 
