@@ -2,17 +2,31 @@
 
 #include <string>
 
+#include "console/fatal_error.h"
 #include "console/file_fields.h"
 #include "graphics/screen_modes.h"
 
 namespace sv {
 
+namespace {
+
+// The next number of the file. The field reader reads an empty field before
+// a line end as 0; here a number that only blank lines or a trailing comma
+// stand for is missing, so that a file of two numbers and an empty line is
+// "input past end" like one without the empty line.
+int16_t NextNumber(FieldReader& reader) {
+  if (reader.OnlyBlankRest()) Fail(kInputPastEnd, "input past end: " + std::string(kHardwareConfigFile));
+  return static_cast<int16_t>(reader.ReadInteger());
+}
+
+}  // namespace
+
 HardwareConfig HardwareConfigFromText(std::string_view content) {
   FieldReader reader(content, kHardwareConfigFile);
   HardwareConfig config;
-  config.screen_mode = static_cast<int16_t>(reader.ReadInteger());
-  config.screen_width = static_cast<int16_t>(reader.ReadInteger());
-  config.screen_height = static_cast<int16_t>(reader.ReadInteger());
+  config.screen_mode = NextNumber(reader);
+  config.screen_width = NextNumber(reader);
+  config.screen_height = NextNumber(reader);
   return config;
 }
 
