@@ -127,7 +127,13 @@ TEST(PainterClipping, KeepsExactlyTheOnScreenPixelsOfTheUnclippedLine) {
   std::uniform_int_distribution<int> near(-40, 80);
   std::uniform_int_distribution<int> anywhere(-32768, 32767);
   for (int trial = 0; trial < 6000; ++trial) {
-    auto coordinate = [&](int kind) { return kind == 0 ? near(random) : anywhere(random); };
+    // Start and end points on the rows and columns just inside and just
+    // outside the edges, where an off-by-one in the clipping shows.
+    const int edges[] = {-1, 0, kWidth - 1, kWidth, kHeight - 1, kHeight};
+    auto coordinate = [&](int kind) {
+      if (kind == 0 && random() % 4 == 0) return edges[random() % 6];
+      return kind == 0 ? near(random) : anywhere(random);
+    };
     int kind = trial % 3;  // both near, one far, both far
     int x1 = coordinate(kind == 2 ? 1 : 0);
     int y1 = coordinate(kind == 2 ? 1 : 0);
@@ -138,7 +144,11 @@ TEST(PainterClipping, KeepsExactlyTheOnScreenPixelsOfTheUnclippedLine) {
     Framebuffer screen = SmallScreen(kWidth, kHeight);
     Painter painter(screen);
     painter.Line(x1, y1, x2, y2);
-    ASSERT_EQ(InkedPixels(screen), ReferencePixels(x1, y1, x2, y2, kWidth, kHeight))
+    Pixels expected = ReferencePixels(x1, y1, x2, y2, kWidth, kHeight);
+    ASSERT_EQ(InkedPixels(screen), expected)
+        << "line (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+    // One write per pixel drawn: none went past the screen's memory either.
+    ASSERT_EQ(screen.change_count(), 1 + expected.size())
         << "line (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
   }
 }
