@@ -31,6 +31,21 @@ void StepsOnScreen(int64_t c0, int sign, int64_t limit, int64_t& lowest, int64_t
   }
 }
 
+// A coordinate rounded to a pixel exactly as RoundToInt16 does it (nearest,
+// halves to even, fatal outside 16 bits), without its long double
+// nearbyint, which costs more than drawing a short line. Adding and taking
+// away 2^52 leaves a double of magnitude below 2^52 rounded to an integer in
+// the default rounding mode, ties to even.
+int16_t PixelOf(double value) {
+  constexpr double kShift = 4503599627370496.0;  // 2^52
+  if (value >= -32768.5 && value < 32767.5) {
+    double shifted = value >= 0 ? value + kShift : value - kShift;
+    double rounded = value >= 0 ? shifted - kShift : shifted + kShift;
+    if (rounded >= -32768.0 && rounded <= 32767.0) return static_cast<int16_t>(rounded);
+  }
+  return RoundToInt16(value);  // overflow, not a number, or at the boundary
+}
+
 }  // namespace
 
 Painter::Painter(Framebuffer& framebuffer)
@@ -44,10 +59,10 @@ void Painter::CheckGraphicsMode() const {
 
 void Painter::Line(double x1, double y1, double x2, double y2, uint16_t style) {
   CheckGraphicsMode();
-  int16_t start_x = RoundToInt16(x1);
-  int16_t start_y = RoundToInt16(y1);
-  int16_t end_x = RoundToInt16(x2);
-  int16_t end_y = RoundToInt16(y2);
+  int16_t start_x = PixelOf(x1);
+  int16_t start_y = PixelOf(y1);
+  int16_t end_x = PixelOf(x2);
+  int16_t end_y = PixelOf(y2);
   DrawSteps(start_x, start_y, end_x, end_y, 0, 0, style);
   path_count_ = static_cast<uint32_t>(std::max(std::abs(end_x - start_x), std::abs(end_y - start_y))) + 1;
   pen_x_ = end_x;
@@ -57,8 +72,8 @@ void Painter::Line(double x1, double y1, double x2, double y2, uint16_t style) {
 
 void Painter::LineTo(double x, double y, uint16_t style) {
   CheckGraphicsMode();
-  int16_t end_x = RoundToInt16(x);
-  int16_t end_y = RoundToInt16(y);
+  int16_t end_x = PixelOf(x);
+  int16_t end_y = PixelOf(y);
   int first_step = pen_drawn_ ? 1 : 0;
   DrawSteps(pen_x_, pen_y_, end_x, end_y, first_step, path_count_, style);
   int steps = std::max(std::abs(end_x - pen_x_), std::abs(end_y - pen_y_));
@@ -69,8 +84,8 @@ void Painter::LineTo(double x, double y, uint16_t style) {
 }
 
 void Painter::MoveTo(double x, double y) {
-  pen_x_ = RoundToInt16(x);
-  pen_y_ = RoundToInt16(y);
+  pen_x_ = PixelOf(x);
+  pen_y_ = PixelOf(y);
   pen_drawn_ = false;
   path_count_ = 0;
 }
@@ -79,10 +94,10 @@ void Painter::Point(double x, double y) { Line(x, y, x, y); }
 
 void Painter::Rectangle(double x1, double y1, double x2, double y2) {
   CheckGraphicsMode();
-  int16_t corner1_x = RoundToInt16(x1);
-  int16_t corner1_y = RoundToInt16(y1);
-  int16_t corner2_x = RoundToInt16(x2);
-  int16_t corner2_y = RoundToInt16(y2);
+  int16_t corner1_x = PixelOf(x1);
+  int16_t corner1_y = PixelOf(y1);
+  int16_t corner2_x = PixelOf(x2);
+  int16_t corner2_y = PixelOf(y2);
   int left = std::min(corner1_x, corner2_x);
   int right = std::max(corner1_x, corner2_x);
   int top = std::min(corner1_y, corner2_y);

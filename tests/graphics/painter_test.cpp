@@ -21,6 +21,7 @@
 
 #include "console/fatal_error.h"
 #include "console/framebuffer.h"
+#include "console/rounding.h"
 #include "graphics/screen_modes.h"
 #include "support/fatal_of.h"
 #include "support/pixel_art.h"
@@ -72,6 +73,35 @@ TEST(PainterLine, RoundsEndPointsHalvesToEvenAndStepsAlongTheLongerAxis) {
     Painter painter(screen);
     painter.Line(c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(InkedPixels(screen), Sorted(c.pixels)) << c.name;
+  }
+}
+
+TEST(PainterLine, PixelPositionsAreTheSuitesSixteenBitRounding) {
+  // Quarters (halves included) across the whole 16-bit range and beyond
+  // it, and values a hair off a half: the pen lands where RoundToInt16
+  // puts it, and fails where it fails.
+  std::vector<double> values;
+  for (double value = -32800; value <= 32800; value += 0.25) values.push_back(value);
+  for (double half : {-32768.5, -2.5, -0.5, 0.5, 2.5, 32767.5}) {
+    values.push_back(std::nextafter(half, -1e9));
+    values.push_back(std::nextafter(half, 1e9));
+  }
+  values.push_back(-0.0);
+  values.push_back(1e300);
+  values.push_back(-1e300);
+  Framebuffer screen = SmallScreen();
+  Painter painter(screen);
+  for (double value : values) {
+    std::optional<FatalError> expected_error;
+    int16_t expected = 0;
+    expected_error = FatalOf([&] { expected = RoundToInt16(value); });
+    std::optional<FatalError> error = FatalOf([&] { painter.MoveTo(value, 0); });
+    ASSERT_EQ(error.has_value(), expected_error.has_value()) << value;
+    if (error) {
+      EXPECT_EQ(error->error_number(), expected_error->error_number());
+    } else {
+      ASSERT_EQ(painter.pen_x(), expected) << value;
+    }
   }
 }
 
