@@ -1,0 +1,46 @@
+#include "graphics/hardware_config.h"
+
+#include <string>
+
+#include "console/fatal_error.h"
+#include "console/file_fields.h"
+#include "graphics/screen_modes.h"
+
+namespace sv {
+
+namespace {
+
+// The next number of the file. The field reader reads an empty field before
+// a line end as 0; here a number that only blank lines or a trailing comma
+// stand for is missing, so that a file of two numbers and an empty line is
+// "input past end" like one without the empty line.
+int16_t NextNumber(FieldReader& reader) {
+  if (reader.OnlyBlankRest()) Fail(kInputPastEnd, "input past end: " + std::string(kHardwareConfigFile));
+  return static_cast<int16_t>(reader.ReadInteger());
+}
+
+}  // namespace
+
+HardwareConfig HardwareConfigFromText(std::string_view content) {
+  FieldReader reader(content, kHardwareConfigFile);
+  HardwareConfig config;
+  config.screen_mode = NextNumber(reader);
+  config.screen_width = NextNumber(reader);
+  config.screen_height = NextNumber(reader);
+  return config;
+}
+
+HardwareConfig ReadHardwareConfig(Machine& machine) {
+  std::string content = machine.files.ReadWholeFile(kHardwareConfigFile);
+  return HardwareConfigFromText(content);
+}
+
+void OpenPlotScreen(Machine& machine, const HardwareConfig& config, bool set_colours) {
+  SelectScreenMode(machine, config.screen_mode);
+  if (set_colours) {
+    machine.graphics.SetForeground(15);
+    machine.graphics.SetBackground(1);
+  }
+}
+
+}  // namespace sv

@@ -1,0 +1,47 @@
+#pragma once
+// "HDWRE.CFG", the user's one settings file: the graphics mode the plots
+// are drawn in and the pixel size they are laid out for; and the opening of
+// the plot screen from it.
+//
+// The file holds three numbers in the field syntax of the suite's data
+// files (separated by commas, blanks or line ends; each rounded to the
+// nearest integer, halves to even, into 16 bits): the mode, the width and
+// the height. Anything after the third number is ignored. The numbers are
+// not compared with one another or with the mode table: a size that does
+// not match the mode lays the chart out for that size, and what falls off
+// the real screen is clipped.
+#include <cstdint>
+#include <string_view>
+
+#include "console/machine.h"
+
+namespace sv {
+
+inline constexpr std::string_view kHardwareConfigFile = "HDWRE.CFG";
+
+struct HardwareConfig {
+  int16_t screen_mode = 0;
+  int16_t screen_width = 0;
+  int16_t screen_height = 0;
+  bool operator==(const HardwareConfig&) const = default;
+};
+
+// The configuration in the text of the file. Fewer than three numbers is
+// the fatal "input past end" naming the file; a number beyond 16 bits is the
+// fatal "overflow".
+HardwareConfig HardwareConfigFromText(std::string_view content);
+
+// Reads "HDWRE.CFG" from the machine's working directory, afresh at every
+// call; a missing file is the fatal "file not found" naming it.
+HardwareConfig ReadHardwareConfig(Machine& machine);
+
+// Switches the display to the configured mode, which clears the screen (a
+// mode the graphics layer does not list is the fatal "illegal function
+// call"). With `set_colours`, the plots draw in bright white (15) on blue
+// (1), in every mode: in the 2- and 4-colour modes the framebuffer still
+// keeps the colour numbers, and the presentation shows every non-zero pixel
+// in an ink that stays visible on the background (graphics/palette.h).
+// Without it, the mode's own default colours: its last colour on colour 0.
+void OpenPlotScreen(Machine& machine, const HardwareConfig& config, bool set_colours);
+
+}  // namespace sv
