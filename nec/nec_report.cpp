@@ -114,8 +114,12 @@ NecReport ReadNecReport(std::string_view text, std::string_view report_name) {
   LineCursor lines(text);
   if (!lines.SkipPast(kInputSection)) FailMissing(report_name, "feed-point impedance (" + std::string(kInputSection) + ")");
   bool source_found = false;
+  // The source line follows its column headings; a blank line first means
+  // the section has none.
   for (int heading = 0; heading <= kMaxHeadingLines && !lines.AtEnd() && !source_found; ++heading) {
-    std::optional<std::vector<double>> source = NumberScanner(lines.NextLine(), report_name).Take(kSourceLineNumbers);
+    std::string_view line = lines.NextLine();
+    if (line.find_first_not_of(" \t") == std::string_view::npos) break;
+    std::optional<std::vector<double>> source = NumberScanner(line, report_name).Take(kSourceLineNumbers);
     if (source) {
       report.feed_resistance_ohm = (*source)[6];
       report.feed_reactance_ohm = (*source)[7];
