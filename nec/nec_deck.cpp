@@ -120,8 +120,9 @@ std::string NecDeckText(const NecDesign& design) {
   }
   deck += Card("GE", {1});
   if (vertical_wires) {
-    deck += Card("LD", {4, 4, 1, 1, kTerminationOhm, 0});
-    deck += Card("LD", {4, 5, 1, 1, kTerminationOhm, 0});
+    const double top = vertical_segments;
+    deck += Card("LD", {4, 4, top, top, kTerminationOhm, 0});
+    deck += Card("LD", {4, 5, top, top, kTerminationOhm, 0});
   } else {
     const double last = leg_segments;
     deck += Card("LD", {4, 2, last, last, kTerminationOhm, 0});

@@ -1,9 +1,14 @@
 #pragma once
 // NEC-2 card decks of one sloping V over real ground: the two legs as wires
 // fed at the apex through a one-segment feed wire, each far end taken to
-// ground by a vertical wire loaded with the terminating resistance, the
-// Sommerfeld/Norton ground of the run, and the elevation cut of the run's
-// azimuth from horizon to horizon in 1-degree steps.
+// ground by a vertical wire whose top segment carries the terminating
+// resistance, the Sommerfeld/Norton ground of the run, and the elevation cut
+// of the run's azimuth from horizon to horizon in 1-degree steps.
+//
+// The load sits at the top of the vertical wire, where the leg ends: with it
+// on the segment that touches a Sommerfeld ground, nec2c returns a negative
+// input resistance for some designs (a 45 m leg at 21.2 MHz sloping from 15
+// to 3 m: -491 ohms), a solve with no meaning.
 #include <string>
 #include <string_view>
 

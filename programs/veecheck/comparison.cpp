@@ -91,11 +91,17 @@ std::string ComparisonChartText(const PatternDesign& design, const std::array<Le
     curves[i + 3] = &checks[i].nec_gain_dbi;
   }
   double gain_max = (*curves[0])[0];
-  for (const std::vector<double>* curve : curves) {
-    if (curve->size() != kCutPoints) Fail(kIllegalFunctionCall, "a comparison curve does not have 181 points");
-    gain_max = std::max(gain_max, *std::max_element(curve->begin(), curve->end()));
+  for (size_t k = 0; k < curves.size(); ++k) {
+    const std::vector<double>& curve = *curves[k];
+    if (curve.size() != kCutPoints) Fail(kIllegalFunctionCall, "a comparison curve does not have 181 points");
+    if (k >= 3 && !checks[k - 3].NecSolutionPhysical()) continue;
+    gain_max = std::max(gain_max, *std::max_element(curve.begin(), curve.end()));
   }
   const double floor_dbi = gain_max - kDisplayRangeDb;
+  auto gain_at = [&](size_t k, size_t eta) {
+    if (k >= 3 && !checks[k - 3].NecSolutionPhysical()) return floor_dbi;
+    return std::max((*curves[k])[eta], floor_dbi);
+  };
 
   XyTextLines text;
   text.title1 = FormatMasked(kChartTitleMask, {static_cast<long double>(design.frequency_mhz),
@@ -108,7 +114,7 @@ std::string ComparisonChartText(const PatternDesign& design, const std::array<Le
   std::vector<std::string> data_lines;
   for (size_t eta = 0; eta < kCutPoints; ++eta) {
     std::vector<long double> values{static_cast<long double>(eta)};
-    for (const std::vector<double>* curve : curves) values.push_back(std::max((*curve)[eta], floor_dbi));
+    for (size_t k = 0; k < curves.size(); ++k) values.push_back(gain_at(k, eta));
     data_lines.push_back(FormatMasked(kChartDataMask, values));
   }
   return XyFileText(kChartSettingsLine, text, data_lines);

@@ -14,6 +14,9 @@ namespace sv {
 
 inline constexpr std::string_view kComparisonChartName = "GRAFIX7.DAT";
 
+// nec2c's gain where the field is zero.
+inline constexpr double kNecNullGainDbi = -999.99;
+
 // The largest gain of one elevation cut (Eta 0..180), the first Eta winning
 // ties.
 struct MainLobe {
@@ -37,6 +40,10 @@ struct LengthCheck {
   // same side; otherwise the angle between the two directions in the cut
   // (Eta difference), which is never small.
   int TakeoffDifferenceDeg() const;
+  // A passive antenna takes power at its feed: a feed resistance that is
+  // not positive (or a pattern of nothing but nulls) is a failed solve,
+  // whose gains mean nothing.
+  bool NecSolutionPhysical() const { return nec_resistance_ohm > 0 && nec.gain_dbi > kNecNullGainDbi; }
   double GainDifferenceDb() const { return nec.gain_dbi - model.gain_dbi; }
 };
 
@@ -56,6 +63,7 @@ LengthCheck CompareLength(const PatternDesign& design, int length_index, const N
 
 // "GRAFIX7.DAT": the model's three curves then NEC-2's three against Eta,
 // all floored 25 dB below the largest of the six, as the pattern files are.
+// The curve of a length whose solve is not physical lies on the floor.
 std::string ComparisonChartText(const PatternDesign& design, const std::array<LengthCheck, 3>& checks);
 
 }  // namespace sv

@@ -30,7 +30,12 @@ std::string ReactanceText(double reactance_ohm) {
   return std::string(reactance_ohm < 0 ? "-j" : "+j") + Masked("####.#", std::abs(reactance_ohm));
 }
 
-std::string TableRow(const LengthCheck& check) {
+std::string TableRow(const LengthCheck& check, int length_number) {
+  if (!check.NecSolutionPhysical()) {
+    return "  " + Masked("####.#", check.element_length_m) + "   " + TakeoffText(check.model) +
+           "  NEC-2 failed: feed R" + Masked("######.#", check.nec_resistance_ohm) + " ohms, see " +
+           NecReportFileName(length_number);
+  }
   return "  " + Masked("####.#", check.element_length_m) + "   " + TakeoffText(check.model) + " " +
          TakeoffText(check.nec) + " " + Masked("####", check.TakeoffDifferenceDeg()) + "   " +
          Masked("####.##", check.model.gain_dbi) + " " + Masked("####.##", check.nec.gain_dbi) + " " +
@@ -64,8 +69,8 @@ void ShowTable(Machine& machine, const std::array<LengthCheck, 3>& checks) {
   std::vector<std::string> rows = ComparisonTableRows(checks);
   for (size_t i = 0; i < rows.size(); ++i) PrintAt(machine, kTableRow + static_cast<int>(i), 1, rows[i]);
   int row = kTableRow + static_cast<int>(rows.size()) + 1;
-  PrintAt(machine, row++, kColumn, "Diff: NEC-2 minus model.  NEC-2: Sommerfeld/Norton ground, the legs'");
-  PrintAt(machine, row++, kColumn, "far ends loaded with 600 ohms to ground, segments of at most 1/20 wave.");
+  PrintAt(machine, row++, kColumn, "Diff: NEC-2 minus model.  NEC-2: Sommerfeld/Norton ground, 600 ohm loads");
+  PrintAt(machine, row++, kColumn, "at the legs' far ends wired down to ground, segments of at most 1/20 wave.");
   PrintAt(machine, row++, kColumn, "Model R: from the rounded design values.  Reports: SV_NEC1.OUT .. 3.OUT");
   bool back_lobe = false;
   for (const LengthCheck& check : checks) back_lobe = back_lobe || check.model.AtBack() || check.nec.AtBack();
@@ -97,7 +102,7 @@ std::array<LengthCheck, 3> SolveAndCompare(const WorkingDirectory& files, const 
 
 std::vector<std::string> ComparisonTableRows(const std::array<LengthCheck, 3>& checks) {
   std::vector<std::string> rows{std::string(kHeading1), std::string(kHeading2)};
-  for (const LengthCheck& check : checks) rows.push_back(TableRow(check));
+  for (size_t i = 0; i < checks.size(); ++i) rows.push_back(TableRow(checks[i], static_cast<int>(i) + 1));
   return rows;
 }
 

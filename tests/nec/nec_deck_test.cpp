@@ -140,7 +140,7 @@ TEST_P(NecDeckGeometry, WiresFormTheVOfTheModel) {
     }
   } else {
     // Vertical wires from the ground up to the leg ends, loaded on their
-    // lowest segment.
+    // top segment, at the leg's end.
     for (int i = 0; i < 2; ++i) {
       const CardLine& vertical = wires[3 + i];
       const CardLine& leg = wires[1 + i];
@@ -149,7 +149,8 @@ TEST_P(NecDeckGeometry, WiresFormTheVOfTheModel) {
                 std::vector(leg.texts.begin() + 5, leg.texts.begin() + 8));
       EXPECT_EQ(vertical.texts[2], leg.texts[5]);
       EXPECT_EQ(vertical.texts[3], leg.texts[6]);
-      EXPECT_EQ(loads[i].fields, (std::vector<double>{4, double(i + 4), 1, 1, 600, 0}));
+      const double top = vertical.fields[1];
+      EXPECT_EQ(loads[i].fields, (std::vector<double>{4, double(i + 4), top, top, 600, 0}));
     }
   }
   EXPECT_EQ(CardsNamed(cards, "GN")[0].fields, (std::vector<double>{2, 0, 0, 0, 13, 0.005}));

@@ -100,6 +100,7 @@ TEST(Comparison, ChartHoldsModelThenNecCurvesFlooredTogether) {
   std::array<LengthCheck, 3> checks;
   for (int i = 0; i < 3; ++i) {
     NecReport report = CutReport(0);
+    report.feed_resistance_ohm = 600;
     for (NecPatternPoint& point : report.pattern) point.total_gain_dbi = -999.99;  // nulls
     report.pattern[20].total_gain_dbi = 20.0 + i;                                  // theta -70: Eta 160
     checks[static_cast<size_t>(i)] = CompareLength(design, i, report, "R.OUT");
@@ -126,6 +127,31 @@ TEST(Comparison, ChartHoldsModelThenNecCurvesFlooredTogether) {
   EXPECT_DOUBLE_EQ(data.y[1][45], -3) << "the model's own floor raised to the common one";
   EXPECT_EQ(scan.text.title1, "Model and NEC-2   F=  28.0 Mhz   Azimuth=  0 deg   Apex Angle=40.0 deg");
   EXPECT_EQ(scan.text.title2, design.text.title2);
+}
+
+TEST(Comparison, FailedSolveIsOnTheFloorAndSetsNoMaximum) {
+  PatternDesign design = ReadPatternDesign(ElevationFileText(WorkedExampleInputs()), "SV_ELPAT.DAT");
+  std::array<LengthCheck, 3> checks;
+  for (int i = 0; i < 3; ++i) {
+    NecReport report = CutReport(0);
+    report.feed_resistance_ohm = i == 1 ? -491.35 : 500;
+    for (NecPatternPoint& point : report.pattern) point.total_gain_dbi = i == 1 ? 30 : 10;
+    checks[static_cast<size_t>(i)] = CompareLength(design, i, report, "R.OUT");
+  }
+  EXPECT_TRUE(checks[0].NecSolutionPhysical());
+  EXPECT_FALSE(checks[1].NecSolutionPhysical());
+  checks[2].nec.gain_dbi = kNecNullGainDbi;  // nothing but nulls
+  EXPECT_FALSE(checks[2].NecSolutionPhysical());
+
+  const std::string chart = ComparisonChartText(design, checks);
+  const ShowGroupCount none = [](int) {};
+  XyDataSet data = LoadXyText(chart, "GRAFIX7.DAT", ScanXyText(chart, "GRAFIX7.DAT", none), none);
+  // The largest gain is the model's 14.2444 and N1's 10; N2's 30 dBi of a
+  // failed solve count for nothing.
+  const double floor_dbi = 14.2444 - 25;
+  EXPECT_NEAR(data.y[4][13], floor_dbi, 1e-4);
+  EXPECT_NEAR(data.y[3][13], 10, 1e-9);
+  EXPECT_NEAR(data.y[0][90], std::max(design.gain_dbi[0][90], floor_dbi), 1e-4);
 }
 
 }  // namespace

@@ -43,6 +43,11 @@ TEST(ComparisonTable, RowsFitTheScreenUnderTheirHeadings) {
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[2], "    40.0    13   13b  154     14.24   12.64   -1.60     692.1   757.5 -j 564.9");
   EXPECT_EQ(rows[3], "    40.0    13   15     2     14.24   15.50    1.26     692.1   757.5 +j  57.5");
+  // A solve that took no power at the feed shows no NEC-2 numbers.
+  LengthCheck failed = check;
+  failed.nec_resistance_ohm = -491.35;
+  rows.push_back(ComparisonTableRows({check, failed, check})[3]);
+  EXPECT_EQ(rows.back(), "    40.0    13   NEC-2 failed: feed R  -491.4 ohms, see SV_NEC2.OUT");
   for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
   // Each heading ends where its column of numbers ends.
   auto ends_at = [](const std::string& row, const std::string& text) { return row.find(text) + text.size(); };
