@@ -1,0 +1,139 @@
+#include "nec/nec_deck.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <vector>
+
+#include "console/fatal_error.h"
+#include "console/number_text.h"
+
+namespace sv {
+namespace {
+
+constexpr double kSpeedOfLightConstant = 299.8f;  // wavelength = 299.8 / MHz, as in the model
+constexpr double kMetresPerCentimetre = 0.01f;
+// The feed wire across the apex: a hundredth of a wavelength, so that its one
+// segment is no shorter than a fifth of the legs' segments beside it, and at
+// least eight wire radii long.
+constexpr double kFeedWireWavelengths = 0.01;
+constexpr double kFeedWireRadii = 8;
+// Beyond this the solve takes minutes and hundreds of MiB.
+constexpr int kMaxTotalSegments = 1500;
+
+struct Point {
+  double x = 0, y = 0, z = 0;
+};
+
+// A number of a card: free format, without the leading blank.
+std::string CardNumber(double value) {
+  std::string text = FormatFree(value, kSingleDigits);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::string Card(std::string_view name, std::initializer_list<double> fields) {
+  std::string card(name);
+  for (double field : fields) card += " " + CardNumber(field);
+  return card + "\r\n";
+}
+
+std::string WireCard(int tag, int segments, const Point& from, const Point& to, double radius_m) {
+  return Card("GW", {double(tag), double(segments), from.x, from.y, from.z, to.x, to.y, to.z, radius_m});
+}
+
+int SegmentsFor(double length_m, double wavelength_m) {
+  return std::max(1, static_cast<int>(std::ceil(length_m * kSegmentsPerWavelength / wavelength_m - 1e-9)));
+}
+
+[[noreturn]] void FailGeometry(const std::string& reason) {
+  Fail(kIllegalFunctionCall, "NEC-2 cannot model this design: " + reason);
+}
+
+}  // namespace
+
+std::string NecDeckFileName(int length_number) { return "SV_NEC" + std::to_string(length_number) + ".NEC"; }
+std::string NecReportFileName(int length_number) { return "SV_NEC" + std::to_string(length_number) + ".OUT"; }
+
+std::string NecDeckText(const NecDesign& design) {
+  const double finite_check = design.frequency_mhz + design.apex_deg + design.wire_diameter_cm +
+                              design.ground_epsilon_r + design.ground_sigma + design.azimuth_deg +
+                              design.feed_height_m + design.term_height_m + design.leg_length_m;
+  if (!std::isfinite(finite_check)) FailGeometry("a design value is not a finite number");
+  if (!(design.frequency_mhz > 0)) FailGeometry("the frequency is not positive");
+  if (!(design.wire_diameter_cm > 0)) FailGeometry("the wire diameter is not positive");
+  if (!(design.apex_deg > 0 && design.apex_deg <= 180)) FailGeometry("the apex angle is outside 0 to 180 degrees");
+  if (!(design.leg_length_m > 0)) FailGeometry("the leg length is not positive");
+  if (!(design.ground_epsilon_r >= 1 && design.ground_sigma >= 0)) FailGeometry("the ground values are impossible");
+  if (!(design.feed_height_m > 0)) FailGeometry("the feed point is not above the ground");
+  if (design.term_height_m < 0) FailGeometry("the terminations are below the ground");
+
+  const double wavelength_m = kSpeedOfLightConstant / design.frequency_mhz;
+  const double radius_m = design.wire_diameter_cm * kMetresPerCentimetre / 2;
+  const double half_apex_rad = design.apex_deg * std::numbers::pi / 360;
+
+  // The legs' slope and the azimuth of their horizontal projection, chosen
+  // so that the true angle between them is the apex angle.
+  const double rise_m = design.term_height_m - design.feed_height_m;
+  if (std::abs(rise_m) >= design.leg_length_m) FailGeometry("the legs are shorter than the height difference");
+  const double sin_slope = rise_m / design.leg_length_m;
+  const double cos_slope = std::sqrt(1 - sin_slope * sin_slope);
+  const double sin_half_apex = std::sin(half_apex_rad);
+  const double radicand = cos_slope * cos_slope - sin_half_apex * sin_half_apex;
+  if (radicand < 0) FailGeometry("the legs cannot meet at this apex angle at this slope");
+  const double leg_azimuth_rad = std::atan2(sin_half_apex, std::sqrt(radicand));
+
+  const double feed_wire_m = std::max(kFeedWireWavelengths * wavelength_m, kFeedWireRadii * radius_m);
+  const Point apex_1{0, feed_wire_m / 2, design.feed_height_m};
+  const Point apex_2{0, -feed_wire_m / 2, design.feed_height_m};
+  const double run_x = design.leg_length_m * cos_slope * std::cos(leg_azimuth_rad);
+  const double run_y = design.leg_length_m * cos_slope * std::sin(leg_azimuth_rad);
+  const Point end_1{run_x, apex_1.y + run_y, design.term_height_m};
+  const Point end_2{run_x, apex_2.y - run_y, design.term_height_m};
+
+  const int leg_segments = SegmentsFor(design.leg_length_m, wavelength_m);
+  // Terminations on the ground have no vertical wire: the load sits on the
+  // last segment of each leg.
+  const bool vertical_wires = design.term_height_m > 0;
+  const int vertical_segments = vertical_wires ? SegmentsFor(design.term_height_m, wavelength_m) : 0;
+  const int total_segments = 1 + 2 * leg_segments + 2 * vertical_segments;
+  if (total_segments > kMaxTotalSegments) {
+    FailGeometry("it needs " + std::to_string(total_segments) + " segments, more than the " +
+                 std::to_string(kMaxTotalSegments) + " a run here allows");
+  }
+
+  std::string deck;
+  deck += "CM Sloping V over real ground, one leg length, written by veecheck\r\n";
+  deck += "CM F=" + CardNumber(design.frequency_mhz) + " MHz  Apex=" + CardNumber(design.apex_deg) +
+          " deg  L=" + CardNumber(design.leg_length_m) + " m  D=" + CardNumber(design.wire_diameter_cm) +
+          " cm\r\n";
+  deck += "CM Hf=" + CardNumber(design.feed_height_m) + " m  Ht=" + CardNumber(design.term_height_m) +
+          " m  Er=" + CardNumber(design.ground_epsilon_r) + "  S=" + CardNumber(design.ground_sigma) +
+          " S/m  Azimuth=" + CardNumber(design.azimuth_deg) + " deg\r\n";
+  deck += "CE Feed wire 1 at the apex; legs 2 and 3; 600 ohm loads to ground\r\n";
+  deck += WireCard(kFeedWireTag, 1, apex_2, apex_1, radius_m);
+  deck += WireCard(2, leg_segments, apex_1, end_1, radius_m);
+  deck += WireCard(3, leg_segments, apex_2, end_2, radius_m);
+  if (vertical_wires) {
+    deck += WireCard(4, vertical_segments, Point{end_1.x, end_1.y, 0}, end_1, radius_m);
+    deck += WireCard(5, vertical_segments, Point{end_2.x, end_2.y, 0}, end_2, radius_m);
+  }
+  deck += Card("GE", {1});
+  if (vertical_wires) {
+    const double top = vertical_segments;
+    deck += Card("LD", {4, 4, top, top, kTerminationOhm, 0});
+    deck += Card("LD", {4, 5, top, top, kTerminationOhm, 0});
+  } else {
+    const double last = leg_segments;
+    deck += Card("LD", {4, 2, last, last, kTerminationOhm, 0});
+    deck += Card("LD", {4, 3, last, last, kTerminationOhm, 0});
+  }
+  deck += Card("GN", {2, 0, 0, 0, design.ground_epsilon_r, design.ground_sigma});
+  deck += Card("EX", {0, kFeedWireTag, 1, 0, 1, 0});
+  deck += Card("FR", {0, 1, 0, 0, design.frequency_mhz, 0});
+  deck += Card("RP", {0, kCutDirections, 1, 1000, -90, design.azimuth_deg, 1, 0});
+  deck += "EN\r\n";
+  return deck;
+}
+
+}  // namespace sv

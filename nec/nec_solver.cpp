@@ -1,0 +1,225 @@
+#include "nec/nec_solver.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "console/fatal_error.h"
+#include "console/number_text.h"
+
+namespace sv {
+namespace {
+
+// The report's descriptor in the solver, named to it as a file.
+constexpr int kReportDescriptor = 3;
+constexpr const char* kReportPathInSolver = "/proc/self/fd/3";
+// More than this is no report of a deck of ours.
+constexpr off_t kMaxReportBytes = off_t{256} << 20;
+constexpr size_t kMaxQuotedMessage = 200;
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { if (fd_ >= 0) ::close(fd_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  void Close() { if (fd_ >= 0) ::close(fd_); fd_ = -1; }
+
+ private:
+  int fd_;
+};
+
+int MemoryFile(const char* name) {
+  int fd = ::memfd_create(name, MFD_CLOEXEC);
+  if (fd < 0) Fail(kOutOfMemory, std::string("cannot make a memory file for nec2c: ") + std::strerror(errno));
+  return fd;
+}
+
+std::string ReadWholeDescriptor(int fd, std::string_view what) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || status.st_size > kMaxReportBytes) {
+    Fail(kDeviceIoError, "nec2c wrote more than 256 MiB for " + std::string(what));
+  }
+  std::string content;
+  content.reserve(static_cast<size_t>(status.st_size));
+  char buffer[65536];
+  for (off_t offset = 0;;) {
+    ssize_t count = ::pread(fd, buffer, sizeof buffer, offset);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) Fail(kDeviceIoError, "cannot read the output of nec2c for " + std::string(what));
+    if (count == 0) break;
+    content.append(buffer, static_cast<size_t>(count));
+    offset += count;
+    if (offset > kMaxReportBytes) Fail(kDeviceIoError, "nec2c wrote more than 256 MiB for " + std::string(what));
+  }
+  return content;
+}
+
+// The first line of what the solver said on its error stream, trimmed.
+std::string FirstMessage(const std::string& messages) {
+  size_t start = messages.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) return "";
+  size_t end = messages.find_first_of("\r\n", start);
+  std::string line = messages.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (line.size() > kMaxQuotedMessage) line = line.substr(0, kMaxQuotedMessage) + "...";
+  return line;
+}
+
+// In the child between fork and exec: only async-signal-safe calls.
+[[noreturn]] void ExecSolverChild(const char* executable, char* const arguments[], const char* folder,
+                                  int null_fd, int messages_fd, int report_fd, int exec_error_fd,
+                                  pid_t parent) {
+  // The solver dies with us instead of running on unseen.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  bool ok = ::dup2(null_fd, 0) == 0 && ::dup2(null_fd, 1) == 1 && ::dup2(messages_fd, 2) == 2;
+  if (ok && report_fd == kReportDescriptor) {
+    ok = ::fcntl(kReportDescriptor, F_SETFD, 0) == 0;
+  } else if (ok) {
+    ok = ::dup2(report_fd, kReportDescriptor) == kReportDescriptor;
+  }
+  if (ok) ok = ::chdir(folder) == 0;
+  if (ok) ::execv(executable, arguments);
+  int error = errno;
+  [[maybe_unused]] ssize_t written = ::write(exec_error_fd, &error, sizeof error);
+  ::_exit(127);
+}
+
+// Waits for the child until the time limit; kills it when the limit passes.
+// Returns the wait status, or nothing after a kill for time.
+std::optional<int> WaitWithLimit(pid_t child, std::chrono::milliseconds time_limit) {
+  const auto deadline = std::chrono::steady_clock::now() + time_limit;
+  for (;;) {
+    int status = 0;
+    pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) return status;
+    if (done < 0 && errno != EINTR) Fail(kDeviceIoError, std::string("cannot wait for nec2c: ") + std::strerror(errno));
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(child, SIGKILL);
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+std::string Seconds(std::chrono::milliseconds duration) {
+  std::string text = FormatFree(static_cast<long double>(duration.count()) / 1000, kSingleDigits);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindOnSearchPath(std::string_view program_name, std::string_view search_path) {
+  if (program_name.empty() || program_name.find('/') != std::string_view::npos) return std::nullopt;
+  for (;;) {
+    size_t colon = search_path.find(':');
+    std::string_view entry = search_path.substr(0, colon);
+    if (!entry.empty() && entry.front() == '/') {
+      std::filesystem::path candidate = std::filesystem::path(entry) / program_name;
+      std::error_code error;
+      if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
+        return candidate;
+      }
+    }
+    if (colon == std::string_view::npos) break;
+    search_path.remove_prefix(colon + 1);
+  }
+  return std::nullopt;
+}
+
+std::optional<NecSolver> FindNecSolver() {
+  const char* path = std::getenv("PATH");
+  std::optional<std::filesystem::path> executable = FindOnSearchPath(kNecSolverName, path ? path : "");
+  if (!executable) return std::nullopt;
+  return NecSolver{*executable};
+}
+
+std::string SolveNecDeck(const NecSolver& solver, const WorkingDirectory& files, std::string_view deck_name,
+                         std::string_view report_name) {
+  files.PathOf(deck_name);  // a plain name in the folder, or fatal
+  const std::string deck(deck_name);
+  const std::string executable = solver.executable.string();
+  const std::string folder = files.folder().string();
+  std::string program_argument(kNecSolverName), input_flag = "-i", output_flag = "-o";
+  std::string report_path = kReportPathInSolver, deck_argument = deck;
+  char* const arguments[] = {program_argument.data(), input_flag.data(),
+                             deck_argument.data(), output_flag.data(), report_path.data(), nullptr};
+
+  Descriptor report(MemoryFile("nec2c-report"));
+  Descriptor messages(MemoryFile("nec2c-messages"));
+  Descriptor null_device(::open("/dev/null", O_RDWR | O_CLOEXEC));
+  if (null_device.get() < 0) Fail(kDeviceIoError, std::string("cannot open /dev/null: ") + std::strerror(errno));
+  int exec_error_pipe[2];
+  if (::pipe2(exec_error_pipe, O_CLOEXEC) != 0) {
+    Fail(kDeviceIoError, std::string("cannot make a pipe for nec2c: ") + std::strerror(errno));
+  }
+  Descriptor exec_error_read(exec_error_pipe[0]);
+  Descriptor exec_error_write(exec_error_pipe[1]);
+
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) Fail(kOutOfMemory, std::string("cannot start nec2c: ") + std::strerror(errno));
+  if (child == 0) {
+    ExecSolverChild(executable.c_str(), arguments, folder.c_str(), null_device.get(), messages.get(), report.get(),
+                    exec_error_write.get(), parent);
+  }
+  exec_error_write.Close();
+
+  int exec_error = 0;
+  ssize_t count;
+  do {
+    count = ::read(exec_error_read.get(), &exec_error, sizeof exec_error);
+  } while (count < 0 && errno == EINTR);
+  if (count > 0) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const int number = exec_error == ENOENT ? kFileNotFound
+                       : (exec_error == EACCES || exec_error == EPERM) ? kPermissionDenied
+                                                                       : kPathFileAccessError;
+    Fail(number, "cannot start " + executable + " for " + deck + ": " + std::strerror(exec_error));
+  }
+
+  std::optional<int> status = WaitWithLimit(child, solver.time_limit);
+  if (!status) {
+    Fail(kDeviceIoError, "nec2c did not finish " + deck + " within " +
+                             Seconds(solver.time_limit) + " s and was stopped");
+  }
+  if (WIFSIGNALED(*status)) {
+    const int signal_number = WTERMSIG(*status);
+    Fail(kDeviceIoError, "nec2c was killed by signal " + std::to_string(signal_number) + " (" +
+                             ::strsignal(signal_number) + ") while solving " + deck);
+  }
+  std::string report_text = ReadWholeDescriptor(report.get(), deck);
+  const int exit_status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+  if (exit_status != 0) {
+    if (!report_text.empty()) files.ReplaceFile(report_name, report_text);
+    std::string message = FirstMessage(ReadWholeDescriptor(messages.get(), deck));
+    Fail(kDeviceIoError, "nec2c rejected " + deck + " (exit status " + std::to_string(exit_status) + ")" +
+                             (message.empty() ? "" : ": " + message) +
+                             (report_text.empty() ? "" : "; see " + std::string(report_name)));
+  }
+  files.ReplaceFile(report_name, report_text);
+  return report_text;
+}
+
+}  // namespace sv

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# veecheck driven through a pipe after a scripted veemodel run: the table,
+# the decks and reports, the chart file and the hand-over to grafix7 (or,
+# while grafix7 is not built, the clear report that it cannot be started);
+# then the runs without nec2c on PATH and without a pattern file.
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; echo "--- transcript:" >&2; cat transcript.txt >&2 || true; cat errors.txt >&2 || true; exit 1; }
+
+command -v nec2c >/dev/null || fail "nec2c is not installed (sudo apt-get install nec2c)"
+printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\n13\nn\n' | "$bin/veemodel" >/dev/null
+cp SV_ELPAT.DAT pattern.keep
+
+# One key ends veecheck's wait; the second is for grafix7's own wait.
+status=0
+printf 'xx' | "$bin/veecheck" >transcript.txt 2>errors.txt || status=$?
+grep -qF '     (m) Model NEC-2 Diff     Model   NEC-2    Diff   Model R NEC-2 R      jX' transcript.txt \
+  || fail "no table heading"
+grep -Eq '^    40\.0    13 .*  14\.24 ' transcript.txt || fail "no row for the 40 m leg with the model's 13 deg, 14.24 dBi"
+for i in 1 2 3; do
+  [ -f "SV_NEC$i.NEC" ] || fail "SV_NEC$i.NEC missing"
+  grep -q 'RADIATION PATTERNS' "SV_NEC$i.OUT" || fail "SV_NEC$i.OUT is no nec2c report"
+done
+[ "$(sed -n 1p GRAFIX7.DAT)" = $'.65,.7,8,5,1,1,0,1,6,1,1,1,1,ON\r' ] || fail "GRAFIX7.DAT settings line"
+[ "$(wc -l <GRAFIX7.DAT)" -eq 187 ] || fail "GRAFIX7.DAT does not have 187 lines"
+if [ -x "$bin/grafix7" ]; then
+  [ "$status" -eq 0 ] || fail "exit status $status after the hand-over to grafix7"
+else
+  [ "$status" -eq 53 ] || fail "exit status $status without grafix7"
+  grep -q '^Error 53 (cannot start .*grafix7' errors.txt || fail "no report that grafix7 cannot be started"
+fi
+ls -a | grep -q '^\.SV_\|^\.GRAFIX7' && fail "a temporary file was left behind"
+
+# Without nec2c on PATH: the decks, the hint, status 53.
+rm -f SV_NEC*.NEC GRAFIX7.DAT
+status=0
+printf 'x' | PATH=/nonexistent "$bin/veecheck" >transcript.txt 2>errors.txt || status=$?
+[ "$status" -eq 53 ] || fail "exit status $status without nec2c"
+grep -qF 'sudo apt-get install nec2c' transcript.txt || fail "no install hint on the screen"
+grep -q '^Error 53 (nec2c not found on PATH' errors.txt || fail "no report on standard error"
+[ -f SV_NEC3.NEC ] && [ ! -f GRAFIX7.DAT ] || fail "decks not written, or a chart written"
+
+# No pattern file: file not found, nothing written.
+rm -f SV_ELPAT.DAT SV_NEC*.NEC
+status=0
+printf 'x' | "$bin/veecheck" >transcript.txt 2>errors.txt || status=$?
+[ "$status" -eq 53 ] || fail "exit status $status without SV_ELPAT.DAT"
+grep -q '^Error 53 (file not found: SV_ELPAT.DAT)' errors.txt || fail "no report naming SV_ELPAT.DAT: $(cat errors.txt)"
+[ ! -f SV_NEC1.NEC ] || fail "a deck was written without a pattern file"
+echo "pipe_veecheck: ok"

@@ -1,0 +1,125 @@
+// Reading nec2c's report: the feed-point impedance and the rows of the
+// radiation pattern, from the text as nec2c prints it (the excerpt below is
+// a real report of a half-wave dipole, its other sections cut), and the
+// reports the reader rejects.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/fatal_error.h"
+#include "nec/nec_report.h"
+
+namespace sv {
+namespace {
+
+const std::string kInputSection = R"(
+                        --------- ANTENNA INPUT PARAMETERS ---------
+  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)        ADMITTANCE (MHOS)     POWER
+  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY    REAL       IMAGINARY   (WATTS)
+    1     6  1.0000E+00  0.0000E+00  1.0037E-02  7.3077E-03  6.5115E+01 -4.7409E+01  1.0037E-02  7.3077E-03  5.0185E-03
+
+                           -------- CURRENTS AND LOCATION --------
+                                  DISTANCES IN WAVELENGTHS
+
+   SEG  TAG    COORDINATES OF SEGM CENTER     SEGM    ------------- CURRENT (AMPS) -------------
+   No:  No:       X         Y         Z      LENGTH     REAL      IMAG.    MAGN.        PHASE
+     1    1    0.0000    0.0000   -0.2123   0.04246 -4.2044E-04 -3.5286E-04 5.4889E-04  -139.993
+)";
+
+const std::string kPatternSection = R"(
+                             ---------- RADIATION PATTERNS -----------
+
+ ---- ANGLES -----     ----- POWER GAINS -----       ---- POLARIZATION ----   ---- E(THETA) ----    ----- E(PHI) ------
+  THETA      PHI       VERTC    HORIZ    TOTAL       AXIAL      TILT  SENSE   MAGNITUDE    PHASE    MAGNITUDE     PHASE
+ DEGREES   DEGREES        DB       DB       DB       RATIO   DEGREES            VOLTS/M   DEGREES     VOLTS/M   DEGREES
+    0.00      0.00   -999.99  -999.99  -999.99      0.0000      0.00         0.0000E+00      0.00  0.0000E+00      0.00
+   15.00      0.00    -11.38  -999.99   -11.38      0.0000     -0.00 LINEAR  1.4800E-01    124.61  0.0000E+00      0.00
+  -90.00    180.00      0.39    -3.50     2.10      0.0000     -0.00 LINEAR  5.7390E-01    124.44  0.0000E+00      0.00
+
+
+
+  DATA CARD No:   5 EN   0     0     0     0  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00  0.00000E+00
+
+  TOTAL RUN TIME: 0 msec)";
+
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST(NecReport, ReadsImpedanceAndPatternRows) {
+  for (const std::string& text : {kInputSection + kPatternSection, WithCrLf(kInputSection + kPatternSection)}) {
+    NecReport report = ReadNecReport(text, "R.OUT");
+    EXPECT_DOUBLE_EQ(report.feed_resistance_ohm, 65.115);
+    EXPECT_DOUBLE_EQ(report.feed_reactance_ohm, -47.409);
+    ASSERT_EQ(report.pattern.size(), 3u);
+    EXPECT_DOUBLE_EQ(report.pattern[0].total_gain_dbi, -999.99);
+    EXPECT_DOUBLE_EQ(report.pattern[1].theta_deg, 15);
+    EXPECT_DOUBLE_EQ(report.pattern[1].total_gain_dbi, -11.38);
+    // The total column, not the vertical or horizontal one.
+    EXPECT_DOUBLE_EQ(report.pattern[2].theta_deg, -90);
+    EXPECT_DOUBLE_EQ(report.pattern[2].phi_deg, 180);
+    EXPECT_DOUBLE_EQ(report.pattern[2].total_gain_dbi, 2.10);
+  }
+}
+
+TEST(NecReport, ReadsNumbersThatRunIntoEachOther) {
+  // Fixed columns leave no blank before a minus sign of a wide value.
+  const std::string input = "--------- ANTENNA INPUT PARAMETERS ---------\n"
+                            "    1     1  1.0000E+00  0.0000E+00  8.4836E-04  6.3267E-04  7.5748E+02-5.6489E+02\n";
+  NecReport report = ReadNecReport(input + kPatternSection, "R.OUT");
+  EXPECT_DOUBLE_EQ(report.feed_resistance_ohm, 757.48);
+  EXPECT_DOUBLE_EQ(report.feed_reactance_ohm, -564.89);
+}
+
+TEST(NecReport, TakesTheFirstPatternAfterTheImpedance) {
+  const std::string second = "\n ---------- RADIATION PATTERNS -----------\n    5.00   0.00  1 2 99.0\n";
+  NecReport report = ReadNecReport(kInputSection + kPatternSection + second, "R.OUT");
+  EXPECT_EQ(report.pattern.size(), 3u);
+  EXPECT_DOUBLE_EQ(report.pattern.back().total_gain_dbi, 2.10);
+}
+
+struct RejectCase {
+  const char* name;
+  std::string text;
+  int error_number;
+  const char* message;
+};
+
+class NecReportRejects : public testing::TestWithParam<RejectCase> {};
+
+TEST_P(NecReportRejects, WithAReportNamingTheFile) {
+  try {
+    ReadNecReport(GetParam().text, "SV_NEC2.OUT");
+    FAIL() << "accepted";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.error_number(), GetParam().error_number);
+    EXPECT_NE(error.what_failed().find("SV_NEC2.OUT"), std::string::npos) << error.what_failed();
+    EXPECT_NE(error.what_failed().find(GetParam().message), std::string::npos) << error.what_failed();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, NecReportRejects,
+    testing::Values(
+        RejectCase{"Empty", "", kInputPastEnd, "feed-point impedance"},
+        // What nec2c leaves when it rejects a card: the report ends early.
+        RejectCase{"EndsAtACardError", "  GEOMETRY DATA CARD ERROR\n XX   1     0    0.00000\n", kInputPastEnd,
+                   "feed-point impedance"},
+        RejectCase{"NoSourceLine", "ANTENNA INPUT PARAMETERS\n TAG SEG\n\n" + kPatternSection, kInputPastEnd,
+                   "source line"},
+        RejectCase{"NoPattern", kInputSection, kInputPastEnd, "radiation pattern"},
+        RejectCase{"PatternWithoutRows", kInputSection + "RADIATION PATTERNS\n THETA PHI\n\n\n", kInputPastEnd,
+                   "rows"},
+        RejectCase{"PatternBeforeImpedance", kPatternSection + kInputSection, kInputPastEnd, "radiation pattern"},
+        RejectCase{"NumberBeyondRange",
+                   kInputSection + "RADIATION PATTERNS\n    0.00      0.00   1E999  1 1\n", kIllegalFunctionCall,
+                   "1E999"}),
+    [](const testing::TestParamInfo<RejectCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace sv
