@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/fatal_error.h"
@@ -13,6 +15,71 @@ namespace sv {
 namespace {
 
 using testing_support::ChartLikeFramebuffer;
+
+// One control sequence ESC [ params final in a text.
+struct Csi {
+  size_t begin = 0;
+  size_t end = 0;  // one past the final byte
+  std::string params;
+  char final = 0;
+};
+
+std::vector<Csi> CsiSequences(const std::string& text) {
+  std::vector<Csi> found;
+  for (size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at + 1)) {
+    size_t end = at + 2;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == ';')) ++end;
+    if (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) {
+      found.push_back({at, end + 1, text.substr(at + 2, end - at - 2), text[end]});
+    }
+  }
+  return found;
+}
+
+// The numbers of a parameter text "1;22;3".
+std::vector<int> Numbers(const std::string& params) {
+  std::vector<int> numbers;
+  size_t at = 0;
+  while (at <= params.size()) {
+    size_t end = params.find(';', at);
+    if (end == std::string::npos) end = params.size();
+    numbers.push_back(end > at ? std::stoi(params.substr(at, end - at)) : 0);
+    at = end + 1;
+  }
+  return numbers;
+}
+
+// A colour selection "38;2;..." / "48;5;..." in any SGR of the text.
+bool HasSgrColour(const std::string& text, int kind) {
+  for (const Csi& csi : CsiSequences(text)) {
+    if (csi.final != 'm') continue;
+    const std::vector<int> numbers = Numbers(csi.params);
+    for (size_t i = 0; i + 1 < numbers.size(); ++i) {
+      if ((numbers[i] == 38 || numbers[i] == 48) && numbers[i + 1] == kind) return true;
+    }
+  }
+  return false;
+}
+
+bool HasSgrParameter(const std::string& text, int parameter) {
+  for (const Csi& csi : CsiSequences(text)) {
+    if (csi.final != 'm') continue;
+    const std::vector<int> numbers = Numbers(csi.params);
+    if (std::find(numbers.begin(), numbers.end(), parameter) != numbers.end()) return true;
+  }
+  return false;
+}
+
+// The width and height of a sixel picture's raster attributes "1;1;W;H.
+std::pair<int, int> SixelRaster(const std::string& text) {
+  const size_t at = text.find("q\"1;1;");
+  if (at == std::string::npos) return {0, 0};
+  size_t end = at + 6;
+  while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == ';')) ++end;
+  const std::vector<int> numbers = Numbers(text.substr(at + 6, end - at - 6));
+  if (numbers.size() < 2) return {0, 0};
+  return {numbers[0], numbers[1]};
+}
 
 // --- Choosing the pixel mode ---------------------------------------------
 
@@ -151,22 +218,21 @@ class TerminalPicture : public testing::Test {
 // must hold nothing but control sequences.
 std::string AfterPositioning(const std::string& text) {
   EXPECT_EQ(text.rfind("\x1b[H", 0), 0u) << "no cursor home first";
-  std::smatch prefix;
-  std::regex leading("^(\x1b\\[[0-9;]*[A-Za-z])+");
-  EXPECT_TRUE(std::regex_search(text, prefix, leading));
-  return text.substr(static_cast<size_t>(prefix.length(0)));
+  size_t end = 0;
+  for (const Csi& csi : CsiSequences(text)) {
+    if (csi.begin != end) break;
+    end = csi.end;
+  }
+  return text.substr(end);
 }
 
 TEST_F(TerminalPicture, SixelIsOneDeviceControlStringOfTheFittedSize) {
   const std::string text = TerminalImage(chart_, PixelMode::kSixel, {80, 25, 0, 0});
   const std::string picture = AfterPositioning(text);
   ASSERT_EQ(picture.rfind("\x1bP", 0), 0u) << "no DCS introducer";
-  std::smatch raster;
   // Raster attributes: aspect 1:1, then width and height in pixels. All rows
   // but the last: 24 rows of 16 px = 384 px, and 4:3 of that is 512 px.
-  ASSERT_TRUE(std::regex_search(picture, raster, std::regex("q\"1;1;([0-9]+);([0-9]+)")));
-  EXPECT_EQ(raster[1], "512");
-  EXPECT_EQ(raster[2], "384");
+  EXPECT_EQ(SixelRaster(picture), std::make_pair(512, 384));
   EXPECT_NE(picture.find("\x1b\\"), std::string::npos) << "no string terminator";
 }
 
@@ -175,10 +241,7 @@ TEST_F(TerminalPicture, SixelUsesTheTerminalsOwnCellSize) {
   // 4:3 of that 117 cells = 1170 px. The encoder ends the picture on a whole
   // sixel band (6 px): 876 px.
   const std::string text = TerminalImage(chart_, PixelMode::kSixel, {160, 45, 1600, 900});
-  std::smatch raster;
-  ASSERT_TRUE(std::regex_search(text, raster, std::regex("q\"1;1;([0-9]+);([0-9]+)")));
-  EXPECT_EQ(raster[1], "1170");
-  EXPECT_EQ(raster[2], "876");
+  EXPECT_EQ(SixelRaster(text), std::make_pair(1170, 876));
 }
 
 TEST_F(TerminalPicture, KittyIsGraphicsCommandsOverAllRowsButTheLast) {
@@ -200,16 +263,19 @@ struct SymbolRows {
 
 SymbolRows RowsOf(const std::string& text) {
   SymbolRows rows;
-  const std::regex place("\x1b\\[([0-9]+);1H");
-  const std::regex colours("\x1b\\[[0-9;]*m");
-  auto begin = std::sregex_iterator(text.begin(), text.end(), place);
-  std::vector<std::smatch> moves(begin, std::sregex_iterator());
-  for (size_t i = 0; i < moves.size(); ++i) {
-    rows.row_numbers.push_back(std::stoi(moves[i][1]));
-    const size_t from = static_cast<size_t>(moves[i].position(0) + moves[i].length(0));
-    const size_t to = i + 1 < moves.size() ? static_cast<size_t>(moves[i + 1].position(0)) : text.size();
-    rows.visible.push_back(std::regex_replace(text.substr(from, to - from), colours, ""));
+  const std::vector<Csi> sequences = CsiSequences(text);
+  size_t last_end = 0;
+  for (const Csi& csi : sequences) {
+    if (csi.final == 'H' && csi.params.size() > 2 &&
+        csi.params.compare(csi.params.size() - 2, 2, ";1") == 0) {
+      rows.row_numbers.push_back(Numbers(csi.params)[0]);
+      rows.visible.emplace_back();
+    } else if (!rows.visible.empty()) {
+      rows.visible.back() += text.substr(last_end, csi.begin - last_end);
+    }
+    last_end = csi.end;
   }
+  if (!rows.visible.empty()) rows.visible.back() += text.substr(last_end);
   return rows;
 }
 
@@ -251,15 +317,15 @@ TEST_F(TerminalPicture, SymbolColoursFollowTheTerminal) {
   const std::string true_colour = TerminalImage(chart_, PixelMode::kSymbols, area, SymbolColours::kTrueColour);
   const std::string indexed_256 = TerminalImage(chart_, PixelMode::kSymbols, area, SymbolColours::k256);
   const std::string sixteen = TerminalImage(chart_, PixelMode::kSymbols, area, SymbolColours::k16);
-  const std::regex direct("\x1b\\[[0-9;]*[34]8;2;");
-  const std::regex indexed("\x1b\\[[0-9;]*[34]8;5;");
-  EXPECT_TRUE(std::regex_search(true_colour, direct));
-  EXPECT_TRUE(std::regex_search(indexed_256, indexed));
-  EXPECT_FALSE(std::regex_search(indexed_256, direct));
-  EXPECT_FALSE(std::regex_search(sixteen, direct));
-  EXPECT_FALSE(std::regex_search(sixteen, indexed));
-  // Blue background and white lines in the 16 terminal colours.
-  EXPECT_TRUE(std::regex_search(sixteen, std::regex("\x1b\\[[0-9;]*(44|104)[;m]")));
+  constexpr int kDirect = 2;
+  constexpr int kIndexed = 5;
+  EXPECT_TRUE(HasSgrColour(true_colour, kDirect));
+  EXPECT_TRUE(HasSgrColour(indexed_256, kIndexed));
+  EXPECT_FALSE(HasSgrColour(indexed_256, kDirect));
+  EXPECT_FALSE(HasSgrColour(sixteen, kDirect));
+  EXPECT_FALSE(HasSgrColour(sixteen, kIndexed));
+  // The blue background in the 16 terminal colours.
+  EXPECT_TRUE(HasSgrParameter(sixteen, 44) || HasSgrParameter(sixteen, 104));
 }
 
 TEST_F(TerminalPicture, NothingToSendWithoutAPicture) {
