@@ -1,0 +1,306 @@
+#include "graphics/terminal_image.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+
+#include "console/fatal_error.h"
+#include "graphics/palette.h"
+
+extern char** environ;
+
+namespace sv {
+namespace {
+
+constexpr std::string_view kGraphicsVariable = "SLOPINGVEE_GRAPHICS";
+
+constexpr int kMaxColumns = 1000;
+constexpr int kMaxRows = 500;
+constexpr int kMaxPictureWidthPx = 4096;
+constexpr int kMaxPictureHeightPx = 3072;
+constexpr int kAssumedCellWidthPx = 8;
+constexpr int kAssumedCellHeightPx = 16;
+// No terminal font has smaller cells; libchafa's sixel encoder fails on
+// pictures less than one sixel band (6 px) high.
+constexpr int kMinCellWidthPx = 4;
+constexpr int kMinCellHeightPx = 6;
+
+struct NamedMode {
+  std::string_view name;
+  PixelMode mode;
+};
+constexpr NamedMode kModeNames[] = {
+    {"sixel", PixelMode::kSixel},     {"kitty", PixelMode::kKitty}, {"iterm", PixelMode::kIterm},
+    {"symbols", PixelMode::kSymbols}, {"none", PixelMode::kNone},
+};
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The value of `name` in `environment`, the first entry winning as getenv's.
+std::optional<std::string_view> ValueIn(const std::vector<std::string>& environment,
+                                        std::string_view name) {
+  for (const std::string& entry : environment) {
+    std::string_view text(entry);
+    if (text.size() > name.size() && text.substr(0, name.size()) == name &&
+        text[name.size()] == '=') {
+      return text.substr(name.size() + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// Owners of libchafa's reference-counted objects.
+struct TermInfoRef {
+  ChafaTermInfo* info;
+  ~TermInfoRef() { chafa_term_info_unref(info); }
+};
+struct CanvasConfigRef {
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  ~CanvasConfigRef() { chafa_canvas_config_unref(config); }
+};
+struct SymbolMapRef {
+  ChafaSymbolMap* map = chafa_symbol_map_new();
+  ~SymbolMapRef() { chafa_symbol_map_unref(map); }
+};
+struct CanvasRef {
+  ChafaCanvas* canvas;
+  ~CanvasRef() { chafa_canvas_unref(canvas); }
+};
+struct GStringRef {
+  GString* text;
+  ~GStringRef() { g_string_free(text, TRUE); }
+};
+
+TerminalGraphics DetectWithChafa(const std::vector<std::string>& environment) {
+  std::vector<gchar*> envp;
+  envp.reserve(environment.size() + 1);
+  // libchafa only reads the entries.
+  for (const std::string& entry : environment) envp.push_back(const_cast<gchar*>(entry.c_str()));
+  envp.push_back(nullptr);
+  TermInfoRef detected{chafa_term_db_detect(chafa_term_db_get_default(), envp.data())};
+  auto has = [&](ChafaTermSeq seq) { return chafa_term_info_have_seq(detected.info, seq) != FALSE; };
+
+  TerminalGraphics graphics;
+  if (has(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+    graphics.pixel_mode = PixelMode::kKitty;
+  } else if (has(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {
+    graphics.pixel_mode = PixelMode::kIterm;
+  } else if (has(CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+    graphics.pixel_mode = PixelMode::kSixel;
+  } else {
+    graphics.pixel_mode = PixelMode::kSymbols;
+  }
+  if (has(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
+    graphics.symbol_colours = SymbolColours::kTrueColour;
+  } else if (has(CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
+    graphics.symbol_colours = SymbolColours::k256;
+  } else {
+    graphics.symbol_colours = SymbolColours::k16;
+  }
+  return graphics;
+}
+
+// Cells the picture may use: at least one each way, at most the caps, and
+// never more than the picture's pixel cap allows.
+PictureCells FitInCells(int columns, int rows, int cell_width_px, int cell_height_px) {
+  columns = std::min(columns, kMaxPictureWidthPx / cell_width_px);
+  rows = std::min(rows, kMaxPictureHeightPx / cell_height_px);
+  columns = std::max(columns, 1);
+  rows = std::max(rows, 1);
+  const double width_px = static_cast<double>(columns) * cell_width_px;
+  const double height_px = static_cast<double>(rows) * cell_height_px;
+  PictureCells picture{columns, rows, cell_width_px, cell_height_px};
+  if (width_px * 3.0 >= height_px * 4.0) {
+    // Wider than 4:3: every row, and the columns of a 4:3 picture that high.
+    const double wanted = height_px * 4.0 / 3.0 / cell_width_px;
+    picture.columns = std::clamp(static_cast<int>(std::lround(wanted)), 1, columns);
+  } else {
+    const double wanted = width_px * 3.0 / 4.0 / cell_height_px;
+    picture.rows = std::clamp(static_cast<int>(std::lround(wanted)), 1, rows);
+  }
+  return picture;
+}
+
+// The area with sizes a terminal can have.
+TerminalArea Sane(TerminalArea area) {
+  if (area.columns <= 0 || area.rows <= 0) area = TerminalArea{};
+  area.columns = std::min(area.columns, kMaxColumns);
+  area.rows = std::min(area.rows, kMaxRows);
+  return area;
+}
+
+void CellSize(TerminalArea area, int* cell_width_px, int* cell_height_px) {
+  *cell_width_px = kAssumedCellWidthPx;
+  *cell_height_px = kAssumedCellHeightPx;
+  if (area.width_px <= 0 || area.height_px <= 0) return;
+  const int width_px = area.width_px / area.columns;
+  const int height_px = area.height_px / area.rows;
+  if (width_px < kMinCellWidthPx || height_px < kMinCellHeightPx) return;
+  *cell_width_px = std::min(width_px, kMaxPictureWidthPx);
+  *cell_height_px = std::min(height_px, kMaxPictureHeightPx);
+}
+
+// The framebuffer as packed RGB, as shown.
+std::vector<uint8_t> ShownRgb(const Framebuffer& framebuffer) {
+  const ShownColours shown = ShownPalette(framebuffer);
+  const std::vector<uint8_t>& pixels = framebuffer.pixels();
+  std::vector<uint8_t> rgb(pixels.size() * 3);
+  uint8_t* out = rgb.data();
+  for (uint8_t pixel : pixels) {
+    const Rgb& colour = shown[pixel];
+    *out++ = colour.red;
+    *out++ = colour.green;
+    *out++ = colour.blue;
+  }
+  return rgb;
+}
+
+ChafaPixelMode ChafaModeOf(PixelMode mode) {
+  switch (mode) {
+    case PixelMode::kSixel: return CHAFA_PIXEL_MODE_SIXELS;
+    case PixelMode::kKitty: return CHAFA_PIXEL_MODE_KITTY;
+    case PixelMode::kIterm: return CHAFA_PIXEL_MODE_ITERM2;
+    default: return CHAFA_PIXEL_MODE_SYMBOLS;
+  }
+}
+
+ChafaCanvasMode CanvasModeOf(PixelMode mode, SymbolColours colours) {
+  if (mode != PixelMode::kSymbols) return CHAFA_CANVAS_MODE_TRUECOLOR;
+  switch (colours) {
+    case SymbolColours::k16: return CHAFA_CANVAS_MODE_INDEXED_16;
+    // 240: the 256 less the 16 that terminal themes redefine.
+    case SymbolColours::k256: return CHAFA_CANVAS_MODE_INDEXED_240;
+    default: return CHAFA_CANVAS_MODE_TRUECOLOR;
+  }
+}
+
+// libchafa's text for the picture, printed with the full set of sequences
+// (the caller chose the mode; the detection only advised it).
+std::string ChafaPicture(const Framebuffer& framebuffer, PixelMode mode, PictureCells picture,
+                         SymbolColours colours) {
+  CanvasConfigRef config;
+  chafa_canvas_config_set_geometry(config.config, picture.columns, picture.rows);
+  chafa_canvas_config_set_cell_geometry(config.config, picture.cell_width_px,
+                                        picture.cell_height_px);
+  chafa_canvas_config_set_pixel_mode(config.config, ChafaModeOf(mode));
+  chafa_canvas_config_set_canvas_mode(config.config, CanvasModeOf(mode, colours));
+  chafa_canvas_config_set_dither_mode(config.config, CHAFA_DITHER_MODE_NONE);
+  SymbolMapRef symbols;
+  // Blocks, box-drawing borders and spaces: shapes that stay legible in a
+  // cell or two, as a chart's thin lines and letters need.
+  chafa_symbol_map_add_by_tags(
+      symbols.map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                                CHAFA_SYMBOL_TAG_SPACE));
+  chafa_canvas_config_set_symbol_map(config.config, symbols.map);
+
+  const std::vector<uint8_t> rgb = ShownRgb(framebuffer);
+  CanvasRef canvas{chafa_canvas_new(config.config)};
+  chafa_canvas_draw_all_pixels(canvas.canvas, CHAFA_PIXEL_RGB8, rgb.data(), framebuffer.width(),
+                               framebuffer.height(), framebuffer.width() * 3);
+  TermInfoRef sequences{chafa_term_db_get_fallback_info(chafa_term_db_get_default())};
+  GStringRef printed{chafa_canvas_print(canvas.canvas, sequences.info)};
+  return std::string(printed.text->str, printed.text->len);
+}
+
+// Each printed row of symbols at its own row, from column 1.
+std::string PlaceRows(std::string_view rows_text) {
+  std::string placed;
+  placed.reserve(rows_text.size() + 1024);
+  int row = 1;
+  size_t start = 0;
+  while (start <= rows_text.size()) {
+    size_t end = rows_text.find('\n', start);
+    if (end == std::string_view::npos) end = rows_text.size();
+    placed += "\x1b[" + std::to_string(row) + ";1H";
+    placed.append(rows_text.substr(start, end - start));
+    ++row;
+    start = end + 1;
+  }
+  return placed;
+}
+
+}  // namespace
+
+std::optional<PixelMode> PixelModeNamed(std::string_view name) {
+  for (const NamedMode& entry : kModeNames) {
+    if (SameLetters(entry.name, name)) return entry.mode;
+  }
+  return std::nullopt;
+}
+
+std::string_view PixelModeName(PixelMode mode) {
+  for (const NamedMode& entry : kModeNames) {
+    if (entry.mode == mode) return entry.name;
+  }
+  return "none";
+}
+
+TerminalGraphics ChooseTerminalGraphics(const std::vector<std::string>& environment) {
+  TerminalGraphics graphics = DetectWithChafa(environment);
+  std::optional<std::string_view> forced = ValueIn(environment, kGraphicsVariable);
+  if (forced && !forced->empty()) {
+    std::optional<PixelMode> mode = PixelModeNamed(*forced);
+    if (!mode) {
+      Fail(kIllegalFunctionCall, std::string(kGraphicsVariable) + "=" + std::string(*forced) +
+                                     " is none of sixel, kitty, iterm, symbols, none");
+    }
+    graphics.pixel_mode = *mode;
+  }
+  return graphics;
+}
+
+TerminalGraphics ChooseTerminalGraphicsOfProcess() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    environment.emplace_back(*entry);
+  }
+  return ChooseTerminalGraphics(environment);
+}
+
+PictureCells FitPicture(TerminalArea area) {
+  area = Sane(area);
+  int cell_width_px = 0;
+  int cell_height_px = 0;
+  CellSize(area, &cell_width_px, &cell_height_px);
+  return FitInCells(area.columns, area.rows, cell_width_px, cell_height_px);
+}
+
+std::string TerminalImage(const Framebuffer& framebuffer, PixelMode mode, TerminalArea area,
+                          SymbolColours symbol_colours) {
+  if (mode == PixelMode::kNone || !framebuffer.graphics_on() || framebuffer.width() <= 0 ||
+      framebuffer.height() <= 0) {
+    return std::string();
+  }
+  area = Sane(area);
+  int cell_width_px = 0;
+  int cell_height_px = 0;
+  CellSize(area, &cell_width_px, &cell_height_px);
+  const int usable_rows =
+      mode == PixelMode::kSymbols || area.rows == 1 ? area.rows : area.rows - 1;
+  const PictureCells picture = FitInCells(area.columns, usable_rows, cell_width_px, cell_height_px);
+
+  std::string text = "\x1b[H\x1b[0m\x1b[2J";
+  const std::string drawn = ChafaPicture(framebuffer, mode, picture, symbol_colours);
+  if (mode == PixelMode::kSymbols) {
+    text += PlaceRows(drawn);
+  } else {
+    text += drawn;
+  }
+  text += "\x1b[0m";
+  return text;
+}
+
+std::string TerminalImage(const Framebuffer& framebuffer, TerminalGraphics graphics,
+                          TerminalArea area) {
+  return TerminalImage(framebuffer, graphics.pixel_mode, area, graphics.symbol_colours);
+}
+
+}  // namespace sv
