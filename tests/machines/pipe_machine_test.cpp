@@ -43,13 +43,14 @@ TEST_P(PipeKeyboardLineEnds, EachLineEndIsOneEnter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PipeKeyboardLineEnds,
-    testing::Values(LineEndCase{"a\nb", "a\rb"}, LineEndCase{"a\rb", "a\rb"},
-                    LineEndCase{"a\r\nb", "a\rb"}, LineEndCase{"\n\n", "\r\r"},
+    // A last line without its line end gets one.
+    testing::Values(LineEndCase{"a\nb", "a\rb\r"}, LineEndCase{"a\rb", "a\rb\r"},
+                    LineEndCase{"a\r\nb", "a\rb\r"}, LineEndCase{"\n\n", "\r\r"},
                     LineEndCase{"\r\r", "\r\r"}, LineEndCase{"\r\n\n", "\r\r"},
                     LineEndCase{"\n\r", "\r\r"}, LineEndCase{"\r\n\r\n", "\r\r"},
                     LineEndCase{"\rx\n", "\rx\r"},
                     // every other byte is a key of its own, Esc and DEL included
-                    LineEndCase{"\x1b[A\x7f", "\x1b[A\x7f"}));
+                    LineEndCase{"\x1b[A\x7f", "\x1b[A\x7f\r"}, LineEndCase{"", ""}));
 
 TEST(PipeKeyboard, WaitingAtTheEndOfInputIsFatal) {
   Pipe pipe;
@@ -58,6 +59,9 @@ TEST(PipeKeyboard, WaitingAtTheEndOfInputIsFatal) {
   PipeKeyboard keyboard(pipe.read_fd());
   keyboard.WaitForKey();
   EXPECT_EQ(keyboard.ReadKey(), (Key{'y', 0}));
+  // The unterminated line ends with one Enter, then the input has ended.
+  keyboard.WaitForKey();
+  EXPECT_EQ(keyboard.ReadKey(), (Key{kEnterKey, 0}));
   EXPECT_FALSE(keyboard.KeyWaiting());
   EXPECT_EQ(keyboard.ReadKey(), std::nullopt);
   try {
