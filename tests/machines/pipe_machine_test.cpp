@@ -8,6 +8,7 @@
 #include "console/fatal_error.h"
 #include "console/pipe_keyboard.h"
 #include "console/fd_pair.h"
+#include "console/transcript_writer.h"
 
 namespace sv {
 namespace {
@@ -141,11 +142,40 @@ TEST_F(PipeMachineTest, RowsReachThePipeAsTheyAreLeft) {
   EXPECT_EQ(std::string(buffer, 6), "first\n");
 }
 
-TEST_F(PipeMachineTest, BeepWaitsEightRealTicks) {
+TEST_F(PipeMachineTest, WaitsTakeNoTimeAndTheClockMovesOnToTheTickWaitedFor) {
   Machine& machine = machine_.machine();
   uint64_t before = machine.clock.Ticks();
   Beep(machine);
   EXPECT_GE(machine.clock.Ticks(), before + 8);
+  // An hour of ticks: on a real clock the test would time out.
+  const uint64_t an_hour_later = machine.clock.Ticks() + static_cast<uint64_t>(3600 * kTicksPerSecond);
+  machine.clock.SleepUntilTick(an_hour_later);
+  EXPECT_GE(machine.clock.Ticks(), an_hour_later);
+  EXPECT_LT(machine.clock.Ticks(), an_hour_later + static_cast<uint64_t>(60 * kTicksPerSecond));
+}
+
+// Where a person types the keys, the pending row is written before each
+// wait, and only what is new; text the editor took back is written again.
+TEST(TranscriptWriter, PendingRowShownOnceAndRewrittenAfterAnErasure) {
+  Pipe output;
+  TranscriptWriter transcript(output.write_fd());
+  TextScreen screen;
+  screen.SetObserver(&transcript);
+  screen.Locate(3, 3);
+  screen.Print("Prompt? ");
+  transcript.ShowPendingRow(screen);
+  transcript.ShowPendingRow(screen);  // nothing new
+  screen.Print("28,");
+  transcript.ShowPendingRow(screen);
+  screen.Locate(3, 13);  // Backspace: the comma erased
+  screen.Print(" ");
+  screen.Locate(3, 13);
+  transcript.ShowPendingRow(screen);
+  screen.Print("5");
+  screen.NewLine();
+  screen.SetObserver(nullptr);
+  output.CloseWrite();
+  EXPECT_EQ(output.ReadAll(), "  Prompt? 28,\r  Prompt? 28 \b5\n");
 }
 
 }  // namespace
