@@ -297,7 +297,7 @@ TEST_P(MachineChoice, StreamsPickTheMachine) {
   std::string seen;
   std::thread user;
   if (c.output_is_terminal) {
-    terminal.AnswerWhenShown("Any key?", c.input_is_terminal ? "k" : "");
+    terminal.AnswerWhenShown("key?", c.input_is_terminal ? "k" : "");
     terminal.StartReading();
   } else if (c.input_is_terminal) {
     user = std::thread([&] {
