@@ -31,7 +31,7 @@ PipeMachine::Input PipeMachine::MakeInput(int input_fd) {
     auto keyboard = std::make_unique<PipeKeyboard>(input_fd);
     input.pipe_keyboard = keyboard.get();
     input.keyboard = std::move(keyboard);
-    input.clock = std::make_unique<VirtualClock>();
+    input.clock = std::make_unique<VirtualClock>(real_clock_);
   }
   return input;
 }

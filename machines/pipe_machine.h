@@ -67,6 +67,7 @@ class PipeMachine : public HostedMachine,
 
   TextScreen screen_;
   TranscriptWriter transcript_;
+  MonotonicClock real_clock_;  // under the virtual clock; before input_
   Input input_;
   Framebuffer graphics_;
   Machine machine_;

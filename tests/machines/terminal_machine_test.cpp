@@ -80,7 +80,7 @@ TEST_F(TerminalMachineTest, SmallTerminalGetsTheNoticeUntilItGrows) {
   Key key{};
   bool title_before_growth = true;
   int status = Run([&](Machine& machine) { TitleAndOneKey(machine, key); }, [&] {
-    ASSERT_TRUE(Shown("80 x 25 needed."));
+    EXPECT_TRUE(Shown("80 x 25 needed."));
     terminal_.Type("k");  // waits in the terminal meanwhile
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     title_before_growth = terminal_.OutputSoFar().find("SLOPING") != std::string::npos;
@@ -100,10 +100,10 @@ TEST_F(TerminalMachineTest, TerminalOneRowShortGetsTheNotice) {
   terminal_.SetSize(80, 24);
   Key key{};
   int status = Run([&](Machine& machine) { TitleAndOneKey(machine, key); }, [&] {
-    ASSERT_TRUE(Shown("80 x 24 here,"));
+    EXPECT_TRUE(Shown("80 x 24 here,"));
     terminal_.SetSize(100, 30);
     ::kill(::getpid(), SIGWINCH);
-    ASSERT_TRUE(Shown("SLOPING"));
+    EXPECT_TRUE(Shown("SLOPING"));
     terminal_.Type("k");
   });
   EXPECT_EQ(status, 0);
@@ -123,10 +123,11 @@ TEST_P(TerminalRedraws, WholeScreenDrawnAgainDuringTheWait) {
   Key key{};
   size_t clears_before = 0;
   int status = Run([&](Machine& machine) { TitleAndOneKey(machine, key); }, [&] {
-    ASSERT_TRUE(Shown("SLOPING"));
+    EXPECT_TRUE(Shown("SLOPING"));
     clears_before = Count(terminal_.OutputSoFar(), kClear);
     GetParam().event(terminal_);
-    ASSERT_TRUE(Eventually([&] {
+    // EXPECT, not ASSERT: the key must be typed so that the program ends.
+    EXPECT_TRUE(Eventually([&] {
       return Count(terminal_.OutputSoFar(), "SLOPING VEE ANTENNA") == 2;
     })) << "no redraw";
     terminal_.Type("k");
@@ -160,6 +161,16 @@ TEST_F(TerminalMachineTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
                               ProgramStreams{terminal_.slave(), terminal_.slave(), 2}, WorkingDirectory("."));
     ::_exit(status == 0 && key == Key{'k', 0} ? 0 : 1);
   }
+  // A failed check below must not leave the child waiting.
+  struct EndChild {
+    pid_t pid;
+    bool reaped = false;
+    ~EndChild() {
+      if (reaped) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } end_child{child};
   ASSERT_TRUE(Shown("SLOPING"));
   ASSERT_TRUE(Eventually([&] { return (terminal_.Settings().c_lflag & ICANON) == 0; }));
   const size_t shown_before_stop = terminal_.OutputSoFar().size();
@@ -178,12 +189,13 @@ TEST_F(TerminalMachineTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
   EXPECT_TRUE(stopped.cursor_visible());
 
   ::kill(child, SIGCONT);
-  ASSERT_TRUE(Eventually([&] { return (terminal_.Settings().c_lflag & (ICANON | ECHO)) == 0; }))
+  EXPECT_TRUE(Eventually([&] { return (terminal_.Settings().c_lflag & (ICANON | ECHO)) == 0; }))
       << "not raw again after fg";
-  ASSERT_TRUE(Eventually([&] { return Count(terminal_.OutputSoFar(), "SLOPING VEE ANTENNA") == 2; }))
+  EXPECT_TRUE(Eventually([&] { return Count(terminal_.OutputSoFar(), "SLOPING VEE ANTENNA") == 2; }))
       << "not redrawn after fg";
   terminal_.Type("k");
   ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+  end_child.reaped = true;
   EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
   terminal_.StopReading();
 }
