@@ -1,8 +1,11 @@
 #include "antenna/pattern_file.h"
 
+#include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/fatal_error.h"
 #include "console/number_text.h"
 #include "xyplot/xy_file_write.h"
 
@@ -73,8 +76,36 @@ std::string PatternFileText(PatternKind kind, const RunInputs& inputs, const Run
   return XyFileText(kPatternSettingsLine, text, data_lines);
 }
 
+void CheckFiniteResults(PatternKind kind, const RunValues& values, const GainTables& tables) {
+  const std::pair<const char*, long double> run_values[] = {
+      {"wavelength", values.wavelength_m},
+      {"wave number", values.wave_number},
+      {"half apex angle", values.half_apex_rad},
+      {"wire radius", values.wire_radius_m},
+      {"ground refractive index", values.index_n_re},
+      {"ground refractive index", values.index_n_im},
+      {"input resistance", values.input_resistance_ohm},
+  };
+  for (const auto& [name, value] : run_values) {
+    if (!std::isfinite(value)) Fail(kOverflow, std::string("overflow: ") + name + " is not a finite number");
+  }
+  const bool elevation = kind == PatternKind::kElevation;
+  const std::pair<const char*, const std::array<long double, 182>*> gains[] = {
+      {"G1", &tables.g1}, {"G2", &tables.g2}, {"G3", &tables.g3}};
+  for (int index = 1; index <= 181; ++index) {
+    for (const auto& [name, table] : gains) {
+      if (std::isfinite((*table)[index])) continue;
+      // The angle as the file would write it.
+      const int angle_deg = !elevation ? index - 1 : index <= 91 ? 91 - index : index - 1;
+      Fail(kOverflow, std::string("overflow: gain ") + name + " at " + (elevation ? "Eta " : "AZ ") +
+                          std::to_string(angle_deg) + " deg is not a finite number");
+    }
+  }
+}
+
 void WritePatternFile(const WorkingDirectory& directory, PatternKind kind, const RunInputs& inputs,
                       const RunValues& values, const GainTables& tables) {
+  CheckFiniteResults(kind, values, tables);
   directory.ReplaceFile(PatternFileName(kind), PatternFileText(kind, inputs, values, tables));
 }
 

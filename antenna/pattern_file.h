@@ -18,8 +18,14 @@ std::string PatternFileName(PatternKind kind);
 std::string PatternFileText(PatternKind kind, const RunInputs& inputs, const RunValues& values,
                             const GainTables& tables);
 
-// Replaces the file in `directory` atomically; a failure is fatal and leaves
-// the previous file as it was.
+// Fatal "overflow" (error 6) naming the first value of the run that is not a
+// finite number: a derived value of the run (wavelength, wire radius, input
+// resistance, ...) or a gain of the tables.
+void CheckFiniteResults(PatternKind kind, const RunValues& values, const GainTables& tables);
+
+// Checks the results (CheckFiniteResults), then replaces the file in
+// `directory` atomically; a failure is fatal and leaves the previous file as
+// it was.
 void WritePatternFile(const WorkingDirectory& directory, PatternKind kind,
                       const RunInputs& inputs, const RunValues& values,
                       const GainTables& tables);

@@ -28,7 +28,14 @@ char Glyph(char character) { return character >= 0x20 && character <= 0x7e ? cha
 int AnsiForeground(uint8_t pc_colour) { return AnsiColour(pc_colour, 30, 90); }
 int AnsiBackground(uint8_t pc_colour) { return AnsiColour(pc_colour, 40, 100); }
 
-AnsiRenderer::AnsiRenderer() { drawn_.fill(Cell{}); }
+AnsiRenderer::AnsiRenderer() { Invalidate(); }
+
+void AnsiRenderer::Invalidate() {
+  drawn_.fill(Cell{});
+  drawn_change_count_.reset();
+  colours_.reset();
+  cursor_visible_.reset();
+}
 
 std::string AnsiRenderer::StartText() { return "\x1b[0m\x1b[H\x1b[2J"; }
 

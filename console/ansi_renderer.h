@@ -28,6 +28,10 @@ class AnsiRenderer {
   // attributes reset, the cursor shown, on the line below row 25.
   static std::string LeaveText();
 
+  // Forget what was drawn: the terminal has been cleared with StartText()
+  // (or shows something else), so the next Update() draws every cell.
+  void Invalidate();
+
   // The output that brings the terminal from what was drawn last to
   // `screen`, the cursor included; empty when the model has not changed.
   std::string Update(const TextScreen& screen);

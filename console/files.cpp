@@ -15,10 +15,21 @@ namespace sv {
 namespace {
 
 [[noreturn]] void FailWriting(std::string_view file_name, int error) {
-  int number = kPathFileAccessError;
-  if (error == ENOSPC || error == EDQUOT) number = kDiskFull;
-  if (error == EACCES || error == EPERM || error == EROFS) number = kPermissionDenied;
-  Fail(number, "cannot write " + std::string(file_name) + ": " + std::strerror(error));
+  Fail(WriteErrorNumber(error), "cannot write " + std::string(file_name) + ": " + std::strerror(error));
+}
+
+// The file a name finally stands for: symbolic links followed, each
+// relative one from the folder of the link, up to the system's limit.
+std::filesystem::path FinalTarget(std::filesystem::path path) {
+  constexpr int kMaxLinks = 40;
+  for (int links = 0; links < kMaxLinks; ++links) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return path;
+    std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) return path;  // the rename then reports what is wrong
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  Fail(kPathFileAccessError, "too many symbolic links: " + path.string());
 }
 
 // The name must stay a plain file name inside the working directory.
@@ -30,6 +41,12 @@ void CheckPlainName(std::string_view file_name) {
 }
 
 }  // namespace
+
+int WriteErrorNumber(int error) {
+  if (error == ENOSPC || error == EDQUOT) return kDiskFull;
+  if (error == EACCES || error == EPERM || error == EROFS) return kPermissionDenied;
+  return kPathFileAccessError;
+}
 
 std::filesystem::path WorkingDirectory::PathOf(std::string_view file_name) const {
   CheckPlainName(file_name);
@@ -63,12 +80,31 @@ std::string WorkingDirectory::ReadWholeFile(std::string_view file_name) const {
 }
 
 void WorkingDirectory::ReplaceFile(std::string_view file_name, std::string_view content) const {
-  std::filesystem::path path = PathOf(file_name);
-  std::string temporary = (folder_ / ("." + std::string(file_name) + ".XXXXXX")).string();
+  const std::filesystem::path path = FinalTarget(PathOf(file_name));
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  // An existing file keeps its permission bits; a new one gets what a plain
+  // create would give it.
+  struct stat existing {};
+  mode_t mode = 0;
+  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    mode = existing.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
   std::vector<char> name_buffer(temporary.begin(), temporary.end());
   name_buffer.push_back('\0');
   int descriptor = ::mkstemp(name_buffer.data());
-  if (descriptor < 0) FailWriting(file_name, errno);
+  if (descriptor < 0) {
+    int error = errno;
+    Fail(WriteErrorNumber(error), "cannot write " + std::string(file_name) +
+                                      ": no temporary file in the folder " + folder.string() +
+                                      ": " + std::strerror(error));
+  }
   auto abandon = [&](int error) {
     ::close(descriptor);
     ::unlink(name_buffer.data());
@@ -81,10 +117,8 @@ void WorkingDirectory::ReplaceFile(std::string_view file_name, std::string_view 
     if (count < 0) abandon(errno);
     written += static_cast<size_t>(count);
   }
-  // mkstemp creates the file 0600; give it the mode a plain create would.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(descriptor, 0666 & ~mask) != 0) abandon(errno);
+  // mkstemp creates the file 0600.
+  if (::fchmod(descriptor, mode) != 0) abandon(errno);
   if (::fsync(descriptor) != 0) abandon(errno);
   if (::close(descriptor) != 0) {
     int error = errno;

@@ -4,11 +4,18 @@
 // whole, or replace it whole. A replacement is written to a temporary file in
 // the same directory and renamed over the old one only when complete, so a
 // failed run never leaves a half-written file or destroys the previous one.
+// The replacement keeps what the user arranged: an existing file's
+// permission bits stay, and a name that is a symbolic link has the file it
+// points to replaced, the link staying a link.
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace sv {
+
+// The error number of a failed write: 70 (permission denied) for a refused
+// one, 61 (disk full) when no space is left, 75 (file access error) else.
+int WriteErrorNumber(int error);
 
 class WorkingDirectory {
  public:
@@ -19,7 +26,8 @@ class WorkingDirectory {
   // The whole file; a file that cannot be opened is the fatal "file not found".
   std::string ReadWholeFile(std::string_view file_name) const;
   // Replace the file with `content` (written as given: the caller puts the
-  // CR LF line ends in). Failure is fatal and leaves the old file untouched.
+  // CR LF line ends in). Failure is fatal and leaves the old file untouched;
+  // when no temporary file can be made the report names the folder.
   void ReplaceFile(std::string_view file_name, std::string_view content) const;
 
   const std::filesystem::path& folder() const { return folder_; }

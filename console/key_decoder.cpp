@@ -63,6 +63,9 @@ std::optional<int> PlainNumber(const std::string& parameters) {
 }  // namespace
 
 void KeyDecoder::Feed(uint8_t byte) {
+  const bool after_cr = after_cr_;
+  after_cr_ = byte == '\r';
+  if (byte == '\n' && after_cr) return;  // the CR was the Enter
   switch (state_) {
     case State::kGround:
       FeedGround(byte);

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the bytes a terminal sends for key presses into the suite's keys.
-// Printable keys and control characters stand for themselves; Enter (CR or
-// LF) is kEnterKey; Backspace (DEL or BS) is kBackspaceKey; the escape
+// Printable keys and control characters stand for themselves; Enter (CR, LF
+// or CR LF, as a paste of text brings it) is one kEnterKey; Backspace (DEL or BS) is kBackspaceKey; the escape
 // sequences of cursor and function keys (CSI "ESC [", SS3 "ESC O" and the
 // Linux console's "ESC [ [") become the character 0 with the PC scan code.
 //
@@ -49,6 +49,8 @@ class KeyDecoder {
   std::string parameters_;
   bool parameters_overflowed_ = false;
   int utf8_bytes_left_ = 0;
+  // The byte before the one being fed was a CR: an LF now is its line end.
+  bool after_cr_ = false;
   std::deque<Key> keys_;
 };
 

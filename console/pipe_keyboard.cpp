@@ -23,6 +23,7 @@ PipeKeyboard::PipeKeyboard(int input_fd) : input_fd_(input_fd) {
   if (std::optional<PipeHandOver> hand_over = ParsePipeHandOver(value, *identity)) {
     after_cr_ = hand_over->after_cr;
     waiting_ = hand_over->held_key;
+    inside_line_ = waiting_ && waiting_->character != kEnterKey;
   }
 }
 
@@ -68,6 +69,9 @@ void PipeKeyboard::Fill(bool block) {
     ssize_t count = ::read(input_fd_, &byte, 1);
     if (count == 0) {
       ended_ = true;
+      // A last line without its line end still ends, as an Enter would.
+      if (inside_line_) waiting_ = Key{kEnterKey, 0};
+      inside_line_ = false;
     } else if (count < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       Fail(kDeviceIoError, std::string("cannot read standard input: ") + std::strerror(errno));
@@ -75,6 +79,7 @@ void PipeKeyboard::Fill(bool block) {
       after_cr_ = false;  // the LF of a CR LF: the CR was the Enter
     } else {
       after_cr_ = byte == '\r';
+      inside_line_ = byte != '\r' && byte != '\n';
       waiting_ = Key{byte == '\n' ? kEnterKey : byte, 0};
     }
   }

@@ -3,7 +3,8 @@
 // byte is one key, and CR, LF and CR LF are each one Enter. The stream is
 // read one byte at a time with read(2) and never ahead of the key asked
 // for, so a program started in place of this one finds the rest untouched.
-// Waiting for a key after the end of the stream is the fatal "input past end".
+// A stream that ends inside a line (its last byte no line end) gives one
+// Enter more; waiting for a key after that is the fatal "input past end".
 //
 // Across a hand-over to another program of the suite, what the keyboard
 // holds (a key read ahead by KeyWaiting(), a CR whose LF is still in the
@@ -39,6 +40,8 @@ class PipeKeyboard : public Keyboard {
   int input_fd_;
   std::optional<Key> waiting_;
   bool after_cr_ = false;
+  // Bytes have come since the last line end.
+  bool inside_line_ = false;
   bool ended_ = false;
 };
 

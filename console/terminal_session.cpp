@@ -1,5 +1,6 @@
 #include "console/terminal_session.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,69 +12,151 @@
 namespace sv {
 namespace {
 
-constexpr int kRestoringSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+// The signals that end the program (restore, then die), the job-control
+// stop, and the two that only ask for a redraw, in the order of the
+// session's handler table.
+constexpr int kHandledSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
 
-// What a signal handler needs to give the terminal back. A handler reaches
-// nothing but globals, so this is the one piece of global state; it is set
-// before the handlers are installed and cleared before they are removed.
-struct SignalRestore {
+// What a signal handler needs to give the terminal back and take it again.
+// A handler reaches nothing but globals, so this is the one piece of global
+// state; it is set before the handlers are installed and cleared before they
+// are removed.
+struct SignalState {
   volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t continued = 0;
+  volatile sig_atomic_t resized = 0;
   int input_fd = -1;
   int output_fd = -1;
+  int wake_fd = -1;
   termios saved{};
+  termios raw{};
   char leave_text[64]{};
   size_t leave_length = 0;
 };
-SignalRestore signal_restore;
+SignalState signal_state;
 
-// Async-signal-safe: only write(2), tcsetattr(3) and raise(3).
+// Everything below runs in signal handlers: only write(2), tcsetattr(3),
+// sigaction(2), sigprocmask(2) and raise(3), all async-signal-safe.
+
+void WriteLeaveText() {
+  size_t written = 0;
+  while (written < signal_state.leave_length) {
+    ssize_t count = ::write(signal_state.output_fd, signal_state.leave_text + written,
+                            signal_state.leave_length - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    written += static_cast<size_t>(count);
+  }
+}
+
+void Wake() {
+  char byte = 1;
+  // Non-blocking: a full pipe already holds a wake-up.
+  ssize_t ignored = ::write(signal_state.wake_fd, &byte, 1);
+  (void)ignored;
+}
+
+void TakeTerminalAgain() {
+  ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.raw);
+  signal_state.continued = 1;
+  Wake();
+}
+
 extern "C" void RestoreTerminalAndDie(int signal_number) {
-  if (signal_restore.armed != 0) {
-    signal_restore.armed = 0;
-    size_t written = 0;
-    while (written < signal_restore.leave_length) {
-      ssize_t count = ::write(signal_restore.output_fd, signal_restore.leave_text + written,
-                              signal_restore.leave_length - written);
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) break;
-      written += static_cast<size_t>(count);
-    }
-    ::tcsetattr(signal_restore.input_fd, TCSANOW, &signal_restore.saved);
+  if (signal_state.armed != 0) {
+    signal_state.armed = 0;
+    WriteLeaveText();
+    ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
   }
   // SA_RESETHAND has put back the default action; the signal is blocked in
   // its handler, so it takes effect as soon as the handler returns.
   ::raise(signal_number);
 }
 
+extern "C" void GiveBackAndStop(int) {
+  const int saved_errno = errno;
+  const bool armed = signal_state.armed != 0;
+  if (armed) {
+    WriteLeaveText();
+    ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
+  }
+  // Stop with the default action: raised while blocked here, it is taken
+  // when unblocked, and the process continues right after that.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  struct sigaction this_handler {};
+  ::sigaction(SIGTSTP, &default_action, &this_handler);
+  ::raise(SIGTSTP);
+  sigset_t stop_signal;
+  sigemptyset(&stop_signal);
+  sigaddset(&stop_signal, SIGTSTP);
+  sigset_t before;
+  ::sigprocmask(SIG_UNBLOCK, &stop_signal, &before);
+  // Continued (fg): the SIGCONT handler may have run already; repeating it
+  // is harmless and covers a SIGCONT that stays ignored.
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  ::sigaction(SIGTSTP, &this_handler, nullptr);
+  if (armed && signal_state.armed != 0) TakeTerminalAgain();
+  errno = saved_errno;
+}
+
+extern "C" void NoteContinued(int) {
+  const int saved_errno = errno;
+  if (signal_state.armed != 0) TakeTerminalAgain();
+  errno = saved_errno;
+}
+
+extern "C" void NoteResized(int) {
+  const int saved_errno = errno;
+  signal_state.resized = 1;
+  Wake();
+  errno = saved_errno;
+}
+
+struct sigaction ActionFor(int signal_number) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  switch (signal_number) {
+    case SIGTSTP:
+      action.sa_handler = GiveBackAndStop;
+      action.sa_flags = SA_RESTART;
+      break;
+    case SIGCONT:
+      action.sa_handler = NoteContinued;
+      action.sa_flags = SA_RESTART;
+      break;
+    case SIGWINCH:
+      action.sa_handler = NoteResized;
+      action.sa_flags = SA_RESTART;
+      break;
+    default:
+      action.sa_handler = RestoreTerminalAndDie;
+      action.sa_flags = SA_RESETHAND;
+      break;
+  }
+  // No handler interrupts another: each sees the terminal in one state.
+  for (int other : kHandledSignals) sigaddset(&action.sa_mask, other);
+  return action;
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession(int input_fd, int output_fd, std::string leave_text)
     : input_fd_(input_fd), output_fd_(output_fd), leave_text_(std::move(leave_text)) {
+  static_assert(sizeof kHandledSignals / sizeof kHandledSignals[0] == kSignalCount);
   if (::tcgetattr(input_fd_, &saved_) != 0) {
     Fail(kDeviceIoError, std::string("cannot read the terminal settings: ") + std::strerror(errno));
   }
-  if (leave_text_.size() > sizeof signal_restore.leave_text) {
+  if (leave_text_.size() > sizeof signal_state.leave_text) {
     Fail(kInternalError, "terminal leave text too long");
   }
-  signal_restore.input_fd = input_fd_;
-  signal_restore.output_fd = output_fd_;
-  signal_restore.saved = saved_;
-  std::memcpy(signal_restore.leave_text, leave_text_.data(), leave_text_.size());
-  signal_restore.leave_length = leave_text_.size();
-  signal_restore.armed = 1;
-
-  for (int i = 0; i < kSignalCount; ++i) {
-    struct sigaction current {};
-    ::sigaction(kRestoringSignals[i], nullptr, &current);
-    // A signal the parent set to be ignored (nohup, a background job) stays ignored.
-    if (current.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = RestoreTerminalAndDie;
-    sigemptyset(&action.sa_mask);
-    for (int other : kRestoringSignals) sigaddset(&action.sa_mask, other);
-    action.sa_flags = SA_RESETHAND;
-    if (::sigaction(kRestoringSignals[i], &action, &previous_[i]) == 0) handled_[i] = true;
+  int wake[2];
+  if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+    Fail(kDeviceIoError, std::string("cannot make the signal pipe: ") + std::strerror(errno));
   }
+  wake_read_fd_ = wake[0];
+  wake_write_fd_ = wake[1];
 
   raw_ = saved_;
   raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
@@ -82,32 +165,75 @@ TerminalSession::TerminalSession(int input_fd, int output_fd, std::string leave_
   raw_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
   raw_.c_cc[VMIN] = 1;
   raw_.c_cc[VTIME] = 0;
+
+  signal_state.input_fd = input_fd_;
+  signal_state.output_fd = output_fd_;
+  signal_state.wake_fd = wake_write_fd_;
+  signal_state.saved = saved_;
+  signal_state.raw = raw_;
+  std::memcpy(signal_state.leave_text, leave_text_.data(), leave_text_.size());
+  signal_state.leave_length = leave_text_.size();
+  signal_state.continued = 0;
+  signal_state.resized = 0;
+  signal_state.armed = 1;
+
+  for (int i = 0; i < kSignalCount; ++i) {
+    struct sigaction current {};
+    ::sigaction(kHandledSignals[i], nullptr, &current);
+    // A signal the parent set to be ignored (nohup, a background job) stays ignored.
+    if (current.sa_handler == SIG_IGN) continue;
+    struct sigaction action = ActionFor(kHandledSignals[i]);
+    if (::sigaction(kHandledSignals[i], &action, &previous_[i]) == 0) handled_[i] = true;
+  }
+
   // TCSANOW: keys typed ahead before the program started stay readable.
   if (::tcsetattr(input_fd_, TCSANOW, &raw_) != 0) {
     int error = errno;
-    signal_restore.armed = 0;
+    signal_state.armed = 0;
     left_ = true;
-    for (int i = 0; i < kSignalCount; ++i) {
-      if (handled_[i]) ::sigaction(kRestoringSignals[i], &previous_[i], nullptr);
-    }
+    RemoveHandlers();
     Fail(kDeviceIoError, std::string("cannot set the terminal to raw mode: ") + std::strerror(error));
   }
 }
 
 TerminalSession::~TerminalSession() {
   Leave();
+  RemoveHandlers();
+}
+
+void TerminalSession::RemoveHandlers() noexcept {
   for (int i = 0; i < kSignalCount; ++i) {
-    if (handled_[i]) ::sigaction(kRestoringSignals[i], &previous_[i], nullptr);
+    if (handled_[i]) ::sigaction(kHandledSignals[i], &previous_[i], nullptr);
+    handled_[i] = false;
   }
+  if (wake_read_fd_ >= 0) ::close(wake_read_fd_);
+  if (wake_write_fd_ >= 0) ::close(wake_write_fd_);
+  wake_read_fd_ = wake_write_fd_ = -1;
+}
+
+void TerminalSession::Leave() noexcept {
+  if (left_) return;
+  left_ = true;
+  // Block the handlers meanwhile, so that none takes the terminal again.
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (int signal_number : kHandledSignals) sigaddset(&handled, signal_number);
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &handled, &before);
+  signal_state.armed = 0;
+  WriteAllIgnoringErrors(output_fd_, leave_text_);
+  ::tcsetattr(input_fd_, TCSADRAIN, &saved_);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TerminalSession::Release() noexcept {
   if (left_ || released_) return;
   released_ = true;
+  // Disarmed first: a Ctrl-Z or fg now leaves the settings alone.
+  signal_state.armed = 0;
   // TCSADRAIN: what was drawn reaches the terminal first; typed-ahead keys
   // stay for the next program (TCSANOW/TCSADRAIN never discard input).
   ::tcsetattr(input_fd_, TCSADRAIN, &saved_);
-  signal_restore.armed = 0;
 }
 
 void TerminalSession::Retake() {
@@ -116,16 +242,19 @@ void TerminalSession::Retake() {
     Fail(kDeviceIoError, std::string("cannot set the terminal to raw mode: ") + std::strerror(errno));
   }
   released_ = false;
-  signal_restore.armed = 1;
+  signal_state.armed = 1;
 }
 
-void TerminalSession::Leave() noexcept {
-  if (left_) return;
-  left_ = true;
-  // Still armed meanwhile: a signal now repeats the restoring, which is harmless.
-  WriteAllIgnoringErrors(output_fd_, leave_text_);
-  ::tcsetattr(input_fd_, TCSADRAIN, &saved_);
-  signal_restore.armed = 0;
+TerminalEvents TerminalSession::TakeEvents() {
+  char buffer[64];
+  while (wake_read_fd_ >= 0 && ::read(wake_read_fd_, buffer, sizeof buffer) > 0) {
+  }
+  TerminalEvents events;
+  events.continued = signal_state.continued != 0;
+  events.resized = signal_state.resized != 0;
+  signal_state.continued = 0;
+  signal_state.resized = 0;
+  return events;
 }
 
 }  // namespace sv

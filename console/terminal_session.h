@@ -1,10 +1,16 @@
 #pragma once
 // The terminal in raw keyboard mode for the lifetime of the object: no echo,
-// no line editing, Enter arrives as CR, but Ctrl-C still raises SIGINT. The
-// terminal is given back as it was on every way out: Leave() or the
-// destructor, and SIGINT, SIGQUIT, SIGTERM and SIGHUP, whose handlers
-// restore it and then die of the signal with its default action, so that
-// the exit status still tells what ended the program.
+// no line editing, no flow control, Enter arrives as CR, but Ctrl-C and
+// Ctrl-Z still raise their signals. The terminal is given back as it was on
+// every way out: Leave() or the destructor, and SIGINT, SIGQUIT, SIGTERM and
+// SIGHUP, whose handlers restore it and then die of the signal with its
+// default action, so that the exit status still tells what ended the program.
+//
+// Job control: SIGTSTP gives the terminal back (mode, and the leave text for
+// colours and cursor) and stops the process with the default action; SIGCONT
+// sets raw mode again. SIGCONT and SIGWINCH are noted for the program, which
+// redraws: a byte on wake_fd() wakes a wait, TakeEvents() tells what came.
+// A signal that was ignored when the program started stays ignored.
 #include <signal.h>
 #include <termios.h>
 
@@ -12,9 +18,17 @@
 
 namespace sv {
 
+// What the signal handlers noted since the last TakeEvents().
+struct TerminalEvents {
+  bool continued = false;  // the program was stopped and continued (fg)
+  bool resized = false;    // the terminal's size changed
+  bool any() const { return continued || resized; }
+};
+
 class TerminalSession {
  public:
-  // `leave_text` is written to `output_fd` when the terminal is given back.
+  // `leave_text` is written to `output_fd` when the terminal is given back
+  // (at the end and on Ctrl-Z); an empty text when `output_fd` is no terminal.
   TerminalSession(int input_fd, int output_fd, std::string leave_text);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
@@ -30,8 +44,15 @@ class TerminalSession {
   // Raw mode again after Release(), when the hand-over failed.
   void Retake();
 
+  // Readable whenever a noted signal has come; poll it beside the keyboard.
+  int wake_fd() const { return wake_read_fd_; }
+  // The events noted so far, cleared; empties the wake descriptor.
+  TerminalEvents TakeEvents();
+
  private:
-  static constexpr int kSignalCount = 4;
+  void RemoveHandlers() noexcept;
+
+  static constexpr int kSignalCount = 7;
   int input_fd_;
   int output_fd_;
   std::string leave_text_;
@@ -39,6 +60,8 @@ class TerminalSession {
   termios raw_{};
   bool left_ = false;
   bool released_ = false;
+  int wake_read_fd_ = -1;
+  int wake_write_fd_ = -1;
   struct sigaction previous_[kSignalCount]{};
   bool handled_[kSignalCount]{};
 };

@@ -70,6 +70,8 @@ class TextScreen {
   // 81 right after column 80 has been written: the next character wraps.
   int cursor_column() const { return cursor_column_; }
   bool cursor_visible() const { return cursor_visible_; }
+  // Something was printed on the cursor's row since it was last left.
+  bool row_pending() const { return row_pending_; }
   uint8_t foreground() const { return foreground_; }
   uint8_t background() const { return background_; }
   const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }

@@ -1,9 +1,12 @@
 #include "machines/pipe_machine.h"
 
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "console/fatal_error.h"
 #include "console/pipe_hand_over.h"
 #include "machines/program_start.h"
 
@@ -11,23 +14,71 @@ namespace sv {
 
 PipeMachine::PipeMachine(int input_fd, int output_fd, const WorkingDirectory& files)
     : transcript_(output_fd),
-      keyboard_(input_fd),
-      machine_{screen_, keyboard_, *this, clock_, files, graphics_, *this, *this} {
+      input_(MakeInput(input_fd)),
+      machine_{screen_, *this, *this, *input_.clock, files, graphics_, *this, *this} {
   screen_.SetObserver(&transcript_);
+}
+
+PipeMachine::Input PipeMachine::MakeInput(int input_fd) {
+  Input input;
+  if (::isatty(input_fd) == 1) {
+    // Standard output is no terminal: nothing to write when giving it back.
+    input.session = std::make_unique<TerminalSession>(input_fd, -1, "");
+    TerminalKeyboardHost& host = *this;
+    input.keyboard = std::make_unique<TerminalKeyboard>(input_fd, *input.session, host);
+    input.clock = std::make_unique<MonotonicClock>();
+  } else {
+    auto keyboard = std::make_unique<PipeKeyboard>(input_fd);
+    input.pipe_keyboard = keyboard.get();
+    input.keyboard = std::move(keyboard);
+    input.clock = std::make_unique<VirtualClock>(real_clock_);
+  }
+  return input;
 }
 
 PipeMachine::~PipeMachine() { screen_.SetObserver(nullptr); }
 
-void PipeMachine::Finish() { screen_.FlushPendingRow(); }
+bool PipeMachine::KeyWaiting() {
+  AtKeyWait();
+  return input_.keyboard->KeyWaiting();
+}
+
+void PipeMachine::WaitForKey() {
+  AtKeyWait();
+  input_.keyboard->WaitForKey();
+}
+
+void PipeMachine::AtKeyWait() {
+  if (input_.session) transcript_.ShowPendingRow(screen_);
+}
+
+void PipeMachine::BeforeKeyWait() {
+  if (input_.session) input_.session->TakeEvents();
+}
+
+void PipeMachine::Finish() {
+  screen_.FlushPendingRow();
+  if (input_.session) input_.session->Leave();
+}
 
 void PipeMachine::StartInPlace(std::string_view program_name) {
-  Finish();
-  // The keys this keyboard holds go to the next program's keyboard.
+  screen_.FlushPendingRow();
+  // The keys a pipe keyboard holds go to the next program's keyboard.
   std::vector<EnvironmentSetting> settings;
-  if (std::optional<std::string> keys = keyboard_.HandOverText()) {
-    settings.push_back({kPipeHandOverVariable, *keys});
+  if (input_.pipe_keyboard != nullptr) {
+    if (std::optional<std::string> keys = input_.pipe_keyboard->HandOverText()) {
+      settings.push_back({kPipeHandOverVariable, *keys});
+    }
   }
-  ExecSuiteProgram(program_name, settings);
+  // A terminal on standard input goes back to its settings for the next
+  // program, and is taken again if that cannot start.
+  if (input_.session) input_.session->Release();
+  try {
+    ExecSuiteProgram(program_name, settings);
+  } catch (const FatalError&) {
+    if (input_.session) input_.session->Retake();
+    throw;
+  }
 }
 
 }  // namespace sv

@@ -1,16 +1,33 @@
 #pragma once
-// The machine of a scripted run: standard input is not a terminal (or
-// standard output is not). Keys are the bytes of the input (PipeKeyboard),
-// the screen goes out row by row as a transcript (TranscriptWriter), the
-// beep makes no sound but keeps its wait, and the clock is the real one.
-#include "machines/hosted_machine.h"
+// The machine of a scripted or logged run: standard output is not a
+// terminal, or standard input is not. The screen goes out row by row as a
+// transcript (TranscriptWriter) and the beep makes no sound.
+//
+// Where the keys come from decides the rest:
+// - standard input is no terminal (a pipe, a file): each byte is a key
+//   (PipeKeyboard) and the clock is virtual (a wait takes no time);
+// - standard input is a terminal (`veemodel | tee log`): keys are read raw
+//   from it (TerminalSession, TerminalKeyboard), the clock is the real one,
+//   and at every key wait the pending row (a prompt and what is typed so
+//   far) is written out before the key comes.
+#include <memory>
+
 #include "console/monotonic_clock.h"
 #include "console/pipe_keyboard.h"
+#include "console/terminal_keyboard.h"
+#include "console/terminal_session.h"
 #include "console/transcript_writer.h"
+#include "console/virtual_clock.h"
+#include "machines/hosted_machine.h"
 
 namespace sv {
 
-class PipeMachine : public HostedMachine, private Speaker, private Display, private ProgramStarter {
+class PipeMachine : public HostedMachine,
+                    private Keyboard,
+                    private TerminalKeyboardHost,
+                    private Speaker,
+                    private Display,
+                    private ProgramStarter {
  public:
   PipeMachine(int input_fd, int output_fd, const WorkingDirectory& files);
   ~PipeMachine() override;
@@ -18,18 +35,40 @@ class PipeMachine : public HostedMachine, private Speaker, private Display, priv
   PipeMachine& operator=(const PipeMachine&) = delete;
 
   Machine& machine() override { return machine_; }
-  // Write out the row the cursor stands on, if anything is pending on it.
+  // Write out the row the cursor stands on, if anything is pending on it,
+  // and give a terminal on standard input back.
   void Finish() override;
 
  private:
+  // The keyboard and clock of the kind of input on `input_fd`.
+  struct Input {
+    std::unique_ptr<TerminalSession> session;
+    std::unique_ptr<Keyboard> keyboard;
+    PipeKeyboard* pipe_keyboard = nullptr;  // the keyboard, when it reads a stream
+    std::unique_ptr<Clock> clock;
+  };
+  Input MakeInput(int input_fd);
+
+  // The keyboard of the input, with every wait for a key passing AtKeyWait.
+  bool KeyWaiting() override;
+  std::optional<Key> ReadKey() override { return input_.keyboard->ReadKey(); }
+  void WaitForKey() override;
+  // The one place every wait for a key passes: with a person at the
+  // keyboard the pending row is shown first.
+  void AtKeyWait();
+
+  // A signal woke the terminal keyboard's wait; nothing is redrawn.
+  void BeforeKeyWait() override;
+  bool TakingKeys() override { return true; }
+  void RedrawRequested() override {}  // a transcript is not redrawn
   void Tone() override {}
   void Present() override {}
   [[noreturn]] void StartInPlace(std::string_view program_name) override;
 
   TextScreen screen_;
   TranscriptWriter transcript_;
-  PipeKeyboard keyboard_;
-  MonotonicClock clock_;
+  MonotonicClock real_clock_;  // under the virtual clock; before input_
+  Input input_;
   Framebuffer graphics_;
   Machine machine_;
 };

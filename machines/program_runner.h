@@ -19,7 +19,8 @@ struct ProgramStreams {
 };
 
 // Runs `flow` on the terminal machine when standard input and output are
-// both terminals, otherwise on the pipe machine, with files resolved in the
+// both terminals, otherwise on the pipe machine (which reads the keys raw
+// when standard input alone is a terminal), with files resolved in the
 // current directory. Returns the exit status: 0 at the flow's normal end;
 // after a fatal error the error number, with the report ("Error 53 (file not
 // found: HDWRE.CFG)") printed on a new line of the screen and, when standard

@@ -138,6 +138,8 @@ void ShowComputing(Machine& machine) {
   machine.screen.Clear();
   machine.screen.Locate(10, 32);
   machine.screen.PrintLine("Computing ...");
+  // The sweep does not wait for anything: show the screen before it starts.
+  machine.display.Present();
 }
 
 bool AskAnotherRun(Machine& machine) {

@@ -24,7 +24,7 @@ void AskElementLengths(Machine& machine, RunInputs& inputs);
 void AskTakeoff(Machine& machine, RunInputs& inputs, int takeoff_of_max_deg);
 // The warning for legs that cannot meet the apex angle; waits for a line.
 void ShowSlopeWarning(Machine& machine);
-// "Computing ..." on a cleared screen while a sweep runs.
+// "Computing ..." on a cleared screen while a sweep runs, presented at once.
 void ShowComputing(Machine& machine);
 // Whether the operator wants another run (Y/y) or the end (N/n).
 bool AskAnotherRun(Machine& machine);

@@ -6,17 +6,20 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "antenna/pattern_sweeps.h"
 #include "console/fatal_error.h"
+#include "machines/test_machine.h"
 #include "worked_example_run.h"
 
 namespace sv {
 namespace {
 
 using testing_support::Prepare;
+using testing_support::PreparedRun;
 using testing_support::WorkedExampleInputs;
 
 // The file's lines without their CR LF; fails the test on any other line end.
@@ -184,6 +187,41 @@ TEST_F(PatternFileWriteTest, FailedWriteLeavesThePreviousFileUntouched) {
   }
   EXPECT_EQ(directory.ReadWholeFile("SV_ELPAT.DAT"), previous);
   EXPECT_EQ(FileNames(), std::vector<std::string>{"SV_ELPAT.DAT"});  // no temporary left
+}
+
+// A value that is not finite is named in the overflow report; the file is
+// not written.
+TEST(PatternFile, NonFiniteResultsAreOneOverflowNamingTheValue) {
+  struct Case {
+    PatternKind kind;
+    const char* table;  // "G1".."G3", or "" for the input resistance
+    int index;
+    long double value;
+    std::string named;
+  };
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  for (const Case& c : {Case{PatternKind::kElevation, "", 0, inf, "input resistance"},
+                        Case{PatternKind::kElevation, "G2", 1, nan, "gain G2 at Eta 90 deg"},
+                        Case{PatternKind::kElevation, "G3", 181, -inf, "gain G3 at Eta 180 deg"},
+                        Case{PatternKind::kAzimuth, "G1", 181, nan, "gain G1 at AZ 180 deg"}}) {
+    PreparedRun run = Prepare(WorkedExampleInputs());
+    RunInputs& inputs = run.inputs;
+    RunValues& values = run.values;
+    GainTables tables;
+    if (std::string(c.table).empty()) values.input_resistance_ohm = c.value;
+    if (std::string(c.table) == "G1") tables.g1[c.index] = c.value;
+    if (std::string(c.table) == "G2") tables.g2[c.index] = c.value;
+    if (std::string(c.table) == "G3") tables.g3[c.index] = c.value;
+    TestMachine test;
+    std::optional<FatalError> error = test.Run([&](Machine& machine) {
+      WritePatternFile(machine.files, c.kind, inputs, values, tables);
+    });
+    ASSERT_TRUE(error.has_value()) << c.named;
+    EXPECT_EQ(error->error_number(), kOverflow);
+    EXPECT_EQ(error->what_failed(), "overflow: " + c.named + " is not a finite number");
+    EXPECT_FALSE(test.files().Exists(PatternFileName(c.kind)));
+  }
 }
 
 }  // namespace

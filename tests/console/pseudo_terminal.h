@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -67,6 +69,19 @@ class PseudoTerminal {
   }
 
   bool typed_blind() const { return typed_blind_; }
+
+  // Type `keys` now, as the user at the master side.
+  void Type(std::string_view keys) const {
+    ssize_t written = ::write(master_, keys.data(), keys.size());
+    (void)written;
+  }
+  // Set the size the terminal reports (TIOCSWINSZ).
+  void SetSize(int columns, int rows) const {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+  }
 
   termios Settings() const {
     termios settings{};

@@ -1,5 +1,6 @@
 # Helpers for the end-to-end scripts that run a program in a real terminal:
-# a detached tmux server of its own with one 80x25 pane, a capture of what
+# a detached tmux server of its own with one pane (80x25 unless
+# $pane_columns and $pane_rows say otherwise; resize_pane changes it), a capture of what
 # the pane shows, and bounded polling instead of fixed sleeps.
 # Source it after `set -euo pipefail`; it needs $work (the test folder).
 
@@ -14,8 +15,10 @@ stop_tmux() { tmux_cmd kill-server >/dev/null 2>&1 || true; }
 # the log to be in place, so nothing the program writes is missed.
 start_pane() {
   command -v tmux >/dev/null || { echo "FAIL: tmux is not installed" >&2; exit 1; }
-  tmux_cmd new-session -d -s main -x 80 -y 25 -c "$work" \
+  tmux_cmd new-session -d -s main -x "${pane_columns:-80}" -y "${pane_rows:-25}" -c "$work" \
     "while [ ! -e '$work/.logging' ]; do sleep 0.05; done; $1"
+  # The window keeps the size it is given, attached client or not.
+  tmux_cmd set-option -g window-size manual
   tmux_cmd pipe-pane -t main -o "cat >> '$work/raw.log'"
   : > "$work/.logging"
 }
@@ -55,3 +58,15 @@ wait_for_file() {
 
 # Number of screen rows holding anything.
 non_empty_rows() { grep -c . "$work/screen.txt" || true; }
+
+# Resize the pane (and its window) to $1 columns by $2 rows.
+resize_pane() { tmux_cmd resize-window -t main -x "$1" -y "$2"; }
+
+# The pane with its colours (SGR sequences), as capture but with -e.
+capture_colours() { tmux_cmd capture-pane -p -e -t main; }
+
+# The terminal settings of the pane's terminal, read from outside.
+pane_stty() { stty -a < "$(tmux_cmd display-message -p -t main '#{pane_tty}')"; }
+
+# Start an interactive bash with job control in the pane (prompt "$ ").
+start_shell_pane() { start_pane "PS1='$ ' exec bash --norc --noprofile -i"; }

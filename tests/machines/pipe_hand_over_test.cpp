@@ -70,13 +70,16 @@ std::string KeysAfterHandOver(const std::string& before, const std::string& afte
 
 TEST(PipeKeyboardHandOver, NoKeyIsLostOrDoubledAcrossTheExec) {
   struct Case { const char* before; const char* after; bool peek; const char* keys; };
+  // Each stream ends inside its last line, which the end of input ends with
+  // one Enter more.
   const Case cases[] = {
-      {"\r", "\nq", false, "\r|q"},     // the LF of a split CR LF is not a second Enter
-      {"\r", "\rq", false, "\r|\rq"},   // a second CR is
-      {"\r\n", "q", false, "\r|q"},
-      {"\n", "\nq", false, "\r|\rq"},   // after an LF, an LF is an Enter
-      {"ab", "c", true, "a|bc"},        // the key held by KeyWaiting() goes along
-      {"\r\r", "\nq", true, "\r|\rq"},  // a held CR, and its LF still to come
+      {"\r", "\nq", false, "\r|q\r"},     // the LF of a split CR LF is not a second Enter
+      {"\r", "\rq", false, "\r|\rq\r"},   // a second CR is
+      {"\r\n", "q", false, "\r|q\r"},
+      {"\n", "\nq", false, "\r|\rq\r"},   // after an LF, an LF is an Enter
+      {"ab", "c", true, "a|bc\r"},        // the key held by KeyWaiting() goes along
+      {"\r\r", "\nq", true, "\r|\rq\r"},  // a held CR, and its LF still to come
+      {"ab", "", true, "a|b\r"},          // a held key still ends its line at the end
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeysAfterHandOver(c.before, c.after, c.peek), c.keys)
@@ -96,7 +99,7 @@ TEST(PipeKeyboardHandOver, AValueForAnotherStreamAddsNoKey) {
   pipe.CloseWrite();
   std::string keys;
   while (keyboard.KeyWaiting()) keys.push_back(keyboard.ReadKey()->character);
-  EXPECT_EQ(keys, "\rq");
+  EXPECT_EQ(keys, "\rq\r");
 }
 
 TEST(ExecEnvironment, ASettingReplacesTheVariableOfItsNameOnly) {

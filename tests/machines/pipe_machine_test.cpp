@@ -8,6 +8,7 @@
 #include "console/fatal_error.h"
 #include "console/pipe_keyboard.h"
 #include "console/fd_pair.h"
+#include "console/transcript_writer.h"
 
 namespace sv {
 namespace {
@@ -43,13 +44,14 @@ TEST_P(PipeKeyboardLineEnds, EachLineEndIsOneEnter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PipeKeyboardLineEnds,
-    testing::Values(LineEndCase{"a\nb", "a\rb"}, LineEndCase{"a\rb", "a\rb"},
-                    LineEndCase{"a\r\nb", "a\rb"}, LineEndCase{"\n\n", "\r\r"},
+    // A last line without its line end gets one.
+    testing::Values(LineEndCase{"a\nb", "a\rb\r"}, LineEndCase{"a\rb", "a\rb\r"},
+                    LineEndCase{"a\r\nb", "a\rb\r"}, LineEndCase{"\n\n", "\r\r"},
                     LineEndCase{"\r\r", "\r\r"}, LineEndCase{"\r\n\n", "\r\r"},
                     LineEndCase{"\n\r", "\r\r"}, LineEndCase{"\r\n\r\n", "\r\r"},
                     LineEndCase{"\rx\n", "\rx\r"},
                     // every other byte is a key of its own, Esc and DEL included
-                    LineEndCase{"\x1b[A\x7f", "\x1b[A\x7f"}));
+                    LineEndCase{"\x1b[A\x7f", "\x1b[A\x7f\r"}, LineEndCase{"", ""}));
 
 TEST(PipeKeyboard, WaitingAtTheEndOfInputIsFatal) {
   Pipe pipe;
@@ -58,6 +60,9 @@ TEST(PipeKeyboard, WaitingAtTheEndOfInputIsFatal) {
   PipeKeyboard keyboard(pipe.read_fd());
   keyboard.WaitForKey();
   EXPECT_EQ(keyboard.ReadKey(), (Key{'y', 0}));
+  // The unterminated line ends with one Enter, then the input has ended.
+  keyboard.WaitForKey();
+  EXPECT_EQ(keyboard.ReadKey(), (Key{kEnterKey, 0}));
   EXPECT_FALSE(keyboard.KeyWaiting());
   EXPECT_EQ(keyboard.ReadKey(), std::nullopt);
   try {
@@ -137,11 +142,40 @@ TEST_F(PipeMachineTest, RowsReachThePipeAsTheyAreLeft) {
   EXPECT_EQ(std::string(buffer, 6), "first\n");
 }
 
-TEST_F(PipeMachineTest, BeepWaitsEightRealTicks) {
+TEST_F(PipeMachineTest, WaitsTakeNoTimeAndTheClockMovesOnToTheTickWaitedFor) {
   Machine& machine = machine_.machine();
   uint64_t before = machine.clock.Ticks();
   Beep(machine);
   EXPECT_GE(machine.clock.Ticks(), before + 8);
+  // An hour of ticks: on a real clock the test would time out.
+  const uint64_t an_hour_later = machine.clock.Ticks() + static_cast<uint64_t>(3600 * kTicksPerSecond);
+  machine.clock.SleepUntilTick(an_hour_later);
+  EXPECT_GE(machine.clock.Ticks(), an_hour_later);
+  EXPECT_LT(machine.clock.Ticks(), an_hour_later + static_cast<uint64_t>(60 * kTicksPerSecond));
+}
+
+// Where a person types the keys, the pending row is written before each
+// wait, and only what is new; text the editor took back is written again.
+TEST(TranscriptWriter, PendingRowShownOnceAndRewrittenAfterAnErasure) {
+  Pipe output;
+  TranscriptWriter transcript(output.write_fd());
+  TextScreen screen;
+  screen.SetObserver(&transcript);
+  screen.Locate(3, 3);
+  screen.Print("Prompt? ");
+  transcript.ShowPendingRow(screen);
+  transcript.ShowPendingRow(screen);  // nothing new
+  screen.Print("28,");
+  transcript.ShowPendingRow(screen);
+  screen.Locate(3, 13);  // Backspace: the comma erased
+  screen.Print(" ");
+  screen.Locate(3, 13);
+  transcript.ShowPendingRow(screen);
+  screen.Print("5");
+  screen.NewLine();
+  screen.SetObserver(nullptr);
+  output.CloseWrite();
+  EXPECT_EQ(output.ReadAll(), "  Prompt? 28,\r  Prompt? 28 \b5\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <poll.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,90 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals, testing::Values(SIGINT, SIGQU
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// Which machine the standard streams pick, seen from outside: the terminal
+// machine draws with escape sequences; the pipe machine writes a plain
+// transcript, and reads the keys raw when standard input is a terminal, with
+// the prompt written out before the key is typed.
+struct StreamsCase {
+  const char* name;
+  bool input_is_terminal;
+  bool output_is_terminal;
+  bool drawn_with_sequences;
+};
+
+class MachineChoice : public testing::TestWithParam<StreamsCase> {};
+
+TEST_P(MachineChoice, StreamsPickTheMachine) {
+  const StreamsCase& c = GetParam();
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ok());
+  Pipe input, output, errors;
+  if (!c.input_is_terminal) {
+    input.Write("k\n");
+    input.CloseWrite();
+  }
+  const int output_fd = c.output_is_terminal ? terminal.slave() : output.write_fd();
+  // The key is typed only once the prompt has been written out, as a user
+  // would; a prompt held back until the answer would never get it.
+  std::string seen;
+  std::thread user;
+  if (c.output_is_terminal) {
+    terminal.AnswerWhenShown("key?", c.input_is_terminal ? "k" : "");
+    terminal.StartReading();
+  } else if (c.input_is_terminal) {
+    user = std::thread([&] {
+      for (int i = 0; i < 500 && seen.find("Any key? ") == std::string::npos; ++i) {
+        pollfd entry{output.read_fd(), POLLIN, 0};
+        if (::poll(&entry, 1, 10) == 1) {
+          char buffer[256];
+          ssize_t count = ::read(output.read_fd(), buffer, sizeof buffer);
+          if (count > 0) seen.append(buffer, static_cast<size_t>(count));
+        }
+      }
+      terminal.Type("k");
+    });
+  }
+  Key key{};
+  int status = RunProgramOn("test", [&](Machine& machine) {
+    machine.screen.Print("Any key? ");
+    key = WaitAndReadKey(machine);
+    machine.screen.PrintLine(std::string(1, key.character));
+  }, ProgramStreams{c.input_is_terminal ? terminal.slave() : input.read_fd(), output_fd, errors.write_fd()},
+                            WorkingDirectory("."));
+  if (user.joinable()) user.join();
+  std::string shown;
+  if (c.output_is_terminal) {
+    shown = terminal.StopReading();
+  } else {
+    output.CloseWrite();
+    shown = seen + output.ReadAll();
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(key, (Key{'k', 0})) << "a key without Enter must do";
+  EXPECT_EQ(shown.find('\x1b') != std::string::npos, c.drawn_with_sequences) << shown;
+  if (!c.drawn_with_sequences) {
+    EXPECT_NE(shown.find("Any key? k"), std::string::npos) << shown;
+  }
+  if (c.input_is_terminal && !c.output_is_terminal) {
+    EXPECT_EQ(seen.substr(0, 9), "Any key? ") << "the prompt came only with the answer";
+    EXPECT_EQ(shown, "Any key? k\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, MachineChoice,
+    testing::Values(StreamsCase{"BothTerminal", true, true, true},
+                    StreamsCase{"InputPipeOutputTerminal", false, true, false},
+                    StreamsCase{"InputTerminalOutputPipe", true, false, false},
+                    StreamsCase{"BothPipes", false, false, false}),
+    [](const testing::TestParamInfo<StreamsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sv

@@ -45,8 +45,9 @@ TEST(VeemodelTitle, ShowsTitleInWhiteOnBlueAndWaitsForAKey) {
   EXPECT_EQ(rows[8], std::string(29, ' ') + "SLOPING VEE ANTENNA");
   EXPECT_EQ(rows[10], std::string(29, ' ') + "     Ver.  2.0");
   EXPECT_EQ(rows[14], std::string(34, ' ') + "Any key ...");
+  // The maker's notice starts at column 21 of row 25.
   EXPECT_EQ(rows[24].substr(0, 20), std::string(20, ' '));
-  EXPECT_FALSE(rows[24].empty());
+  EXPECT_NE(rows[24][20], ' ');
   EXPECT_EQ(test.screen().At(9, 30).foreground, kBrightWhite);
   EXPECT_EQ(test.screen().At(1, 1).background, kBlue);
 }
@@ -288,6 +289,54 @@ TEST(VeemodelRun, StraightWireFedAtItsCentreComputes) {
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   EXPECT_EQ(test.beep_count(), 0);
   EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
+}
+
+TEST(VeemodelRun, ComputingIsPresentedBeforeEachSweep) {
+  TestMachine test;
+  test.Type(kWorkedExample + "13\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  const Rows computing = {"10:" + std::string(31, ' ') + "Computing ..."};
+  ASSERT_EQ(test.presented_screens().size(), 2u);
+  for (const std::vector<std::string>& screen : test.presented_screens()) {
+    Rows non_empty;
+    for (size_t row = 0; row < screen.size(); ++row) {
+      if (!screen[row].empty()) non_empty.push_back(std::to_string(row + 1) + ":" + screen[row]);
+    }
+    EXPECT_EQ(non_empty, computing);
+  }
+}
+
+TEST(VeemodelRun, InfoLineShowsTheAzimuthWithFifteenDigits) {
+  TestMachine test;
+  test.Type("x28,40,.2\n13,.005\n12.3456789\n10\n10\n20,30,40\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  EXPECT_EQ(test.screen().RowTextTrimmed(10).substr(0, 35), "  INFO:  At  12.3456789  deg Azimut");
+}
+
+TEST(VeemodelRun, EachRejectedEntryBeepsAndWaitsExactlyEightTicks) {
+  TestMachine test;
+  const uint64_t start = test.ticks();
+  test.Type("x28,0,.2\n28,40,0\n28,40,.2\n.5,0\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  EXPECT_EQ(test.beep_count(), 3);
+  EXPECT_EQ(test.ticks(), start + 3 * 8);
+}
+
+// Lengths beyond the model's range make undefined gains: one fatal
+// overflow, and the files of the previous run stay as they were.
+TEST(VeemodelRun, OverflowingLengthsEndTheRunWithoutWritingAFile) {
+  for (const char* lengths : {"1e4933,1e4933,1e4933", "20,30,1e5000"}) {
+    TestMachine test;
+    test.files().ReplaceFile("SV_ELPAT.DAT", "previous el\r\n");
+    test.files().ReplaceFile("SV_AZPAT.DAT", "previous az\r\n");
+    test.Type("x28,40,.2\n13,.005\n0\n10\n10\n" + std::string(lengths) + "\n13\nn\n");
+    std::optional<FatalError> error = test.Run(RunVeemodel);
+    ASSERT_TRUE(error.has_value()) << lengths;
+    EXPECT_EQ(error->error_number(), kOverflow) << lengths;
+    EXPECT_NE(error->what_failed().find("is not a finite number"), std::string::npos) << error->what_failed();
+    EXPECT_EQ(test.files().ReadWholeFile("SV_ELPAT.DAT"), "previous el\r\n");
+    EXPECT_EQ(test.files().ReadWholeFile("SV_AZPAT.DAT"), "previous az\r\n");
+  }
 }
 
 }  // namespace

@@ -306,6 +306,21 @@ TEST(XyFileRead, BothPassesShowTheRunningCountOnRowOne) {
   EXPECT_EQ(test.NonEmptyRows(), (std::vector<std::string>{"1: 37"}));
 }
 
+TEST(XyFileRead, ALaterShorterPassLeavesNoStrayDigitOfTheCount) {
+  auto groups = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::to_string(i) + " -1 -2 -3\r\n";
+    return text;
+  };
+  TestMachine test;
+  test.files().ReplaceFile("LONG.DAT", FileOf(kSuiteSettings, groups(100)));
+  test.files().ReplaceFile("SHORT.DAT", FileOf(kSuiteSettings, groups(9)));
+  ScanXyFile(test.machine(), "LONG.DAT");
+  EXPECT_EQ(test.NonEmptyRows(), (std::vector<std::string>{"1: 100"}));
+  ScanXyFile(test.machine(), "SHORT.DAT");
+  EXPECT_EQ(test.NonEmptyRows(), (std::vector<std::string>{"1: 9"}));
+}
+
 TEST(XyFileRead, TheCountIsShownAfterEveryGroup) {
   std::vector<int> shown;
   const std::string content = FileOf(SettingsWithCurves(1), "1 1\r\n2 2\r\n3 3\r\n");

@@ -1,0 +1,25 @@
+#pragma once
+// The size of the terminal the 80 x 25 screen is drawn on, and the notice
+// shown instead while the terminal is smaller.
+#include <optional>
+#include <string>
+
+namespace sv {
+
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+// The size the terminal reports (TIOCGWINSZ); nothing when it reports none
+// (0 x 0, as a fresh pseudo-terminal may) or is no terminal.
+std::optional<TerminalSize> QueryTerminalSize(int fd);
+
+// Whether the 80 x 25 screen fits. An unknown size is taken to fit.
+bool ScreenFits(const std::optional<TerminalSize>& size);
+
+// The output that clears the terminal and shows, from its top-left corner
+// and cut to what fits, the size needed and the size there is.
+std::string SizeNoticeText(const TerminalSize& size);
+
+}  // namespace sv

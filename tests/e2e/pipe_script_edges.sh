@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Scripts as people write them: a last line without its line end, the empty
+# line after the input resistance in the transcript, lengths that overflow
+# the model (Error 6, no file touched), and a terminal on standard output
+# with a pipe on standard input (still the transcript, not the terminal
+# machine).
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+work=$(mktemp -d)
+source "$(dirname "$0")/tmux_pane.bash"
+trap 'stop_tmux; rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; echo "--- transcript:" >&2; cat transcript.txt >&2 || true; exit 1; }
+run() {  # input, expected status
+  status=0
+  printf "$1" | timeout 30 "$bin/veemodel" > transcript.txt 2> errors.txt || status=$?
+  [ "$status" -eq "$2" ] || fail "input '$1' gave status $status, not $2: $(cat errors.txt)"
+}
+dialogue='x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n'
+
+# The answer n without a line end still ends the run.
+run "${dialogue}13\nn" 0
+grep -qxF '                        Another Run (Y/N)? n' transcript.txt || fail "the last answer is not in the transcript"
+# The take-off 13 without a line end is taken; the end of input then comes
+# at the run-again question.
+run "${dialogue}13" 62
+grep -qxF '  Take-Off Angle for Azimuth Pattern? 13' transcript.txt || fail "the unterminated 13 was lost"
+[ -f SV_AZPAT.DAT ] || fail "no azimuth file for the unterminated take-off"
+# The resistance line is followed by its empty line.
+grep -A1 -xF '  Input resistance =  692.148 ohms' transcript.txt | sed -n 2p | grep -qx '' \
+  || fail "no empty line after the input resistance"
+
+# Overflowing lengths: Error 6 naming the value, the previous files intact.
+cp SV_ELPAT.DAT el_before.dat
+cp SV_AZPAT.DAT az_before.dat
+for lengths in '1e4933,1e4933,1e4933' '20,30,1e5000'; do
+  run "x28,40,.2\n13,.005\n0\n10\n10\n${lengths}\n13\nn\n" 6
+  grep -qx 'Error 6 (overflow: .* is not a finite number)' errors.txt || fail "report for $lengths: $(cat errors.txt)"
+  cmp -s SV_ELPAT.DAT el_before.dat || fail "SV_ELPAT.DAT changed by $lengths"
+  cmp -s SV_AZPAT.DAT az_before.dat || fail "SV_AZPAT.DAT changed by $lengths"
+  grep -q NaN SV_ELPAT.DAT SV_AZPAT.DAT && fail "NaN written"
+done
+[ "$(ls -A | grep -c '^\.SV_')" -eq 0 ] || fail "temporary files left: $(ls -A)"
+
+# Standard input a pipe, standard output the tmux terminal: the transcript.
+printf "${dialogue}13\nn\n" > input.txt
+start_pane "cat input.txt | '$bin/veemodel' 2> errors.txt; echo \$? > status.txt; exec sleep 600"
+wait_for_file "the end of the piped run" status.txt
+[ "$(cat status.txt)" = 0 ] || fail "piped run to a terminal: status $(cat status.txt): $(cat errors.txt)"
+capture > screen.txt
+grep -qxF '                        Another Run (Y/N)? n' screen.txt || { cat screen.txt >&2; fail "no transcript on the terminal"; }
+grep -q $'\e\\[' raw.log && fail "terminal sequences sent although standard input is a pipe"
+echo "pipe_script_edges: ok"

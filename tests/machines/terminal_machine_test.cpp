@@ -1,0 +1,204 @@
+// The terminal machine as users meet it, on a pseudo-terminal: the size
+// notice, redraws after a resize, fg and Ctrl-L, Ctrl-Z in a child process,
+// and which machine the streams pick.
+#include "machines/terminal_machine.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "console/fake_terminal.h"
+#include "console/fd_pair.h"
+#include "console/pseudo_terminal.h"
+#include "machines/program_runner.h"
+
+namespace sv {
+namespace {
+
+using testing_support::FakeTerminal;
+using testing_support::Pipe;
+using testing_support::PseudoTerminal;
+
+constexpr const char* kClear = "\x1b[2J";
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Polls `condition` for a few seconds.
+bool Eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 500; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A title, then one key read; the key is kept.
+void TitleAndOneKey(Machine& machine, Key& key) {
+  machine.screen.SetColours(kBrightWhite, kBlue);
+  machine.screen.Clear();
+  machine.screen.Locate(9, 30);
+  machine.screen.Print("SLOPING VEE ANTENNA");
+  key = WaitAndReadKey(machine);
+}
+
+class TerminalMachineTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(terminal_.ok()) << "no pseudo-terminal"; }
+
+  // Runs `flow` on the terminal while `user` plays the user from a thread.
+  int Run(const std::function<void(Machine&)>& flow, const std::function<void()>& user) {
+    terminal_.StartReading();
+    std::thread user_thread(user);
+    int status = RunProgramOn("test", flow, ProgramStreams{terminal_.slave(), terminal_.slave(), 2},
+                              WorkingDirectory("."));
+    user_thread.join();
+    output_ = terminal_.StopReading();
+    shown_.Apply(output_);
+    return status;
+  }
+  bool Shown(const std::string& text) {
+    return Eventually([&] { return terminal_.OutputSoFar().find(text) != std::string::npos; });
+  }
+
+  PseudoTerminal terminal_;
+  std::string output_;
+  FakeTerminal shown_;
+};
+
+TEST_F(TerminalMachineTest, SmallTerminalGetsTheNoticeUntilItGrows) {
+  terminal_.SetSize(60, 20);
+  Key key{};
+  bool title_before_growth = true;
+  int status = Run([&](Machine& machine) { TitleAndOneKey(machine, key); }, [&] {
+    EXPECT_TRUE(Shown("80 x 25 needed."));
+    terminal_.Type("k");  // waits in the terminal meanwhile
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    title_before_growth = terminal_.OutputSoFar().find("SLOPING") != std::string::npos;
+    terminal_.SetSize(80, 25);
+    ::kill(::getpid(), SIGWINCH);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(title_before_growth) << "the screen was drawn into a 60 x 20 terminal";
+  EXPECT_EQ(key, (Key{'k', 0}));
+  EXPECT_NE(output_.find("60 x 20 here,"), std::string::npos);
+  EXPECT_LT(output_.find("needed."), output_.find("SLOPING"));
+  EXPECT_EQ(shown_.Text(9, 30, 19), "SLOPING VEE ANTENNA");
+  EXPECT_EQ(shown_.Text(1, 1, 19), std::string(19, ' '));
+}
+
+TEST_F(TerminalMachineTest, TerminalOneRowShortGetsTheNotice) {
+  terminal_.SetSize(80, 24);
+  Key key{};
+  int status = Run([&](Machine& machine) { TitleAndOneKey(machine, key); }, [&] {
+    EXPECT_TRUE(Shown("80 x 24 here,"));
+    terminal_.SetSize(100, 30);
+    ::kill(::getpid(), SIGWINCH);
+    EXPECT_TRUE(Shown("SLOPING"));
+    terminal_.Type("k");
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(shown_.Text(9, 30, 19), "SLOPING VEE ANTENNA");
+}
+
+// A resize that fits, a continue after a stop, and Ctrl-L each draw the
+// whole screen again, while the program waits for a key; Ctrl-L is no key.
+struct RedrawCase {
+  const char* name;
+  std::function<void(PseudoTerminal&)> event;
+};
+
+class TerminalRedraws : public TerminalMachineTest, public testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(TerminalRedraws, WholeScreenDrawnAgainDuringTheWait) {
+  Key key{};
+  size_t clears_before = 0;
+  int status = Run([&](Machine& machine) { TitleAndOneKey(machine, key); }, [&] {
+    EXPECT_TRUE(Shown("SLOPING"));
+    clears_before = Count(terminal_.OutputSoFar(), kClear);
+    GetParam().event(terminal_);
+    // EXPECT, not ASSERT: the key must be typed so that the program ends.
+    EXPECT_TRUE(Eventually([&] {
+      return Count(terminal_.OutputSoFar(), "SLOPING VEE ANTENNA") == 2;
+    })) << "no redraw";
+    terminal_.Type("k");
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(key, (Key{'k', 0}));
+  EXPECT_EQ(Count(output_, kClear), clears_before + 1);
+  EXPECT_EQ(shown_.Text(9, 30, 19), "SLOPING VEE ANTENNA");
+  EXPECT_EQ(shown_.At(1, 1).background, 44) << "the blue background was not drawn again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, TerminalRedraws,
+    testing::Values(RedrawCase{"Resize",
+                               [](PseudoTerminal& terminal) {
+                                 terminal.SetSize(100, 30);
+                                 ::kill(::getpid(), SIGWINCH);
+                               }},
+                    RedrawCase{"Continue", [](PseudoTerminal&) { ::kill(::getpid(), SIGCONT); }},
+                    RedrawCase{"CtrlL", [](PseudoTerminal& terminal) { terminal.Type("\x0c"); }}),
+    [](const testing::TestParamInfo<RedrawCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TerminalMachineTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+  const termios before = terminal_.Settings();
+  terminal_.StartReading();
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Key key{};
+    int status = RunProgramOn("test", [&](Machine& machine) { TitleAndOneKey(machine, key); },
+                              ProgramStreams{terminal_.slave(), terminal_.slave(), 2}, WorkingDirectory("."));
+    ::_exit(status == 0 && key == Key{'k', 0} ? 0 : 1);
+  }
+  // A failed check below must not leave the child waiting.
+  struct EndChild {
+    pid_t pid;
+    bool reaped = false;
+    ~EndChild() {
+      if (reaped) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } end_child{child};
+  ASSERT_TRUE(Shown("SLOPING"));
+  ASSERT_TRUE(Eventually([&] { return (terminal_.Settings().c_lflag & ICANON) == 0; }));
+  const size_t shown_before_stop = terminal_.OutputSoFar().size();
+  ::kill(child, SIGTSTP);
+  int wait_status = 0;
+  ASSERT_EQ(::waitpid(child, &wait_status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(wait_status));
+  EXPECT_EQ(WSTOPSIG(wait_status), SIGTSTP);
+  // Stopped: the settings as before, colours reset and the cursor shown.
+  EXPECT_EQ(terminal_.Settings().c_lflag, before.c_lflag);
+  EXPECT_EQ(terminal_.Settings().c_iflag, before.c_iflag);
+  ASSERT_TRUE(Eventually([&] { return terminal_.OutputSoFar().size() > shown_before_stop; }));
+  FakeTerminal stopped;
+  stopped.Apply(terminal_.OutputSoFar());
+  EXPECT_EQ(stopped.background(), FakeTerminal::kDefault);
+  EXPECT_TRUE(stopped.cursor_visible());
+
+  ::kill(child, SIGCONT);
+  EXPECT_TRUE(Eventually([&] { return (terminal_.Settings().c_lflag & (ICANON | ECHO)) == 0; }))
+      << "not raw again after fg";
+  EXPECT_TRUE(Eventually([&] { return Count(terminal_.OutputSoFar(), "SLOPING VEE ANTENNA") == 2; }))
+      << "not redrawn after fg";
+  terminal_.Type("k");
+  ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+  end_child.reaped = true;
+  EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
+  terminal_.StopReading();
+}
+
+}  // namespace
+}  // namespace sv
