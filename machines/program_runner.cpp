@@ -10,6 +10,7 @@
 
 #include "console/fatal_error.h"
 #include "console/fd_output.h"
+#include "console/program_end.h"
 #include "machines/hosted_machine.h"
 #include "machines/pipe_machine.h"
 #include "machines/terminal_machine.h"
@@ -65,7 +66,11 @@ int RunProgramOn(std::string_view program_name, const std::function<void(Machine
 
   std::optional<FatalError> failure;
   try {
-    flow(host->machine());
+    try {
+      flow(host->machine());
+    } catch (const ProgramEnd&) {
+      // Ended from inside the flow, normally.
+    }
     host->Finish();
     return 0;
   } catch (const FatalError& error) {

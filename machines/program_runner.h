@@ -21,7 +21,8 @@ struct ProgramStreams {
 // Runs `flow` on the terminal machine when standard input and output are
 // both terminals, otherwise on the pipe machine (which reads the keys raw
 // when standard input alone is a terminal), with files resolved in the
-// current directory. Returns the exit status: 0 at the flow's normal end;
+// current directory. Returns the exit status: 0 at the flow's normal end (its
+// return, or EndProgram from inside it);
 // after a fatal error the error number, with the report ("Error 53 (file not
 // found: HDWRE.CFG)") printed on a new line of the screen and, when standard
 // output is not a terminal, also on standard error. Running out of memory is

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/program_end.h"
+
 namespace sv {
 namespace {
 
@@ -43,6 +45,8 @@ std::optional<FatalError> TestMachine::Run(const std::function<void(Machine&)>& 
     return error;
   } catch (const ProgramReplaced& replaced) {
     started_program_ = replaced.program_name;
+  } catch (const ProgramEnd&) {
+    program_ended_ = true;
   }
   return std::nullopt;
 }

@@ -35,8 +35,8 @@ class TestMachine : private Keyboard, private Clock, private Speaker, private Di
   void Type(std::string_view text);
   void PressExtended(uint8_t scan_code);
 
-  // Run a flow to its end, to its hand-over or to its fatal error, which is
-  // returned.
+  // Run a flow to its end, to its hand-over, to its EndProgram from inside
+  // or to its fatal error, which is returned.
   std::optional<FatalError> Run(const std::function<void(Machine&)>& flow);
 
   Machine& machine() { return machine_; }
@@ -47,6 +47,8 @@ class TestMachine : private Keyboard, private Clock, private Speaker, private Di
   int beep_count() const { return beep_count_; }
   // The program the flow handed over to, if it did.
   const std::optional<std::string>& started_program() const { return started_program_; }
+  // Whether the flow ended the whole program from inside (EndProgram).
+  bool program_ended() const { return program_ended_; }
   // The text rows (as ScreenRows) at each Present() a flow made itself.
   const std::vector<std::vector<std::string>>& presented_screens() const { return presented_screens_; }
   uint64_t ticks() const { return ticks_; }
@@ -74,6 +76,7 @@ class TestMachine : private Keyboard, private Clock, private Speaker, private Di
   int beep_count_ = 0;
   Framebuffer graphics_;
   std::optional<std::string> started_program_;
+  bool program_ended_ = false;
   std::vector<std::vector<std::string>> presented_screens_;
   Machine machine_;
 };

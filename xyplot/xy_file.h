@@ -65,7 +65,8 @@ XyDataSet LoadXyText(std::string_view content, std::string_view file_name, const
 
 // The passes over a file of the working directory: each reads the file afresh
 // (a missing file is the fatal "file not found") and shows the running group
-// count at row 1, column 1 of the text screen.
+// count at row 1, column 1 of the text screen; at its end the count row is
+// shown as finished (a transcript holds it once per pass).
 XyScan ScanXyFile(Machine& machine, std::string_view file_name);
 XyDataSet LoadXyFile(Machine& machine, std::string_view file_name, const XyScan& scan);
 

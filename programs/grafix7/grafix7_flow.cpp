@@ -1,0 +1,18 @@
+#include "programs/grafix7/grafix7_flow.h"
+
+#include "graphics/screen_modes.h"
+#include "xyplot/xy_plot.h"
+
+namespace sv {
+
+void RunGrafix7(Machine& machine) {
+  const StartModeKeeper start_mode(machine);
+  machine.screen.Clear();
+  // The key that ends the chart's wait is left unread: the program ends.
+  RunXyPlot(machine, XyPlotOptions{.file_name = kPlotterDataFile,
+                                   .set_colours = false,
+                                   .label_digits = kPlotterLabelDigits,
+                                   .read_key_after_wait = false});
+}
+
+}  // namespace sv
