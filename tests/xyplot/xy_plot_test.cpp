@@ -1,0 +1,192 @@
+// The plot sequence on the test machine: the data warnings (texts, places,
+// beep, key wait, end of the whole program) and their order, the wait of
+// "ON" and what each program does with its key, colours, the running count,
+// and the fatal ends of missing files, a rejected mode and values too large.
+#include "xyplot/xy_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "xyplot/chart_fixture.h"
+
+namespace sv {
+namespace {
+
+using testing_support::ChartFileText;
+using testing_support::ChartSettings;
+using testing_support::Inked;
+using testing_support::kChartFile;
+using testing_support::PrepareChart;
+
+void PlotterPlot(Machine& machine) { RunXyPlot(machine, XyPlotOptions{.file_name = kChartFile}); }
+void ModelPlot(Machine& machine) { PlotXyFile(machine, kChartFile); }
+
+const std::string kWarningKeyRow = "12:                             Any key ...";
+
+TEST(XyPlot, DataThatCannotBePlottedWarnsAndEndsTheProgram) {
+  struct Case {
+    std::vector<std::string> data;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {{"1 5", "2 6", "3 7", "0 8"}, "WARNING!  X data are not monotonic."},
+      {{"3 5", "1 6", "2 7"}, "WARNING!  X data are not monotonic."},
+      // Checked before the zero Y range.
+      {{"1 0", "2 0", "3 0", "0 0"}, "WARNING!  X data are not monotonic."},
+      {{"4 5"}, "WARNING!  Error in X data."},
+      {{"2 5", "2 6", "2 7"}, "WARNING!  Error in X data."},
+      {{"1 0", "2 0", "3 0"}, "WARNING!  Error in Y data."},
+  };
+  for (const Case& c : cases) {
+    for (auto* plot : {&PlotterPlot, &ModelPlot}) {
+      TestMachine machine;
+      PrepareChart(machine, ChartFileText(ChartSettings{}, c.data));
+      machine.Type("k");
+      bool returned = false;
+      auto error = machine.Run([&](Machine& m) {
+        plot(m);
+        returned = true;
+      });
+      ASSERT_FALSE(error) << error->ReportText();
+      EXPECT_TRUE(machine.program_ended()) << c.warning;
+      EXPECT_FALSE(returned) << c.warning;
+      EXPECT_EQ(machine.NonEmptyRows(), (std::vector<std::string>{"10:                   " + c.warning, kWarningKeyRow}));
+      EXPECT_EQ(machine.beep_count(), 1);
+      EXPECT_EQ(machine.keys_left(), 1u) << "the key is waited for, not read";
+      EXPECT_FALSE(machine.graphics().graphics_on());
+    }
+  }
+}
+
+TEST(XyPlot, AWarningWithoutAKeyIsInputPastEnd) {
+  TestMachine machine;
+  PrepareChart(machine, ChartFileText(ChartSettings{}, {"4 5"}));
+  auto error = machine.Run(PlotterPlot);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->error_number(), kInputPastEnd);
+  EXPECT_FALSE(machine.program_ended());
+}
+
+TEST(XyPlot, TheWaitOfOnAndWhatEachProgramDoesWithItsKey) {
+  const std::vector<std::string> data = {"0 1", "10 2"};
+  struct Case {
+    const char* word;
+    void (*plot)(Machine&);
+    size_t keys_left;
+  };
+  const Case cases[] = {
+      {"ON", &PlotterPlot, 1},  // waited for; the plotter ends without reading it
+      {"ON", &ModelPlot, 0},    // read and dropped
+      {"on", &PlotterPlot, 1},  // not "ON": no wait
+      {"OFF", &ModelPlot, 1},
+  };
+  for (const Case& c : cases) {
+    ChartSettings settings;
+    settings.wait_switch = c.word;
+    TestMachine machine;
+    PrepareChart(machine, ChartFileText(settings, data));
+    machine.Type("k");
+    auto error = machine.Run(c.plot);
+    ASSERT_FALSE(error) << error->ReportText();
+    EXPECT_FALSE(machine.program_ended());
+    EXPECT_EQ(machine.keys_left(), c.keys_left) << c.word;
+    EXPECT_EQ(machine.graphics().mode(), 9) << "returns with the chart on the screen";
+  }
+  // Without a key, "ON" ends in input past end once the chart is drawn.
+  TestMachine machine;
+  PrepareChart(machine, ChartFileText(ChartSettings{}, data));
+  auto error = machine.Run(PlotterPlot);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->error_number(), kInputPastEnd);
+  EXPECT_TRUE(machine.graphics().graphics_on());
+}
+
+TEST(XyPlot, TheModelProgramPlotsInWhiteOnBlueThePlotterInTheModesColours) {
+  ChartSettings settings;
+  settings.wait_switch = "OFF";
+  const std::string file = ChartFileText(settings, {"0 1", "10 2"});
+  {
+    TestMachine machine;
+    PrepareChart(machine, file, "2,640,200");
+    ASSERT_FALSE(machine.Run(ModelPlot));
+    EXPECT_EQ(machine.screen().foreground(), kBrightWhite);
+    EXPECT_EQ(machine.screen().background(), kBlue);
+    EXPECT_EQ(machine.graphics().foreground(), kBrightWhite);
+    EXPECT_EQ(machine.graphics().background(), kBlue);
+    EXPECT_EQ(machine.graphics().At(96, 35), kBrightWhite);
+  }
+  {
+    TestMachine machine;
+    PrepareChart(machine, file, "2,640,200");
+    ASSERT_FALSE(machine.Run(PlotterPlot));
+    EXPECT_EQ(machine.screen().foreground(), kLightGray);
+    EXPECT_EQ(machine.screen().background(), kBlack);
+    EXPECT_EQ(machine.graphics().foreground(), 1);
+    EXPECT_EQ(machine.graphics().background(), 0);
+    EXPECT_EQ(machine.graphics().At(96, 35), 1);
+  }
+}
+
+TEST(XyPlot, TheTextModeComesFirstAndKeepsTheCountOfTheGroups) {
+  ChartSettings settings;
+  settings.wait_switch = "OFF";
+  std::vector<std::string> data;
+  for (int x = 0; x < 37; ++x) data.push_back(std::to_string(x) + " " + std::to_string(x % 5));
+  TestMachine machine;
+  PrepareChart(machine, ChartFileText(settings, data));
+  machine.screen().Locate(5, 1);
+  machine.screen().Print("left over");
+  ASSERT_FALSE(machine.Run(PlotterPlot));
+  EXPECT_EQ(machine.NonEmptyRows(), std::vector<std::string>{"1: 37"});
+}
+
+TEST(XyPlot, ALayoutTallerThanTheModeIsClipped) {
+  ChartSettings settings;
+  settings.wait_switch = "OFF";
+  TestMachine machine;
+  PrepareChart(machine, ChartFileText(settings, {"0 1", "10 2"}), "2,640,350");
+  ASSERT_FALSE(machine.Run(PlotterPlot));
+  EXPECT_EQ(machine.graphics().height(), 200);
+  EXPECT_TRUE(Inked(machine.graphics(), 96, 61));   // the 350-row frame's corner
+  EXPECT_TRUE(Inked(machine.graphics(), 96, 199));  // its left edge runs off the screen
+}
+
+TEST(XyPlot, FatalEnds) {
+  ChartSettings settings;
+  settings.wait_switch = "OFF";
+  struct Case {
+    const char* name;
+    const char* hardware;  // nullptr: no HDWRE.CFG
+    std::string data_file;  // empty: no data file
+    int error_number;
+    std::string what_failed;
+    bool counted;  // the count was shown: the data were read
+  };
+  const Case cases[] = {
+      {"no HDWRE.CFG", nullptr, ChartFileText(settings, {"0 1", "1 2"}), kFileNotFound, "HDWRE.CFG", false},
+      {"no data file", "9,640,350", "", kFileNotFound, kChartFile, false},
+      {"short data file", "9,640,350", settings.Line() + "\r\ntitle\r\n", kInputPastEnd, kChartFile, false},
+      {"mode 4, after both passes", "4,320,200", ChartFileText(settings, {"0 1", "1 2"}), kIllegalFunctionCall,
+       "mode 4", true},
+      {"Y widened beyond the double range", "9,640,350", ChartFileText(settings, {"0 1", "1 1.7E308"}),
+       kOverflow, kChartFile, true},
+      {"X range beyond the double range", "9,640,350", ChartFileText(settings, {"-1.5E308 1", "1.5E308 2"}),
+       kOverflow, kChartFile, true},
+  };
+  for (const Case& c : cases) {
+    TestMachine machine;
+    if (c.hardware) machine.files().ReplaceFile("HDWRE.CFG", c.hardware);
+    if (!c.data_file.empty()) machine.files().ReplaceFile(kChartFile, c.data_file);
+    auto error = machine.Run(PlotterPlot);
+    ASSERT_TRUE(error) << c.name;
+    EXPECT_EQ(error->error_number(), c.error_number) << c.name;
+    EXPECT_NE(error->what_failed().find(c.what_failed), std::string::npos) << c.name << ": " << error->what_failed();
+    EXPECT_EQ(machine.screen().RowTextTrimmed(1) == " 2", c.counted) << c.name;
+    EXPECT_FALSE(machine.graphics().graphics_on()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace sv
