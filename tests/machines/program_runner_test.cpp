@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
+#include "console/program_end.h"
 #include "console/fake_terminal.h"
 #include "console/fd_pair.h"
 #include "console/pseudo_terminal.h"
@@ -72,6 +73,18 @@ TEST(RunProgramOnPipes, NormalEndIsStatusZeroWithTheLastRowWritten) {
   });
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "one\ntwo, no line end\n");
+  EXPECT_EQ(run.errors, "");
+}
+
+TEST(RunProgramOnPipes, EndProgramFromInsideIsANormalEnd) {
+  PipeRun run = RunOnPipes([](Machine& machine) {
+    machine.screen.PrintLine("warning");
+    machine.screen.Print("pending");
+    EndProgram();
+    machine.screen.PrintLine("never");
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "warning\npending\n");
   EXPECT_EQ(run.errors, "");
 }
 
