@@ -6,12 +6,18 @@
 #   finds the input ended);
 # - in a terminal (tmux): apexopt to the drawn chart, a key, and back to the
 #   shell with status 0 and the terminal settings as they were.
-# Skipped (status 77) while the plotter is not built.
+# Skipped (status 77) while the plotter is not built; the snapshot checks
+# are skipped while the machines write no snapshots.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 if [ ! -x "$bin/grafix7" ]; then
   echo "plotter_hand_over: skipped, $bin/grafix7 is not built"
   exit 77
+fi
+snapshots=yes
+if ! grep -qa SLOPINGVEE_SNAPSHOTS "$bin/grafix7"; then
+  snapshots=no
+  echo "plotter_hand_over: snapshot checks skipped, this build writes no snapshots"
 fi
 work=$(mktemp -d)
 source "$(dirname "$0")/tmux_pane.bash"
@@ -30,17 +36,21 @@ run_piped() {  # program, input, expected status
   [ "$status" -eq "$3" ] || fail "$1 with input '$2' gave exit status $status, not $3"
 }
 
-for chart in 'rinfreq 0.2\r\n30,60,90\r\n30,30\r\n' 'apexopt 1\r\n0,998.9\r\n7,14,31\r\n' \
+# A start frequency equal to the stop frequency would give equal X values,
+# which the plotter rejects: the chart runs from 3 to 30 MHz.
+for chart in 'rinfreq 0.2\r\n30,60,90\r\n3,30\r\n' 'apexopt 1\r\n0,998.9\r\n7,14,31\r\n' \
              'apexopt 2\r\n0,30\r\n10,20,40\r\n'; do
   program=${chart%% *}
   keys=${chart#* }
   run_piped "$program" "${keys}q" 0
-  [ -s snapshots/grafix7-01.png ] || fail "$program: no snapshot of the drawn chart"
-  [ ! -e snapshots/grafix7-02.png ] || fail "$program: the plotter waited for a key twice"
+  if [ "$snapshots" = yes ]; then
+    [ -s snapshots/grafix7-01.png ] || fail "$program: no snapshot of the drawn chart"
+    [ ! -e snapshots/grafix7-02.png ] || fail "$program: the plotter waited for a key twice"
+  fi
   [ "$(wc -l < GRAFIX7.DAT)" -eq 107 ] || fail "$program: GRAFIX7.DAT is not 107 lines"
   # Without the key the plotter's wait finds the end of the input.
   run_piped "$program" "$keys" 62
-  [ -s snapshots/grafix7-01.png ] || fail "$program: no snapshot before the wait"
+  [ "$snapshots" = no ] || [ -s snapshots/grafix7-01.png ] || fail "$program: no snapshot before the wait"
 done
 [ "$(sed -n 7p GRAFIX7.DAT)" = $'   0.0000     80.0017     80.0017     80.0017\r' ] || fail "apexopt chart 2 first data line"
 
@@ -54,8 +64,10 @@ wait_until "the length prompt" 'grep -qF "Stop Lengths (meters): ?" screen.txt'
 tmux_cmd send-keys -t main 0,10 Enter
 wait_until "the frequency prompt" 'grep -qF "Operating Frequencies (MHz): ?" screen.txt'
 tmux_cmd send-keys -t main 7,14,21 Enter
-wait_until "the drawn chart (its snapshot)" '[ -s tty-snapshots/grafix7-01.png ]'
-[ ! -e status.txt ] || fail "the program ended before the key"
+if [ "$snapshots" = yes ]; then
+  wait_until "the drawn chart (its snapshot)" '[ -s tty-snapshots/grafix7-01.png ]'
+  [ ! -e status.txt ] || fail "the program ended before the key"
+fi
 tmux_cmd send-keys -t main q
 wait_for_file "the end of the run" status.txt
 wait_for_file "the terminal settings after the run" after.txt
