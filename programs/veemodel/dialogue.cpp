@@ -5,15 +5,17 @@
 
 #include "console/line_input.h"
 #include "console/number_text.h"
+#include "graphics/screen_modes.h"
 
 namespace sv {
 namespace {
 
 using Values = std::vector<long double>;
 
+// The text mode (leaving a chart's graphics mode), cleared in 15 on 1.
 void SelectTextScreen(Machine& machine) {
   machine.screen.SetColours(kBrightWhite, kBlue);
-  machine.screen.Clear();
+  SelectScreenMode(machine, kTextMode);
 }
 
 void BeepAndClear(Machine& machine) {

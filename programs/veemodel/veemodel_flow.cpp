@@ -5,6 +5,7 @@
 #include "antenna/pattern_sweeps.h"
 #include "antenna/run_inputs.h"
 #include "programs/veemodel/dialogue.h"
+#include "xyplot/xy_plot.h"
 
 namespace sv {
 namespace {
@@ -42,11 +43,14 @@ void ModelOneRun(Machine& machine, const ModelConstants& constants) {
 
   SweepResult elevation = AskGeometryAndSweepElevation(machine, inputs, values, constants, tables);
   WritePatternFile(machine.files, PatternKind::kElevation, inputs, values, tables);
+  // Each pattern is shown as a polar plot, then as an XY chart.
+  PlotXyFile(machine, PatternFileName(PatternKind::kElevation));
 
   AskTakeoff(machine, inputs, elevation.takeoff_of_max_deg);
   ShowComputing(machine);
   AzimuthSweep(inputs, values, constants, tables);
   WritePatternFile(machine.files, PatternKind::kAzimuth, inputs, values, tables);
+  PlotXyFile(machine, PatternFileName(PatternKind::kAzimuth));
 }
 
 }  // namespace

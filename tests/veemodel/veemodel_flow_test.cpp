@@ -24,8 +24,17 @@ const std::string kLengthsPrompt = "  Three radiating element lengths (meters), 
 const std::string kTakeoffPrompt = "  Take-Off Angle for Azimuth Pattern? ";
 const std::string kAgainPrompt = "                        Another Run (Y/N)? ";
 
+// The key that ends the wait of each chart of a pattern.
+const std::string kChartKeys = "k";
+
 // Keys of the worked example up to (not including) the take-off angle.
-const std::string kWorkedExample = "x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n";
+const std::string kWorkedExample = "x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n" + kChartKeys;
+
+// A test machine with the screen set-up the charts read.
+class VeemodelMachine : public TestMachine {
+ public:
+  VeemodelMachine() { files().ReplaceFile("HDWRE.CFG", "9,640,350\r\n"); }
+};
 
 std::string Trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -39,7 +48,7 @@ int RunUntilKeysEnd(TestMachine& test) {
 }
 
 TEST(VeemodelTitle, ShowsTitleInWhiteOnBlueAndWaitsForAKey) {
-  TestMachine test;
+  VeemodelMachine test;
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   Rows rows = test.ScreenRows();
   EXPECT_EQ(rows[8], std::string(29, ' ') + "SLOPING VEE ANTENNA");
@@ -53,7 +62,7 @@ TEST(VeemodelTitle, ShowsTitleInWhiteOnBlueAndWaitsForAKey) {
 }
 
 TEST(VeemodelDialogue, WorkedExampleShowsTheInputResistance) {
-  TestMachine test;
+  VeemodelMachine test;
   test.Type("x28,40,.2\n13,.005\n");
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   EXPECT_EQ(test.NonEmptyRows(),
@@ -79,7 +88,7 @@ class VeemodelBounds : public testing::TestWithParam<BoundCase> {};
 
 TEST_P(VeemodelBounds, AcceptsOrBeepsAndRepeats) {
   const BoundCase& bound = GetParam();
-  TestMachine test;
+  VeemodelMachine test;
   test.Type("x" + bound.keys_before + bound.entry + "\n");
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   if (bound.accepted) {
@@ -135,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
 TEST(VeemodelDialogue, EqualLengthsStartTheElevationSweep) {
-  TestMachine test;
-  test.Type("x" + kToLengths + "10,10,10\n");
+  VeemodelMachine test;
+  test.Type("x" + kToLengths + "10,10,10\n" + kChartKeys);
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   EXPECT_EQ(test.beep_count(), 0);
   EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
@@ -144,7 +153,7 @@ TEST(VeemodelDialogue, EqualLengthsStartTheElevationSweep) {
 }
 
 TEST(VeemodelRun, WorkedExampleShowsTakeoffOfTheMaximumAndWritesBothFiles) {
-  TestMachine test;
+  VeemodelMachine test;
   test.Type(kWorkedExample);
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   EXPECT_EQ(test.NonEmptyRows(),
@@ -157,9 +166,38 @@ TEST(VeemodelRun, WorkedExampleShowsTakeoffOfTheMaximumAndWritesBothFiles) {
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
 }
 
+// After each pattern file its XY chart, drawn from the file in white on
+// blue, waits for its key; the text screen comes back after it.
+TEST(VeemodelCharts, EachPatternFileIsShownAsAnXyChart) {
+  for (const std::string& keys : {std::string("x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n"), kWorkedExample + "13\n"}) {
+    VeemodelMachine test;
+    test.Type(keys);
+    EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+    EXPECT_EQ(test.graphics().mode(), 9);
+    EXPECT_EQ(test.graphics().foreground(), kBrightWhite);
+    EXPECT_EQ(test.graphics().background(), kBlue);
+    EXPECT_EQ(test.graphics().At(96, 61), kBrightWhite) << "the frame's corner";
+    // The count of the file's 181 groups, from both passes.
+    EXPECT_EQ(test.NonEmptyRows(), Rows{"1: 181"});
+  }
+  VeemodelMachine test;
+  test.Type(kWorkedExample);
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  EXPECT_EQ(test.graphics().mode(), 0) << "the INFO screen is in the text mode";
+}
+
+TEST(VeemodelCharts, WithoutHardwareConfigTheRunEndsAfterThePatternFile) {
+  TestMachine test;
+  test.Type(kWorkedExample);
+  std::optional<FatalError> error = test.Run(RunVeemodel);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->ReportText(), "Error 53 (file not found: HDWRE.CFG)");
+  EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
+}
+
 TEST(VeemodelRun, RejectedTakeoffShowsTheInfoLineAgain) {
   for (std::string entry : {"0", "89.5", "-5"}) {
-    TestMachine test;
+    VeemodelMachine test;
     test.Type(kWorkedExample + entry + "\n");
     EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd) << entry;
     EXPECT_EQ(test.beep_count(), 1) << entry;
@@ -171,8 +209,8 @@ TEST(VeemodelRun, RejectedTakeoffShowsTheInfoLineAgain) {
 }
 
 TEST(VeemodelRun, AcceptedTakeoffWritesTheAzimuthFileAndAsksForAnotherRun) {
-  TestMachine test;
-  test.Type(kWorkedExample + "89\n");
+  VeemodelMachine test;
+  test.Type(kWorkedExample + "89\n" + kChartKeys);
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   EXPECT_TRUE(test.files().Exists("SV_AZPAT.DAT"));
   EXPECT_EQ(test.NonEmptyRows(), Rows{"10:" + Trimmed(kAgainPrompt)});
@@ -190,8 +228,8 @@ class VeemodelRunAgain : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(VeemodelRunAgain, Answers) {
   const AnswerCase& answer = GetParam();
-  TestMachine test;
-  test.Type(kWorkedExample + "13\n" + answer.answer + "\n");
+  VeemodelMachine test;
+  test.Type(kWorkedExample + "13\n" + kChartKeys + answer.answer + "\n");
   std::optional<FatalError> error = test.Run(RunVeemodel);
   switch (answer.outcome) {
     case AnswerCase::kEnd:
@@ -236,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(VeemodelRunAgain, RejectedLongAnswerIsPartlyErasedBeforeTheQuestionReturns) {
-  TestMachine test;
-  test.Type(kWorkedExample + "13\nabcdefghijk\n");
+  VeemodelMachine test;
+  test.Type(kWorkedExample + "13\n" + kChartKeys + "abcdefghijk\n");
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   // "? " at columns 42-43 and the answer from column 44: nine blanks from
   // column 42 leave the answer's last four characters.
@@ -253,7 +291,7 @@ TEST(VeemodelSlopeWarning, ImpossibleLegsWarnAndAskTheHeightsAgain) {
   for (Case geometry : {Case{"0\n20\n30,30,30\n"},     // legs too steep for a 170 degree apex
                         Case{"0\n50\n10,20,30\n"},     // shorter than the height difference
                         Case{"0\n30\n30,40,50\n"}}) {  // exactly vertical first leg
-    TestMachine test;
+    VeemodelMachine test;
     test.files().ReplaceFile("SV_ELPAT.DAT", "old\r\n");
     test.Type("x28,170,.2\n13,.005\n0\n" + std::string(geometry.heights_and_lengths) + "ok\n");
     EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd) << geometry.heights_and_lengths;
@@ -265,7 +303,7 @@ TEST(VeemodelSlopeWarning, ImpossibleLegsWarnAndAskTheHeightsAgain) {
 }
 
 TEST(VeemodelSlopeWarning, WarningScreenWaitsForABareLine) {
-  TestMachine test;
+  VeemodelMachine test;
   test.Type("x28,170,.2\n13,.005\n0\n0\n20\n30,30,30\n");
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   EXPECT_EQ(test.NonEmptyRows(),
@@ -276,23 +314,23 @@ TEST(VeemodelSlopeWarning, WarningScreenWaitsForABareLine) {
 }
 
 TEST(VeemodelSlopeWarning, CorrectedHeightsAfterTheWarningComputeTheRun) {
-  TestMachine test;
-  test.Type("x28,170,.2\n13,.005\n0\n0\n20\n30,30,30\n\n10\n10\n30,30,30\n");
+  VeemodelMachine test;
+  test.Type("x28,170,.2\n13,.005\n0\n0\n20\n30,30,30\n\n10\n10\n30,30,30\n" + kChartKeys);
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
   EXPECT_EQ(test.screen().RowText(12).substr(0, kTakeoffPrompt.size()), kTakeoffPrompt);
 }
 
 TEST(VeemodelRun, StraightWireFedAtItsCentreComputes) {
-  TestMachine test;
-  test.Type("x28,180,.2\n13,.005\n0\n10\n10\n20,30,40\n");
+  VeemodelMachine test;
+  test.Type("x28,180,.2\n13,.005\n0\n10\n10\n20,30,40\n" + kChartKeys);
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   EXPECT_EQ(test.beep_count(), 0);
   EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
 }
 
 TEST(VeemodelRun, ComputingIsPresentedBeforeEachSweep) {
-  TestMachine test;
+  VeemodelMachine test;
   test.Type(kWorkedExample + "13\n");
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   const Rows computing = {"10:" + std::string(31, ' ') + "Computing ..."};
@@ -307,14 +345,14 @@ TEST(VeemodelRun, ComputingIsPresentedBeforeEachSweep) {
 }
 
 TEST(VeemodelRun, InfoLineShowsTheAzimuthWithFifteenDigits) {
-  TestMachine test;
-  test.Type("x28,40,.2\n13,.005\n12.3456789\n10\n10\n20,30,40\n");
+  VeemodelMachine test;
+  test.Type("x28,40,.2\n13,.005\n12.3456789\n10\n10\n20,30,40\n" + kChartKeys);
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
   EXPECT_EQ(test.screen().RowTextTrimmed(10).substr(0, 35), "  INFO:  At  12.3456789  deg Azimut");
 }
 
 TEST(VeemodelRun, EachRejectedEntryBeepsAndWaitsExactlyEightTicks) {
-  TestMachine test;
+  VeemodelMachine test;
   const uint64_t start = test.ticks();
   test.Type("x28,0,.2\n28,40,0\n28,40,.2\n.5,0\n");
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
@@ -326,7 +364,7 @@ TEST(VeemodelRun, EachRejectedEntryBeepsAndWaitsExactlyEightTicks) {
 // overflow, and the files of the previous run stay as they were.
 TEST(VeemodelRun, OverflowingLengthsEndTheRunWithoutWritingAFile) {
   for (const char* lengths : {"1e4933,1e4933,1e4933", "20,30,1e5000"}) {
-    TestMachine test;
+    VeemodelMachine test;
     test.files().ReplaceFile("SV_ELPAT.DAT", "previous el\r\n");
     test.files().ReplaceFile("SV_AZPAT.DAT", "previous az\r\n");
     test.Type("x28,40,.2\n13,.005\n0\n10\n10\n" + std::string(lengths) + "\n13\nn\n");
