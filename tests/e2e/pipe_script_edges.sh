@@ -17,13 +17,16 @@ run() {  # input, expected status
   printf "$1" | timeout 30 "$bin/veemodel" > transcript.txt 2> errors.txt || status=$?
   [ "$status" -eq "$2" ] || fail "input '$1' gave status $status, not $2: $(cat errors.txt)"
 }
-dialogue='x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n'
+# The charts read the screen set-up; each chart of a pattern waits for a key.
+printf '9,640,350\r\n' > HDWRE.CFG
+chart_keys=k
+dialogue="x28,40,.2\\n13,.005\\n0\\n10\\n10\\n20,30,40\\n${chart_keys}"
 
 # The answer n without a line end still ends the run.
-run "${dialogue}13\nn" 0
+run "${dialogue}13\n${chart_keys}n" 0
 grep -qxF '                        Another Run (Y/N)? n' transcript.txt || fail "the last answer is not in the transcript"
 # The take-off 13 without a line end is taken; the end of input then comes
-# at the run-again question.
+# at the azimuth chart's wait.
 run "${dialogue}13" 62
 grep -qxF '  Take-Off Angle for Azimuth Pattern? 13' transcript.txt || fail "the unterminated 13 was lost"
 [ -f SV_AZPAT.DAT ] || fail "no azimuth file for the unterminated take-off"
@@ -44,7 +47,7 @@ done
 [ "$(ls -A | grep -c '^\.SV_')" -eq 0 ] || fail "temporary files left: $(ls -A)"
 
 # Standard input a pipe, standard output the tmux terminal: the transcript.
-printf "${dialogue}13\nn\n" > input.txt
+printf "${dialogue}13\n${chart_keys}n\n" > input.txt
 start_pane "cat input.txt | '$bin/veemodel' 2> errors.txt; echo \$? > status.txt; exec sleep 600"
 wait_for_file "the end of the piped run" status.txt
 [ "$(cat status.txt)" = 0 ] || fail "piped run to a terminal: status $(cat status.txt): $(cat errors.txt)"

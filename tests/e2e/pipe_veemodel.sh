@@ -9,8 +9,12 @@ cd "$work"
 
 fail() { echo "FAIL: $*" >&2; echo "--- transcript:" >&2; cat transcript.txt >&2 || true; exit 1; }
 
+# The charts read the screen set-up; each chart of a pattern waits for a key.
+printf '9,640,350\r\n' > HDWRE.CFG
+chart_key=k
+
 status=0
-printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\n13\nn\n' | "$bin/veemodel" >transcript.txt 2>errors.txt || status=$?
+printf "x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\n${chart_key}13\n${chart_key}n\n" | "$bin/veemodel" >transcript.txt 2>errors.txt || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat errors.txt)"
 
 grep -qxF '  Input resistance =  692.148 ohms' transcript.txt || fail "no resistance line"
@@ -29,7 +33,7 @@ grep -qxF '  Enter Frequency (MHz), Apex Angle (Deg), Wire Diameter (cm)? 28,40,
 # A second run through "y" overwrites both files; the transcript shows the
 # first prompt again.
 status=0
-printf 'x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n13\ny\n7,90,.2\n13,.005\n30\n3\n15\n20,30,40\n38\nN\n' \
+printf "x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n${chart_key}13\n${chart_key}y\n7,90,.2\n13,.005\n30\n3\n15\n20,30,40\n${chart_key}38\n${chart_key}N\n" \
   | "$bin/veemodel" >transcript.txt 2>errors.txt || status=$?
 [ "$status" -eq 0 ] || fail "second script: exit status $status: $(cat errors.txt)"
 [ "$(grep -c 'Enter Frequency' transcript.txt)" -eq 2 ] || fail "the run did not start again"
