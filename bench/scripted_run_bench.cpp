@@ -1,6 +1,7 @@
 // A whole veemodel run scripted through a pipe, as `printf ... | veemodel`
 // runs it, with three rejected entries (three beeps): on the pipe machine a
-// beep's wait of 8 ticks takes no time, so the run costs its computation.
+// beep's wait of 8 ticks takes no time, so the run costs its computation
+// and its charts (one key "k" for each).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -15,11 +16,12 @@
 namespace {
 
 constexpr char kScript[] =
-    "x28,0,.2\n28,40,.2\n.5,0\n13,.005\n0\n10\n10\n20,10,40\n20,30,40\n13\nn\n";
+    "x28,0,.2\n28,40,.2\n.5,0\n13,.005\n0\n10\n10\n20,10,40\n20,30,40\nk13\nkn\n";
 
 void BM_ScriptedRunWithThreeRejectedEntries(benchmark::State& state) {
   std::string folder_pattern = (std::filesystem::temp_directory_path() / "bench-run-XXXXXX").string();
   const std::filesystem::path folder = ::mkdtemp(folder_pattern.data());
+  sv::WorkingDirectory(folder).ReplaceFile("HDWRE.CFG", "9,640,350\r\n");
   const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   for (auto _ : state) {
     int input[2];
