@@ -32,6 +32,9 @@ struct SignalState {
   termios raw{};
   char leave_text[64]{};
   size_t leave_length = 0;
+  char picture_leave_text[64]{};
+  size_t picture_leave_length = 0;
+  volatile sig_atomic_t picture = 0;
 };
 SignalState signal_state;
 
@@ -39,10 +42,12 @@ SignalState signal_state;
 // sigaction(2), sigprocmask(2) and raise(3), all async-signal-safe.
 
 void WriteLeaveText() {
+  const bool picture = signal_state.picture != 0;
+  const char* text = picture ? signal_state.picture_leave_text : signal_state.leave_text;
+  const size_t length = picture ? signal_state.picture_leave_length : signal_state.leave_length;
   size_t written = 0;
-  while (written < signal_state.leave_length) {
-    ssize_t count = ::write(signal_state.output_fd, signal_state.leave_text + written,
-                            signal_state.leave_length - written);
+  while (written < length) {
+    ssize_t count = ::write(signal_state.output_fd, text + written, length - written);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) break;
     written += static_cast<size_t>(count);
@@ -142,13 +147,18 @@ struct sigaction ActionFor(int signal_number) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(int input_fd, int output_fd, std::string leave_text)
-    : input_fd_(input_fd), output_fd_(output_fd), leave_text_(std::move(leave_text)) {
+TerminalSession::TerminalSession(int input_fd, int output_fd, std::string leave_text,
+                                 std::string picture_leave_text)
+    : input_fd_(input_fd),
+      output_fd_(output_fd),
+      leave_text_(std::move(leave_text)),
+      picture_leave_text_(std::move(picture_leave_text)) {
   static_assert(sizeof kHandledSignals / sizeof kHandledSignals[0] == kSignalCount);
   if (::tcgetattr(input_fd_, &saved_) != 0) {
     Fail(kDeviceIoError, std::string("cannot read the terminal settings: ") + std::strerror(errno));
   }
-  if (leave_text_.size() > sizeof signal_state.leave_text) {
+  if (leave_text_.size() > sizeof signal_state.leave_text ||
+      picture_leave_text_.size() > sizeof signal_state.picture_leave_text) {
     Fail(kInternalError, "terminal leave text too long");
   }
   int wake[2];
@@ -173,6 +183,9 @@ TerminalSession::TerminalSession(int input_fd, int output_fd, std::string leave_
   signal_state.raw = raw_;
   std::memcpy(signal_state.leave_text, leave_text_.data(), leave_text_.size());
   signal_state.leave_length = leave_text_.size();
+  std::memcpy(signal_state.picture_leave_text, picture_leave_text_.data(), picture_leave_text_.size());
+  signal_state.picture_leave_length = picture_leave_text_.size();
+  signal_state.picture = 0;
   signal_state.continued = 0;
   signal_state.resized = 0;
   signal_state.armed = 1;
@@ -221,7 +234,7 @@ void TerminalSession::Leave() noexcept {
   sigset_t before;
   ::sigprocmask(SIG_BLOCK, &handled, &before);
   signal_state.armed = 0;
-  WriteAllIgnoringErrors(output_fd_, leave_text_);
+  WriteAllIgnoringErrors(output_fd_, picture_ ? picture_leave_text_ : leave_text_);
   ::tcsetattr(input_fd_, TCSADRAIN, &saved_);
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
@@ -243,6 +256,11 @@ void TerminalSession::Retake() {
   }
   released_ = false;
   signal_state.armed = 1;
+}
+
+void TerminalSession::SelectPictureLeaveText(bool picture) noexcept {
+  picture_ = picture;
+  signal_state.picture = picture ? 1 : 0;
 }
 
 TerminalEvents TerminalSession::TakeEvents() {

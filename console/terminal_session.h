@@ -29,7 +29,10 @@ class TerminalSession {
  public:
   // `leave_text` is written to `output_fd` when the terminal is given back
   // (at the end and on Ctrl-Z); an empty text when `output_fd` is no terminal.
-  TerminalSession(int input_fd, int output_fd, std::string leave_text);
+  // `picture_leave_text` is written instead while SelectPictureLeaveText(true)
+  // holds: the terminal shows a picture that is to be removed on the way out.
+  TerminalSession(int input_fd, int output_fd, std::string leave_text,
+                  std::string picture_leave_text = "");
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -44,6 +47,10 @@ class TerminalSession {
   // Raw mode again after Release(), when the hand-over failed.
   void Retake();
 
+  // Which leave text a way out writes from now on; safe against the signal
+  // handlers (they read one flag, set in one store).
+  void SelectPictureLeaveText(bool picture) noexcept;
+
   // Readable whenever a noted signal has come; poll it beside the keyboard.
   int wake_fd() const { return wake_read_fd_; }
   // The events noted so far, cleared; empties the wake descriptor.
@@ -56,6 +63,8 @@ class TerminalSession {
   int input_fd_;
   int output_fd_;
   std::string leave_text_;
+  std::string picture_leave_text_;
+  bool picture_ = false;
   termios saved_{};
   termios raw_{};
   bool left_ = false;

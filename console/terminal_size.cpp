@@ -14,7 +14,7 @@ std::optional<TerminalSize> QueryTerminalSize(int fd) {
   if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
     return std::nullopt;
   }
-  return TerminalSize{size.ws_col, size.ws_row};
+  return TerminalSize{size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
 bool ScreenFits(const std::optional<TerminalSize>& size) {

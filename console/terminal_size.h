@@ -9,10 +9,14 @@ namespace sv {
 struct TerminalSize {
   int columns = 0;
   int rows = 0;
+  // The pixel size, when the terminal tells it; 0 = not known.
+  int width_px = 0;
+  int height_px = 0;
 };
 
-// The size the terminal reports (TIOCGWINSZ); nothing when it reports none
-// (0 x 0, as a fresh pseudo-terminal may) or is no terminal.
+// The size the terminal reports (TIOCGWINSZ: cells, and pixels where the
+// terminal fills them in); nothing when it reports no cells (0 x 0, as a
+// fresh pseudo-terminal may) or is no terminal.
 std::optional<TerminalSize> QueryTerminalSize(int fd);
 
 // Whether the 80 x 25 screen fits. An unknown size is taken to fit.

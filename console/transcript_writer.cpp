@@ -45,4 +45,12 @@ void TranscriptWriter::ShowPendingRow(const TextScreen& screen) {
   if (!out.empty()) WriteAll(output_fd_, out, "standard output");
 }
 
+void TranscriptWriter::WriteLine(std::string_view line) {
+  std::string out = shown_.empty() ? std::string() : "\n";
+  shown_.clear();
+  out.append(line);
+  out += "\n";
+  WriteAll(output_fd_, out, "standard output");
+}
+
 }  // namespace sv

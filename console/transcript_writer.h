@@ -5,6 +5,7 @@
 // Where a person types the keys, the row under the cursor (a prompt and what
 // is typed so far) can be shown before it is complete.
 #include <string>
+#include <string_view>
 
 #include "console/text_screen.h"
 
@@ -20,6 +21,10 @@ class TranscriptWriter : public ScreenObserver {
   // end. Text the line editor took back since is overwritten after a CR, so
   // that a terminal behind `| tee` shows the row as it is.
   void ShowPendingRow(const TextScreen& screen);
+  // A line of its own that is no screen row (what the machine reports, such
+  // as a chart shown). A pending row already written in part is ended first
+  // and written again whole when it is left.
+  void WriteLine(std::string_view line);
 
  private:
   // The output that brings the written part of the row to `text`.

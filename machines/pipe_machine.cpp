@@ -12,9 +12,11 @@
 
 namespace sv {
 
-PipeMachine::PipeMachine(int input_fd, int output_fd, const WorkingDirectory& files)
+PipeMachine::PipeMachine(int input_fd, int output_fd, const WorkingDirectory& files,
+                         SnapshotWriter snapshots)
     : transcript_(output_fd),
       input_(MakeInput(input_fd)),
+      chart_waits_(graphics_, std::move(snapshots)),
       machine_{screen_, *this, *this, *input_.clock, files, graphics_, *this, *this} {
   screen_.SetObserver(&transcript_);
 }
@@ -43,9 +45,23 @@ bool PipeMachine::KeyWaiting() {
   return input_.keyboard->KeyWaiting();
 }
 
+std::optional<Key> PipeMachine::ReadKey() {
+  std::optional<Key> key = input_.keyboard->ReadKey();
+  if (key) chart_waits_.KeyTaken();
+  return key;
+}
+
 void PipeMachine::WaitForKey() {
+  AnnounceChart(chart_waits_.AtKeyWait());
   AtKeyWait();
   input_.keyboard->WaitForKey();
+}
+
+void PipeMachine::AnnounceChart(const std::string& saved_file) {
+  if (!graphics_.graphics_on()) return;
+  if (saved_file.empty() && announced_change_count_ == graphics_.change_count()) return;
+  transcript_.WriteLine(ChartLine(graphics_, saved_file));
+  announced_change_count_ = graphics_.change_count();
 }
 
 void PipeMachine::AtKeyWait() {
@@ -57,6 +73,7 @@ void PipeMachine::BeforeKeyWait() {
 }
 
 void PipeMachine::Finish() {
+  AnnounceChart(std::string());
   screen_.FlushPendingRow();
   if (input_.session) input_.session->Leave();
 }

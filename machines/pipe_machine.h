@@ -10,6 +10,13 @@
 //   from it (TerminalSession, TerminalKeyboard), the clock is the real one,
 //   and at every key wait the pending row (a prompt and what is typed so
 //   far) is written out before the key comes.
+//
+// Charts: at a key wait in a graphics mode the chart is saved as a snapshot
+// when SLOPINGVEE_SNAPSHOTS names a folder (ChartWaits), and the transcript
+// gets a line of its own before the wait, "[chart: mode 12, 640 x 480]" or
+// "[chart: mode 12, 640 x 480, saved veemodel-01.png]": at each wait that
+// saved a snapshot, and otherwise when the chart changed since the last such
+// line. A chart still unannounced when the program ends gets its line too.
 #include <memory>
 
 #include "console/monotonic_clock.h"
@@ -18,6 +25,8 @@
 #include "console/terminal_session.h"
 #include "console/transcript_writer.h"
 #include "console/virtual_clock.h"
+#include "graphics/snapshots.h"
+#include "machines/chart_waits.h"
 #include "machines/hosted_machine.h"
 
 namespace sv {
@@ -29,7 +38,9 @@ class PipeMachine : public HostedMachine,
                     private Display,
                     private ProgramStarter {
  public:
-  PipeMachine(int input_fd, int output_fd, const WorkingDirectory& files);
+  // `snapshots`: where the charts are saved (by default nowhere).
+  PipeMachine(int input_fd, int output_fd, const WorkingDirectory& files,
+              SnapshotWriter snapshots = SnapshotWriter("", std::nullopt));
   ~PipeMachine() override;
   PipeMachine(const PipeMachine&) = delete;
   PipeMachine& operator=(const PipeMachine&) = delete;
@@ -51,11 +62,14 @@ class PipeMachine : public HostedMachine,
 
   // The keyboard of the input, with every wait for a key passing AtKeyWait.
   bool KeyWaiting() override;
-  std::optional<Key> ReadKey() override { return input_.keyboard->ReadKey(); }
+  std::optional<Key> ReadKey() override;
   void WaitForKey() override;
   // The one place every wait for a key passes: with a person at the
   // keyboard the pending row is shown first.
   void AtKeyWait();
+  // The chart's line, when `saved_file` was written or the chart changed
+  // since the last line.
+  void AnnounceChart(const std::string& saved_file);
 
   // A signal woke the terminal keyboard's wait; nothing is redrawn.
   void BeforeKeyWait() override;
@@ -70,6 +84,8 @@ class PipeMachine : public HostedMachine,
   MonotonicClock real_clock_;  // under the virtual clock; before input_
   Input input_;
   Framebuffer graphics_;
+  ChartWaits chart_waits_;
+  std::optional<uint64_t> announced_change_count_;
   Machine machine_;
 };
 

@@ -11,6 +11,8 @@
 #include "console/fatal_error.h"
 #include "console/fd_output.h"
 #include "console/program_end.h"
+#include "graphics/snapshots.h"
+#include "graphics/terminal_image.h"
 #include "machines/hosted_machine.h"
 #include "machines/pipe_machine.h"
 #include "machines/terminal_machine.h"
@@ -18,12 +20,18 @@
 namespace sv {
 namespace {
 
-std::unique_ptr<HostedMachine> MakeMachine(const ProgramStreams& streams,
+// The machine for the streams, with the charts shown as the environment says
+// (SLOPINGVEE_GRAPHICS, only a terminal reads it) and saved where it says
+// (SLOPINGVEE_SNAPSHOTS, as "<program>-<NN>.png"). A wrong value of either is
+// fatal here, before the terminal is taken.
+std::unique_ptr<HostedMachine> MakeMachine(std::string_view program_name, const ProgramStreams& streams,
                                            const WorkingDirectory& files) {
+  SnapshotWriter snapshots = SnapshotWriter::FromEnvironment(std::string(program_name));
   if (::isatty(streams.input_fd) == 1 && ::isatty(streams.output_fd) == 1) {
-    return std::make_unique<TerminalMachine>(streams.input_fd, streams.output_fd, files);
+    return std::make_unique<TerminalMachine>(streams.input_fd, streams.output_fd, files,
+                                             ChooseTerminalGraphicsOfProcess(), std::move(snapshots));
   }
-  return std::make_unique<PipeMachine>(streams.input_fd, streams.output_fd, files);
+  return std::make_unique<PipeMachine>(streams.input_fd, streams.output_fd, files, std::move(snapshots));
 }
 
 // The report on a new line of the screen, shown; on standard error as well
@@ -57,7 +65,7 @@ int RunProgramOn(std::string_view program_name, const std::function<void(Machine
   };
   std::unique_ptr<HostedMachine> host;
   try {
-    host = MakeMachine(streams, files);
+    host = MakeMachine(program_name, streams, files);
   } catch (const FatalError& error) {
     return setup_failed(error);
   } catch (const std::exception& exception) {

@@ -2,48 +2,144 @@
 
 #include "console/fatal_error.h"
 #include "console/fd_output.h"
-#include "console/terminal_size.h"
 #include "machines/program_start.h"
 
 namespace sv {
+namespace {
 
-TerminalMachine::TerminalMachine(int input_fd, int output_fd, const WorkingDirectory& files)
+// Kitty keeps its images apart from the cells: a clear does not remove
+// them, this deletes every one on the screen.
+constexpr const char* kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
+constexpr const char* kHideCursor = "\x1b[?25l";
+
+std::string PictureRemoval(PixelMode mode) {
+  return mode == PixelMode::kKitty ? kDeleteKittyImages : "";
+}
+
+// Leaving while a chart is shown: the sequence in progress cancelled, the
+// picture removed, attributes reset, the screen cleared and the cursor shown
+// at the top, where the shell's prompt then stands.
+std::string ChartLeaveText(PixelMode mode) {
+  return "\x18" + PictureRemoval(mode) + "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+}
+
+// The notice on row 25 in reverse video, the rest of the row cleared.
+std::string NoticeRowText(const std::string& notice) {
+  return "\x1b[" + std::to_string(kScreenRows) + ";1H\x1b[0;7m" + notice + "\x1b[0m\x1b[K" +
+         kHideCursor;
+}
+
+TerminalArea AreaOf(const std::optional<TerminalSize>& size) {
+  if (!size) return TerminalArea{};
+  return TerminalArea{size->columns, size->rows, size->width_px, size->height_px};
+}
+
+}  // namespace
+
+TerminalMachine::TerminalMachine(int input_fd, int output_fd, const WorkingDirectory& files,
+                                 TerminalGraphics graphics, SnapshotWriter snapshots)
     : input_fd_(input_fd),
       output_fd_(output_fd),
-      session_(input_fd, output_fd, AnsiRenderer::LeaveText()),
+      terminal_graphics_(graphics),
+      session_(input_fd, output_fd, AnsiRenderer::LeaveText(), ChartLeaveText(graphics.pixel_mode)),
       keyboard_(input_fd, session_, *this),
-      machine_{screen_, keyboard_, *this, *this, files, graphics_, *this, *this} {
+      chart_waits_(graphics_, std::move(snapshots)),
+      machine_{screen_, *this, *this, *this, files, graphics_, *this, *this} {
   RedrawWhole();
+}
+
+std::optional<Key> TerminalMachine::ReadKey() {
+  std::optional<Key> key = keyboard_.ReadKey();
+  if (key) chart_waits_.KeyTaken();
+  return key;
+}
+
+void TerminalMachine::WaitForKey() {
+  chart_waits_.AtKeyWait();
+  keyboard_.WaitForKey();
 }
 
 void TerminalMachine::Finish() {
   if (finished_) return;
+  Render();
   if (!fits_) {
     // The last words must be seen even so: the screen drawn over the notice.
     fits_ = true;
     WriteAll(output_fd_, AnsiRenderer::StartText(), "the terminal");
     renderer_.Invalidate();
+    Render();
   }
-  Render();
   finished_ = true;
   session_.Leave();
 }
 
+TerminalMachine::Showing TerminalMachine::Wanted() const {
+  if (!graphics_.graphics_on()) return Showing::kText;
+  return terminal_graphics_.pixel_mode == PixelMode::kNone ? Showing::kChartNotice : Showing::kChart;
+}
+
+std::string TerminalMachine::ChartNoticeText() const {
+  return "Chart not shown (SLOPINGVEE_GRAPHICS=none): mode " + std::to_string(graphics_.mode()) +
+         ", " + std::to_string(graphics_.width()) + " x " + std::to_string(graphics_.height());
+}
+
 void TerminalMachine::RedrawWhole() {
   const std::optional<TerminalSize> size = QueryTerminalSize(output_fd_);
-  fits_ = ScreenFits(size);
+  area_ = AreaOf(size);
+  const bool was_chart = showing_ == Showing::kChart;
+  showing_ = Wanted();
+  session_.SelectPictureLeaveText(showing_ == Showing::kChart);
   renderer_.Invalidate();
-  if (!fits_) {
-    WriteAll(output_fd_, SizeNoticeText(*size), "the terminal");
+  if (showing_ == Showing::kChart) {
+    // A chart is fitted to any size: the 80 x 25 screen need not fit.
+    fits_ = true;
+    ShowChart();
     return;
   }
-  WriteAll(output_fd_, AnsiRenderer::StartText() + renderer_.Update(screen_), "the terminal");
+  std::string text = was_chart ? PictureRemoval(terminal_graphics_.pixel_mode) : "";
+  fits_ = ScreenFits(size);
+  if (!fits_) {
+    WriteAll(output_fd_, text + SizeNoticeText(*size), "the terminal");
+    return;
+  }
+  text += AnsiRenderer::StartText() + renderer_.Update(screen_);
+  if (showing_ == Showing::kChartNotice) {
+    // The renderer draws every cell again after the notice.
+    shown_notice_ = ChartNoticeText();
+    text += NoticeRowText(shown_notice_);
+    renderer_.Invalidate();
+  }
+  WriteAll(output_fd_, text, "the terminal");
+}
+
+void TerminalMachine::ShowChart() {
+  std::string text = PictureRemoval(terminal_graphics_.pixel_mode);
+  text += TerminalImage(graphics_, terminal_graphics_, area_);
+  text += kHideCursor;
+  WriteAll(output_fd_, text, "the terminal");
+  shown_chart_change_count_ = graphics_.change_count();
 }
 
 void TerminalMachine::Render() {
-  if (session_.TakeEvents().any()) {
+  const bool events = session_.TakeEvents().any();
+  const Showing wanted = Wanted();
+  if (events || wanted != showing_) {
     RedrawWhole();
     return;
+  }
+  switch (showing_) {
+    case Showing::kChart:
+      if (graphics_.change_count() != shown_chart_change_count_) ShowChart();
+      return;
+    case Showing::kChartNotice:
+      // The notice names the mode; only another mode changes it.
+      if (fits_ && ChartNoticeText() != shown_notice_) {
+        shown_notice_ = ChartNoticeText();
+        WriteAll(output_fd_, NoticeRowText(shown_notice_), "the terminal");
+      }
+      return;
+    case Showing::kText:
+      break;
   }
   if (!fits_) return;
   std::string text = renderer_.Update(screen_);

@@ -1,26 +1,42 @@
 #pragma once
 // The machine of an interactive run: standard input and output are a
-// terminal. Keys come raw from the terminal and are decoded; the text screen
-// is drawn with ANSI sequences from the model whenever the program is about
-// to block (waiting for a key, sleeping, beeping), when a flow announces
-// work (Present) and at the end; the beep is BEL; the clock is the
-// monotonic clock.
+// terminal. Keys come raw from the terminal and are decoded; the screen is
+// drawn whenever the program is about to block (waiting for a key, sleeping,
+// beeping), when a flow announces work (Present) and at the end; the beep is
+// BEL; the clock is the monotonic clock.
 //
-// The 80 x 25 screen stands at the terminal's top-left corner. While the
-// terminal is smaller, a notice of the size needed is shown instead and
-// keys wait in the terminal until it has grown. After fg, a resize that fits
-// and Ctrl-L the whole screen is drawn again from the model.
+// What is drawn: in text mode the 80 x 25 text screen with ANSI sequences
+// from the model, at the terminal's top-left corner; while the terminal is
+// smaller, a notice of the size needed instead, and keys wait in the
+// terminal until it has grown. In a graphics mode the chart, as a picture of
+// the terminal's kind (graphics/terminal_image.h) fitted to the whole
+// terminal, whatever its size; it is sent again only when the framebuffer
+// changed since it was last sent, never per line drawn. With the pictures
+// turned off (SLOPINGVEE_GRAPHICS=none) the text screen stays, with a notice
+// on row 25 that a chart is not shown. After fg, a resize and Ctrl-L
+// whatever is shown (text, notice or chart) is drawn again whole, a chart
+// fitted to the new size; going back to text mode draws the text screen
+// whole. On the way out a chart still shown is cleared away.
+//
+// At every key wait in a graphics mode the chart is also saved as a
+// snapshot when SLOPINGVEE_SNAPSHOTS names a folder (ChartWaits).
 #include <optional>
+#include <string>
 
 #include "console/ansi_renderer.h"
 #include "console/monotonic_clock.h"
 #include "console/terminal_keyboard.h"
 #include "console/terminal_session.h"
+#include "console/terminal_size.h"
+#include "graphics/snapshots.h"
+#include "graphics/terminal_image.h"
+#include "machines/chart_waits.h"
 #include "machines/hosted_machine.h"
 
 namespace sv {
 
 class TerminalMachine : public HostedMachine,
+                        private Keyboard,
                         private TerminalKeyboardHost,
                         private Clock,
                         private Speaker,
@@ -28,8 +44,11 @@ class TerminalMachine : public HostedMachine,
                         private ProgramStarter {
  public:
   // `input_fd` must be a terminal; it is in raw mode until Finish() or the
-  // destructor.
-  TerminalMachine(int input_fd, int output_fd, const WorkingDirectory& files);
+  // destructor. `graphics` says how charts are drawn, `snapshots` where
+  // they are saved.
+  TerminalMachine(int input_fd, int output_fd, const WorkingDirectory& files,
+                  TerminalGraphics graphics = TerminalGraphics{PixelMode::kNone},
+                  SnapshotWriter snapshots = SnapshotWriter("", std::nullopt));
   ~TerminalMachine() override = default;
   TerminalMachine(const TerminalMachine&) = delete;
   TerminalMachine& operator=(const TerminalMachine&) = delete;
@@ -39,6 +58,14 @@ class TerminalMachine : public HostedMachine,
   void Finish() override;
 
  private:
+  // What the terminal shows.
+  enum class Showing { kText, kChart, kChartNotice };
+
+  // The terminal keyboard's, with the snapshots at the waits.
+  bool KeyWaiting() override { return keyboard_.KeyWaiting(); }
+  std::optional<Key> ReadKey() override;
+  void WaitForKey() override;
+
   void BeforeKeyWait() override { Render(); }
   bool TakingKeys() override { return fits_; }
   void RedrawRequested() override { RedrawWhole(); }
@@ -48,24 +75,37 @@ class TerminalMachine : public HostedMachine,
   void Present() override { Render(); }
   [[noreturn]] void StartInPlace(std::string_view program_name) override;
 
-  // Bring the terminal up to date with the model: after a signal the whole
-  // screen, otherwise the cells that changed.
+  // What the screen models ask to be shown.
+  Showing Wanted() const;
+  // Bring the terminal up to date with the models: after a signal, or when
+  // what is shown changes between text and chart, everything; otherwise
+  // the text cells that changed, or the chart when it changed.
   void Render();
-  // The one place that draws the whole screen from the model, or the size
-  // notice while the terminal is too small.
+  // The one place that draws everything again: the text screen (or the size
+  // notice while the terminal is too small), the chart, or the text screen
+  // with the notice that the chart is not shown.
   void RedrawWhole();
+  // Send the chart, fitted to the terminal's area.
+  void ShowChart();
+  std::string ChartNoticeText() const;
 
   int input_fd_;
   int output_fd_;
+  TerminalGraphics terminal_graphics_;
   TerminalSession session_;
   TextScreen screen_;
   AnsiRenderer renderer_;
   TerminalKeyboard keyboard_;
   MonotonicClock clock_;
   Framebuffer graphics_;
+  ChartWaits chart_waits_;
   Machine machine_;
   bool fits_ = true;
   bool finished_ = false;
+  Showing showing_ = Showing::kText;
+  TerminalArea area_;
+  uint64_t shown_chart_change_count_ = 0;
+  std::string shown_notice_;
 };
 
 }  // namespace sv
