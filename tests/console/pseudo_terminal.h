@@ -75,11 +75,14 @@ class PseudoTerminal {
     ssize_t written = ::write(master_, keys.data(), keys.size());
     (void)written;
   }
-  // Set the size the terminal reports (TIOCSWINSZ).
-  void SetSize(int columns, int rows) const {
+  // Set the size the terminal reports (TIOCSWINSZ), in cells and, where
+  // given, in pixels.
+  void SetSize(int columns, int rows, int width_px = 0, int height_px = 0) const {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_xpixel = static_cast<unsigned short>(width_px);
+    size.ws_ypixel = static_cast<unsigned short>(height_px);
     ::ioctl(master_, TIOCSWINSZ, &size);
   }
 
