@@ -14,8 +14,9 @@
 namespace sv::testing_support {
 
 // Taller than the model; understands what the renderer may send: cursor
-// position, SGR colours and reset, clear, cursor visibility, CAN, BEL, CR
-// and LF, printable ASCII. Anything else is a test failure.
+// position, SGR colours, reverse video and reset, clear, erase to the end of
+// the line, cursor visibility, CAN, BEL, CR and LF, printable ASCII.
+// Anything else is a test failure.
 class FakeTerminal {
  public:
   static constexpr int kRows = 30;
@@ -24,6 +25,7 @@ class FakeTerminal {
     char character = ' ';
     int foreground = kDefault;
     int background = kDefault;
+    bool reverse = false;
   };
 
   FakeTerminal() : cells_(kRows * kScreenColumns) {}
@@ -37,7 +39,7 @@ class FakeTerminal {
       if (c == '\x1b') {
         ASSERT_LT(at, text.size());
         ASSERT_EQ(text[at], '[') << "only CSI sequences expected";
-        size_t end = text.find_first_of("HJmhl", at);
+        size_t end = text.find_first_of("HJKmhl", at);
         ASSERT_NE(end, std::string::npos);
         Csi(text.substr(at + 1, end - at - 1), text[end]);
         at = end + 1;
@@ -54,7 +56,7 @@ class FakeTerminal {
           column_ = 1;
           ++row_;
         }
-        cells_[Index(row_, column_)] = Cell{c, foreground_, background_};
+        cells_[Index(row_, column_)] = Cell{c, foreground_, background_, reverse_};
         ++column_;
       }
     }
@@ -84,6 +86,11 @@ class FakeTerminal {
     } else if (final_byte == 'J') {
       ASSERT_EQ(parameters, "2");
       for (Cell& cell : cells_) cell = Cell{' ', foreground_, background_};
+    } else if (final_byte == 'K') {
+      ASSERT_EQ(parameters, "");
+      for (int column = column_; column <= kScreenColumns; ++column) {
+        cells_[Index(row_, column)] = Cell{' ', foreground_, background_, reverse_};
+      }
     } else if (final_byte == 'H') {
       int row = 1, column = 1;
       if (!parameters.empty()) {
@@ -100,6 +107,9 @@ class FakeTerminal {
         int code = at == end ? 0 : std::stoi(parameters.substr(at, end - at));
         if (code == 0) {
           foreground_ = background_ = kDefault;
+          reverse_ = false;
+        } else if (code == 7) {
+          reverse_ = true;
         } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
           foreground_ = code;
         } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
@@ -117,6 +127,7 @@ class FakeTerminal {
   int column_ = 1;
   int foreground_ = kDefault;
   int background_ = kDefault;
+  bool reverse_ = false;
   bool cursor_visible_ = true;
   int bells_ = 0;
 };
