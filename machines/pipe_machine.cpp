@@ -60,6 +60,8 @@ void PipeMachine::WaitForKey() {
 void PipeMachine::AnnounceChart(const std::string& saved_file) {
   if (!graphics_.graphics_on()) return;
   if (saved_file.empty() && announced_change_count_ == graphics_.change_count()) return;
+  // What was printed before the chart comes before its line.
+  screen_.FlushPendingRow();
   transcript_.WriteLine(ChartLine(graphics_, saved_file));
   announced_change_count_ = graphics_.change_count();
 }

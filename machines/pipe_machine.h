@@ -16,7 +16,9 @@
 // gets a line of its own before the wait, "[chart: mode 12, 640 x 480]" or
 // "[chart: mode 12, 640 x 480, saved veemodel-01.png]": at each wait that
 // saved a snapshot, and otherwise when the chart changed since the last such
-// line. A chart still unannounced when the program ends gets its line too.
+// line. A row of text still pending is written out before the line, so the
+// transcript keeps the order in which things were shown. A chart still
+// unannounced when the program ends gets its line too.
 #include <memory>
 
 #include "console/monotonic_clock.h"

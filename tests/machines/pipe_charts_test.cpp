@@ -23,12 +23,13 @@ using testing_support::Pipe;
 using testing_support::ScopedEnvironment;
 using testing_support::SnapshotFolder;
 
-// Text, then four key waits on charts and one in text mode:
+// Text (its row still pending), then four key waits on charts and one in
+// text mode:
 //  1. the first chart;          2. the same chart again, a new wait;
 //  3. the second chart, its wait asked twice before the key is read;
 //  4. text mode again.
 void ChartsAndWaits(Machine& machine) {
-  machine.screen.PrintLine("before");
+  machine.screen.Print("before");
   DrawFirstChart(machine.graphics);
   WaitAndReadKey(machine);
   WaitAndReadKey(machine);
