@@ -61,6 +61,9 @@ void TerminalMachine::WaitForKey() {
 
 void TerminalMachine::Finish() {
   if (finished_) return;
+  // The end of a program restores the text mode on the display: a fatal
+  // report printed on the text screen after a chart must be seen.
+  ending_ = true;
   Render();
   if (!fits_) {
     // The last words must be seen even so: the screen drawn over the notice.
@@ -74,7 +77,7 @@ void TerminalMachine::Finish() {
 }
 
 TerminalMachine::Showing TerminalMachine::Wanted() const {
-  if (!graphics_.graphics_on()) return Showing::kText;
+  if (ending_ || !graphics_.graphics_on()) return Showing::kText;
   return terminal_graphics_.pixel_mode == PixelMode::kNone ? Showing::kChartNotice : Showing::kChart;
 }
 

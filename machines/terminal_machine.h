@@ -16,7 +16,10 @@
 // on row 25 that a chart is not shown. After fg, a resize and Ctrl-L
 // whatever is shown (text, notice or chart) is drawn again whole, a chart
 // fitted to the new size; going back to text mode draws the text screen
-// whole. On the way out a chart still shown is cleared away.
+// whole. At the end of the program the text screen is shown again, as a
+// program's end restores the text mode (so a fatal report printed after a
+// chart is seen); a signal that ends or stops the program while a chart is
+// shown clears the terminal instead.
 //
 // At every key wait in a graphics mode the chart is also saved as a
 // snapshot when SLOPINGVEE_SNAPSHOTS names a folder (ChartWaits).
@@ -102,6 +105,7 @@ class TerminalMachine : public HostedMachine,
   Machine machine_;
   bool fits_ = true;
   bool finished_ = false;
+  bool ending_ = false;  // Finish() has begun: the text screen is shown
   Showing showing_ = Showing::kText;
   TerminalArea area_;
   uint64_t shown_chart_change_count_ = 0;

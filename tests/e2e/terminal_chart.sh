@@ -6,8 +6,9 @@
 # - Ctrl-Z takes the picture away before the shell comes back, fg draws it
 #   again; a resize draws it again fitted to the new size;
 # - back in text mode the text screen is drawn whole, no symbol left over;
-# - a program that ends in graphics mode, and one ended by Ctrl-C while a
-#   chart is shown, leave the terminal cleared with its settings as before.
+# - a program that ends in graphics mode ends with its text screen shown
+#   again; one ended by Ctrl-C while a chart is shown leaves the terminal
+#   cleared; both with the terminal's settings as before.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -61,8 +62,8 @@ wait_for_file "the settings after the program" after.txt
 cmp -s before.txt after.txt || fail "the terminal settings differ after the program"
 [ ! -s errors.txt ] || fail "standard error: $(cat errors.txt)"
 
-# Ending in graphics mode ('e'), and Ctrl-C at a chart: the terminal is
-# left cleared, the shell's prompt at the top.
+# Ending in graphics mode ('e'): the text screen comes back. Ctrl-C at a
+# chart: the terminal is cleared, the shell's prompt at the top.
 for ending in "e" "x C-c"; do
   tmux_cmd send-keys -t main "clear" Enter
   # In a subshell that goes on after a Ctrl-C (the program gets the default action).
@@ -71,18 +72,18 @@ for ending in "e" "x C-c"; do
   rm -f after.txt
   if [ "$ending" = e ]; then
     tmux_cmd send-keys -t main e
-    expected_status=0
+    wait_until "the end in graphics mode" "grep -qx 'status 0' screen.txt"
+    grep -qF "CHART PROBE" screen.txt || fail "the text screen is not shown after the end in graphics mode"
   else
     tmux_cmd send-keys -t main x
     wait_until "the chart before Ctrl-C" 'chart_shown'
     tmux_cmd send-keys -t main C-c
-    expected_status=130
+    wait_until "the end by Ctrl-C" "grep -qx 'status 130' screen.txt"
+    [ "$(grep -n "status 130" screen.txt | cut -d: -f1)" -le 2 ] \
+      || fail "the shell does not go on at the top after Ctrl-C"
   fi
-  wait_until "the end after '$ending'" "grep -qx 'status $expected_status' screen.txt"
   wait_for_file "the settings after '$ending'" after.txt
   no_symbols || fail "the picture stayed after the program ended with '$ending'"
-  [ "$(grep -n "status $expected_status" screen.txt | cut -d: -f1)" -le 2 ] \
-    || fail "the shell does not go on at the top after '$ending'"
   cmp -s before.txt after.txt || fail "the terminal settings differ after '$ending'"
 done
 echo "terminal_chart: ok"

@@ -19,9 +19,11 @@
 
 #include "console/fake_terminal.h"
 #include "console/fatal_error.h"
+#include "console/terminal_size.h"
 #include "console/pseudo_terminal.h"
 #include "graphics/terminal_image.h"
 #include "machines/chart_flows.h"
+#include "machines/program_runner.h"
 #include "machines/terminal_machine.h"
 
 namespace sv {
@@ -38,8 +40,6 @@ using testing_support::SnapshotFolder;
 constexpr const char* kTitle = "SLOPING VEE ANTENNA";
 // How every picture begins (graphics/terminal_image.h).
 constexpr const char* kPictureStart = "\x1b[H\x1b[0m\x1b[2J";
-// The way out while a chart is shown: cleared, the cursor shown at the top.
-constexpr const char* kChartLeave = "\x18\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
 constexpr TerminalGraphics kSymbols{PixelMode::kSymbols, SymbolColours::kTrueColour};
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -152,12 +152,13 @@ TEST_F(TerminalCharts, PictureOncePerChangeThenTheTextScreenWhole) {
 
 // A chart is fitted to the terminal as it is: its cells, its pixels when it
 // tells them, and a terminal too small for the text screen shows the chart
-// (no size notice). A program that ends in graphics mode leaves the
-// terminal cleared.
+// (no size notice). A program that ends in graphics mode ends with its text
+// screen shown again, the picture taken away.
 struct AreaCase {
   const char* name;
   TerminalArea area;
   PixelMode mode;
+  std::string removal = "";  // what takes the picture away besides a clear
 };
 
 class TerminalChartAreas : public TerminalCharts, public testing::WithParamInterface<AreaCase> {};
@@ -175,16 +176,30 @@ TEST_P(TerminalChartAreas, PictureFittedToTheTerminal) {
     terminal_.Type("k");
   });
   EXPECT_EQ(Count(output_, expected), 1u);
-  EXPECT_EQ(output_.find("too small", output_.find(expected)), std::string::npos);
-  ASSERT_GE(output_.size(), std::string(kChartLeave).size());
-  EXPECT_EQ(output_.substr(output_.size() - std::string(kChartLeave).size()), kChartLeave);
+  const size_t picture_at = output_.find(expected);
+  ASSERT_NE(picture_at, std::string::npos);
+  // At the end the text screen again (the small terminal's notice), then the
+  // ordinary way out.
+  const std::string text_again =
+      c.removal + (ScreenFits(TerminalSize{c.area.columns, c.area.rows}) ? AnsiRenderer::StartText()
+                                                                        : std::string("\x1b[0m\x1b[?25l\x1b[H\x1b[2J"));
+  EXPECT_NE(output_.find(text_again, picture_at + expected.size()), std::string::npos)
+      << "the picture was not taken away at the end";
+  // As the pseudo-terminal passes it on: LF as CR LF.
+  std::string leave = AnsiRenderer::LeaveText();
+  leave.insert(leave.size() - 1, "\r");
+  ASSERT_GE(output_.size(), leave.size());
+  EXPECT_EQ(output_.substr(output_.size() - leave.size()), leave);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, TerminalChartAreas,
     testing::Values(AreaCase{"Cells", TerminalArea{80, 25, 0, 0}, PixelMode::kSymbols},
                     AreaCase{"Small", TerminalArea{60, 20, 0, 0}, PixelMode::kSymbols},
-                    AreaCase{"Pixels", TerminalArea{80, 25, 800, 500}, PixelMode::kSixel}),
+                    AreaCase{"Pixels", TerminalArea{80, 25, 800, 500}, PixelMode::kSixel},
+                    // Kitty's images outlive a clear: they are deleted too.
+                    AreaCase{"Kitty", TerminalArea{80, 25, 800, 500}, PixelMode::kKitty,
+                             "\x1b_Ga=d\x1b\\"}),
     [](const testing::TestParamInfo<AreaCase>& info) { return std::string(info.param.name); });
 
 TEST(TerminalChartAreasMeaning, KnownPixelsMakeAnotherSixelPicture) {
@@ -277,6 +292,33 @@ TEST_F(TerminalCharts, WithoutPicturesANoticeOnTheLastRow) {
   EXPECT_EQ(shown.Text(9, 30, 19), kTitle);
   EXPECT_EQ(shown.Text(25, 1, 80), std::string(80, ' '));
   EXPECT_FALSE(shown.At(25, 1).reverse);
+}
+
+// A fatal error while a chart is shown: the report, printed on the text
+// screen, is what the terminal shows at the end.
+TEST_F(TerminalCharts, FatalReportAfterAChartIsSeen) {
+  testing_support::ScopedEnvironment graphics("SLOPINGVEE_GRAPHICS", "symbols");
+  const std::string picture_start = kPictureStart;
+  terminal_.StartReading();
+  std::thread user([&] {
+    EXPECT_TRUE(Shown(picture_start));
+    terminal_.Type("k");
+  });
+  int status = RunProgramOn("test", [](Machine& machine) {
+    DrawFirstChart(machine.graphics);
+    WaitAndReadKey(machine);
+    Fail(kOverflow, "overflow");
+  }, ProgramStreams{terminal_.slave(), terminal_.slave(), 2}, WorkingDirectory("."));
+  user.join();
+  output_ = terminal_.StopReading();
+  EXPECT_EQ(status, kOverflow);
+  const size_t text_at = output_.rfind(AnsiRenderer::StartText());
+  ASSERT_NE(text_at, std::string::npos);
+  ASSERT_GT(text_at, output_.find(picture_start)) << "no text screen after the chart";
+  FakeTerminal shown;
+  shown.Apply(output_.substr(text_at));
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(shown.Text(1, 1, 19), "Error 6 (overflow) ");
 }
 
 }  // namespace
