@@ -2,10 +2,10 @@
 // per change of the chart, fitted to the terminal's cells and pixels, drawn
 // again after a resize, fg and Ctrl-L; the text screen drawn whole when the
 // program is back in text mode; the notice instead of a picture when
-// pictures are off; the picture cleared away at the end; the snapshots at
-// the key waits. (Ctrl-Z and signals with a chart shown are tested end to
-// end, tests/e2e/terminal_chart.sh: a forked child of this process could not
-// draw, libchafa's worker threads being left behind in the parent.)
+// pictures are off; the text screen again at the end, a fatal report seen;
+// the snapshots at the key waits. (Ctrl-Z and signals with a chart shown are
+// tested end to end, tests/e2e/terminal_chart.sh: a forked child of this
+// process could not draw, libchafa's worker threads being left in the parent.)
 #include <signal.h>
 
 #include <gtest/gtest.h>
