@@ -48,7 +48,7 @@ struct PolarCaption {
 
 // The notice at the start of the footer: letters of the stroke font only.
 inline constexpr std::string_view kPolarFooterNotice =
-    "Sloping Vee antenna model. Rings: dB above the weakest direction";
+    "Sloping Vee antenna model, rings: dB above the weakest direction";
 
 // The maximum gain as the caption shows it: free format with 4 significant
 // digits, blanks removed (7.8649 gives "7.865", 0.5 gives ".5").
