@@ -16,7 +16,7 @@
 namespace {
 
 constexpr char kScript[] =
-    "x28,0,.2\n28,40,.2\n.5,0\n13,.005\n0\n10\n10\n20,10,40\n20,30,40\nk13\nkn\n";
+    "x28,0,.2\n28,40,.2\n.5,0\n13,.005\n0\n10\n10\n20,10,40\n20,30,40\nkk13\nkkn\n";
 
 void BM_ScriptedRunWithThreeRejectedEntries(benchmark::State& state) {
   std::string folder_pattern = (std::filesystem::temp_directory_path() / "bench-run-XXXXXX").string();

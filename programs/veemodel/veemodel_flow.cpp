@@ -4,6 +4,7 @@
 #include "antenna/pattern_file.h"
 #include "antenna/pattern_sweeps.h"
 #include "antenna/run_inputs.h"
+#include "polar/polar_plot.h"
 #include "programs/veemodel/dialogue.h"
 #include "xyplot/xy_plot.h"
 
@@ -29,7 +30,7 @@ SweepResult AskGeometryAndSweepElevation(Machine& machine, RunInputs& inputs,
   }
 }
 
-// One run from the frequency prompt to the azimuth pattern file.
+// One run from the frequency prompt to the azimuth pattern's charts.
 void ModelOneRun(Machine& machine, const ModelConstants& constants) {
   RunInputs inputs;
   RunValues values;
@@ -44,12 +45,14 @@ void ModelOneRun(Machine& machine, const ModelConstants& constants) {
   SweepResult elevation = AskGeometryAndSweepElevation(machine, inputs, values, constants, tables);
   WritePatternFile(machine.files, PatternKind::kElevation, inputs, values, tables);
   // Each pattern is shown as a polar plot, then as an XY chart.
+  PlotPolarPattern(machine, PatternFileName(PatternKind::kElevation));
   PlotXyFile(machine, PatternFileName(PatternKind::kElevation));
 
   AskTakeoff(machine, inputs, elevation.takeoff_of_max_deg);
   ShowComputing(machine);
   AzimuthSweep(inputs, values, constants, tables);
   WritePatternFile(machine.files, PatternKind::kAzimuth, inputs, values, tables);
+  PlotPolarPattern(machine, PatternFileName(PatternKind::kAzimuth));
   PlotXyFile(machine, PatternFileName(PatternKind::kAzimuth));
 }
 

@@ -17,9 +17,10 @@ run() {  # input, expected status
   printf "$1" | timeout 30 "$bin/veemodel" > transcript.txt 2> errors.txt || status=$?
   [ "$status" -eq "$2" ] || fail "input '$1' gave status $status, not $2: $(cat errors.txt)"
 }
-# The charts read the screen set-up; each chart of a pattern waits for a key.
+# The charts read the screen set-up; each pattern has two charts (polar,
+# then XY), each waiting for a key.
 printf '9,640,350\r\n' > HDWRE.CFG
-chart_keys=k
+chart_keys=kk
 dialogue="x28,40,.2\\n13,.005\\n0\\n10\\n10\\n20,30,40\\n${chart_keys}"
 
 # The answer n without a line end still ends the run.

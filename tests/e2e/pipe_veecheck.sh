@@ -14,8 +14,8 @@ fail() { echo "FAIL: $*" >&2; echo "--- transcript:" >&2; cat transcript.txt >&2
 command -v nec2c >/dev/null || fail "nec2c is not installed (sudo apt-get install nec2c)"
 # The plotter reads the screen set-up before its chart.
 printf '9,640,350\r\n' > HDWRE.CFG
-# One key for each chart of veemodel's two patterns.
-printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\nk13\nkn\n' | "$bin/veemodel" >/dev/null
+# One key for each chart of veemodel's two patterns (polar, then XY).
+printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\nkk13\nkkn\n' | "$bin/veemodel" >/dev/null
 cp SV_ELPAT.DAT pattern.keep
 
 # One key ends veecheck's wait; the second is for grafix7's own wait.

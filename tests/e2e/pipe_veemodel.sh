@@ -9,9 +9,10 @@ cd "$work"
 
 fail() { echo "FAIL: $*" >&2; echo "--- transcript:" >&2; cat transcript.txt >&2 || true; exit 1; }
 
-# The charts read the screen set-up; each chart of a pattern waits for a key.
+# The charts read the screen set-up; each pattern has two charts (polar,
+# then XY), each waiting for a key.
 printf '9,640,350\r\n' > HDWRE.CFG
-chart_key=k
+chart_key=kk
 
 status=0
 printf "x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\n${chart_key}13\n${chart_key}n\n" | "$bin/veemodel" >transcript.txt 2>errors.txt || status=$?

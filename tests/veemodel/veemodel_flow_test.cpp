@@ -24,8 +24,9 @@ const std::string kLengthsPrompt = "  Three radiating element lengths (meters), 
 const std::string kTakeoffPrompt = "  Take-Off Angle for Azimuth Pattern? ";
 const std::string kAgainPrompt = "                        Another Run (Y/N)? ";
 
-// The key that ends the wait of each chart of a pattern.
-const std::string kChartKeys = "k";
+// The keys that end the waits of the charts of a pattern: its polar plot,
+// then its XY chart.
+const std::string kChartKeys = "kk";
 
 // Keys of the worked example up to (not including) the take-off angle.
 const std::string kWorkedExample = "x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n" + kChartKeys;
@@ -166,10 +167,34 @@ TEST(VeemodelRun, WorkedExampleShowsTakeoffOfTheMaximumAndWritesBothFiles) {
   EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
 }
 
-// After each pattern file its XY chart, drawn from the file in white on
-// blue, waits for its key; the text screen comes back after it.
+// After each pattern file its polar plot, then its XY chart, each drawn
+// from the file in white on blue, wait for their keys; the text screen comes
+// back after them.
+TEST(VeemodelCharts, EachPatternFileIsShownAsAPolarPlot) {
+  VeemodelMachine test;
+  test.Type("x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n");
+  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+  EXPECT_EQ(test.graphics().mode(), 9);
+  EXPECT_EQ(test.files().ReadWholeFile("POL_PLOT.CFG"), " 55 , 40 , 5 , 3 , 10 \r\n");
+  // The record count over "Computing ...": the plot keeps the text screen.
+  EXPECT_EQ(test.NonEmptyRows(), (Rows{"1: 181", "10:" + std::string(31, ' ') + "Computing ..."}));
+  // The elevation plot's horizontal axis on row 217, dashed from column 1.
+  EXPECT_NE(test.graphics().At(1, 217), 0);
+  EXPECT_EQ(test.graphics().At(2, 217), 0);
+  EXPECT_EQ(test.graphics().At(1, 199), 0);
+
+  VeemodelMachine azimuth;
+  azimuth.Type(kWorkedExample + "13\n");
+  EXPECT_EQ(RunUntilKeysEnd(azimuth), kInputPastEnd);
+  EXPECT_TRUE(azimuth.files().Exists("SV_AZPAT.DAT"));
+  // The azimuth plot's axis on row 199.
+  EXPECT_NE(azimuth.graphics().At(1, 199), 0);
+  EXPECT_EQ(azimuth.graphics().At(1, 217), 0);
+}
+
 TEST(VeemodelCharts, EachPatternFileIsShownAsAnXyChart) {
-  for (const std::string& keys : {std::string("x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n"), kWorkedExample + "13\n"}) {
+  // One key past each polar plot.
+  for (const std::string& keys : {std::string("x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\nk"), kWorkedExample + "13\nk"}) {
     VeemodelMachine test;
     test.Type(keys);
     EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
