@@ -237,9 +237,11 @@ class TerminalSignals : public RunProgramOnTerminal, public testing::WithParamIn
 
 TEST_P(TerminalSignals, SignalRestoresTheTerminalAndEndsTheProgramWithIt) {
   const int signal_number = GetParam();
-  terminal_.StartReading();
+  // Fork before the reader thread starts: a child forked beside a running
+  // thread can inherit a lock that thread held (the allocator's) and hang.
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
+  if (child != 0) terminal_.StartReading();
   if (child == 0) {
     rlimit no_core{0, 0};
     ::setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT would dump one

@@ -152,9 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TerminalMachineTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
   const termios before = terminal_.Settings();
-  terminal_.StartReading();
+  // Fork before the reader thread starts: a child forked beside a running
+  // thread can inherit a lock that thread held (the allocator's) and hang.
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
+  if (child != 0) terminal_.StartReading();
   if (child == 0) {
     Key key{};
     int status = RunProgramOn("test", [&](Machine& machine) { TitleAndOneKey(machine, key); },
