@@ -42,6 +42,12 @@ bool Eventually(const std::function<bool()>& condition) {
   return false;
 }
 
+// waitpid with a bound, so that a program that never stops or ends fails
+// the test instead of hanging it.
+bool WaitForChild(pid_t child, int options, int& wait_status) {
+  return Eventually([&] { return ::waitpid(child, &wait_status, options | WNOHANG) == child; });
+}
+
 // A title, then one key read; the key is kept.
 void TitleAndOneKey(Machine& machine, Key& key) {
   machine.screen.SetColours(kBrightWhite, kBlue);
@@ -158,6 +164,10 @@ TEST_F(TerminalMachineTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
   ASSERT_GE(child, 0);
   if (child != 0) terminal_.StartReading();
   if (child == 0) {
+    // A group of its own, whose parent (this test) is in another group of
+    // the session: the kernel discards a stop signal sent to a process of
+    // an orphaned group, as this test's own group may be under a runner.
+    ::setpgid(0, 0);
     Key key{};
     int status = RunProgramOn("test", [&](Machine& machine) { TitleAndOneKey(machine, key); },
                               ProgramStreams{terminal_.slave(), terminal_.slave(), 2}, WorkingDirectory("."));
@@ -178,7 +188,7 @@ TEST_F(TerminalMachineTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
   const size_t shown_before_stop = terminal_.OutputSoFar().size();
   ::kill(child, SIGTSTP);
   int wait_status = 0;
-  ASSERT_EQ(::waitpid(child, &wait_status, WUNTRACED), child);
+  ASSERT_TRUE(WaitForChild(child, WUNTRACED, wait_status)) << "the program did not stop";
   ASSERT_TRUE(WIFSTOPPED(wait_status));
   EXPECT_EQ(WSTOPSIG(wait_status), SIGTSTP);
   // Stopped: the settings as before, colours reset and the cursor shown.
@@ -196,7 +206,7 @@ TEST_F(TerminalMachineTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
   EXPECT_TRUE(Eventually([&] { return Count(terminal_.OutputSoFar(), "SLOPING VEE ANTENNA") == 2; }))
       << "not redrawn after fg";
   terminal_.Type("k");
-  ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+  ASSERT_TRUE(WaitForChild(child, 0, wait_status)) << "the program did not end after its key";
   end_child.reaped = true;
   EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
   terminal_.StopReading();
