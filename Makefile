@@ -2,21 +2,27 @@
 #   make                 build (build/bin/)
 #   make run [PROGRAM=]  build if needed, start a program in work/ (default veemodel)
 #   make test            install missing packages, build, run every test, then
-#                        the same under AddressSanitizer + UndefinedBehaviorSanitizer
-#   make bench           build and run the Google Benchmark programs
-#   make fuzz            build the libFuzzer targets with clang and run each briefly
+#                        the same under AddressSanitizer + UndefinedBehaviorSanitizer,
+#                        then every libFuzzer target for FUZZ_TEST_SECONDS (all at once)
+#   make bench           build and run the Google Benchmark programs and the
+#                        whole-process comparison with nec2c
+#   make fuzz            build the libFuzzer targets with clang and run each for FUZZ_SECONDS
 #   make install PREFIX=/usr/local
 PROGRAM ?= veemodel
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 30
+FUZZ_TEST_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev libchafa-dev libglib2.0-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) tmux nec2c
-BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
+TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c
+BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev nec2c time
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The fuzz build: clang, every library with libFuzzer's coverage hooks and the sanitizers.
+CONFIGURE_FUZZ = CXX=clang++ cmake -S . -G Ninja -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_FUZZ=ON
 
 .PHONY: all build run test bench fuzz install clean deps-build deps-test deps-bench deps-fuzz
 
@@ -40,20 +46,20 @@ test: deps-test
 	$(CONFIGURE) -B build-asan -DSLOPINGVEE_SANITIZE=ON >/dev/null
 	ninja -C build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	$(CONFIGURE_FUZZ) >/dev/null
+	ninja -C build-fuzz -j $(JOBS)
+	./tools/run-fuzzers build-fuzz $(FUZZ_TEST_SECONDS)
 
 bench: deps-bench
 	$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_BENCH=ON >/dev/null
 	ninja -C build-bench -j $(JOBS)
 	@for program in build-bench/bin/*_bench; do echo "== $$program"; $$program --benchmark_repetitions=10 --benchmark_report_aggregates_only=true || exit 1; done
+	./bench/compare_processes.sh build-bench/bin
 
 fuzz: deps-fuzz
-	CXX=clang++ cmake -S . -G Ninja -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_FUZZ=ON >/dev/null
+	$(CONFIGURE_FUZZ) >/dev/null
 	ninja -C build-fuzz -j $(JOBS)
-	@for program in build-fuzz/bin/*_fuzz; do \
-	  name=$$(basename $$program); mkdir -p build-fuzz/corpus/$$name; \
-	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	  $$program -max_total_time=$(FUZZ_SECONDS) -timeout=5 build-fuzz/corpus/$$name fuzz/corpus/$$name || exit 1; \
-	done
+	./tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 install: build
 	cmake --install build --prefix $(PREFIX)

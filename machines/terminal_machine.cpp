@@ -38,8 +38,7 @@ TerminalArea AreaOf(const std::optional<TerminalSize>& size) {
 
 TerminalMachine::TerminalMachine(int input_fd, int output_fd, const WorkingDirectory& files,
                                  TerminalGraphics graphics, SnapshotWriter snapshots)
-    : input_fd_(input_fd),
-      output_fd_(output_fd),
+    : output_fd_(output_fd),
       terminal_graphics_(graphics),
       session_(input_fd, output_fd, AnsiRenderer::LeaveText(), ChartLeaveText(graphics.pixel_mode)),
       keyboard_(input_fd, session_, *this),

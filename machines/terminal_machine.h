@@ -92,7 +92,6 @@ class TerminalMachine : public HostedMachine,
   void ShowChart();
   std::string ChartNoticeText() const;
 
-  int input_fd_;
   int output_fd_;
   TerminalGraphics terminal_graphics_;
   TerminalSession session_;
