@@ -60,8 +60,21 @@ bool WorkingDirectory::Exists(std::string_view file_name) const {
 
 std::string WorkingDirectory::ReadWholeFile(std::string_view file_name) const {
   std::filesystem::path path = PathOf(file_name);
-  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) Fail(kFileNotFound, "file not found: " + std::string(file_name));
+  // O_NONBLOCK: a FIFO of that name must not block the open; it is refused
+  // below with everything else that is not a plain file.
+  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) {
+    int error = errno;
+    if (error == ENOENT || error == ENOTDIR) Fail(kFileNotFound, "file not found: " + std::string(file_name));
+    Fail(error == EACCES || error == EPERM ? kPermissionDenied : kPathFileAccessError,
+         "cannot read " + std::string(file_name) + ": " + std::strerror(error));
+  }
+  // A folder, FIFO or device (a link to /dev/zero would never end) is no data file.
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    Fail(kPathFileAccessError, "cannot read " + std::string(file_name) + ": not a plain file");
+  }
   std::string content;
   char buffer[65536];
   for (;;) {

@@ -23,7 +23,9 @@ class WorkingDirectory {
 
   std::filesystem::path PathOf(std::string_view file_name) const;
   bool Exists(std::string_view file_name) const;
-  // The whole file; a file that cannot be opened is the fatal "file not found".
+  // The whole file. Fatal: "file not found" when there is none, "permission
+  // denied" when it may not be read, "file access error" for anything else
+  // that is not a plain readable file (a folder, FIFO or device).
   std::string ReadWholeFile(std::string_view file_name) const;
   // Replace the file with `content` (written as given: the caller puts the
   // CR LF line ends in). Failure is fatal and leaves the old file untouched;

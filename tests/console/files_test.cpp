@@ -170,6 +170,62 @@ TEST(WorkingDirectory, FolderWithoutRoomForATemporaryFileIsNamedInTheReport) {
   EXPECT_EQ(test.files().ReadWholeFile("A.DAT"), "old\r\n");
 }
 
+// What stands under a name that is read decides the report; none of it may
+// block (a FIFO without a writer) or be read without end (a link to
+// /dev/zero).
+TEST(WorkingDirectory, ReadingWhatIsNoPlainFileIsReportedWithoutBlocking) {
+  using Make = std::function<void(const std::filesystem::path&)>;
+  struct Case {
+    const char* what;
+    Make make;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"nothing", [](const std::filesystem::path&) {}, "Error 53 (file not found: HDWRE.CFG)"},
+      {"a link to nowhere", [](const std::filesystem::path& path) { std::filesystem::create_symlink("/no/such/file", path); },
+       "Error 53 (file not found: HDWRE.CFG)"},
+      {"a folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+       "Error 75 (cannot read HDWRE.CFG: not a plain file)"},
+      {"a FIFO", [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+       "Error 75 (cannot read HDWRE.CFG: not a plain file)"},
+      {"a link to /dev/zero", [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); },
+       "Error 75 (cannot read HDWRE.CFG: not a plain file)"},
+  };
+  for (const Case& c : cases) {
+    TestMachine test;
+    c.make(test.folder() / "HDWRE.CFG");
+    try {
+      test.files().ReadWholeFile("HDWRE.CFG");
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.ReportText(), c.report) << c.what;
+    }
+  }
+}
+
+TEST(WorkingDirectory, FileThatMayNotBeReadIsPermissionDenied) {
+  TestMachine test;
+  test.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
+  ::chmod(test.folder().c_str(), 0755);
+  ::chmod((test.folder() / "HDWRE.CFG").c_str(), 0);
+  Pipe message;
+  int status = RunUnprivileged([&] {
+    try {
+      test.files().ReadWholeFile("HDWRE.CFG");
+    } catch (const FatalError& error) {
+      message.Write(error.ReportText());
+      return error.error_number();
+    }
+    return 0;
+  });
+  message.CloseWrite();
+  const std::string report = message.ReadAll();
+  ::chmod(test.folder().c_str(), 0700);
+  if (status == 99) GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_EQ(status, kPermissionDenied) << report;
+  EXPECT_EQ(report, "Error 70 (cannot read HDWRE.CFG: Permission denied)");
+}
+
 TEST(WorkingDirectory, FullDiskIsErrorSixtyOneAndKeepsTheOldFile) {
   // A tiny file system of its own, in a mount namespace of a child process.
   TestMachine test;
