@@ -43,11 +43,13 @@ run_in() {
 # reference <folder> <program> <keys> <input files to copy in>...
 reference() {
   local folder=$1 program=$2 keys=$3
+  case_name="reference run of $program"
   shift 3
   rm -rf "$folder"
   mkdir -p "$folder"
   for input in "$@"; do cp "$input" "$folder/"; done
   run_in "$program" "$folder" "$keys"
+  [ "$status" -eq 0 ] || fail "the reference run of $program in $folder failed with status $status"
 }
 
 # Whether two files hold the same; nec2c's reports differ in their timings only.
@@ -102,9 +104,9 @@ export SLOPINGVEE_GRAPHICS=none
 unset SLOPINGVEE_SNAPSHOTS
 
 # veemodel: the worked example over the files of a 14 MHz run.
-veemodel_keys='x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n13\nn\n'
+veemodel_keys='x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\nq13\nqn\n'
 veemodel_writes=(SV_ELPAT.DAT SV_AZPAT.DAT)
-reference "$work/veemodel-old" veemodel 'x14,60,.2\n13,.005\n0\n12\n8\n30,45,60\n20\nn\n' "${inputs[@]}"
+reference "$work/veemodel-old" veemodel 'x14,60,.2\n13,.005\n0\n12\n8\n30,45,60\nq20\nqn\n' "${inputs[@]}"
 reference "$work/veemodel-new" veemodel "$veemodel_keys" "${inputs[@]}"
 rm "$work"/veemodel-*/HDWRE.CFG
 for k in $(seq ${#veemodel_writes[@]}); do
@@ -112,19 +114,20 @@ for k in $(seq ${#veemodel_writes[@]}); do
 done
 
 # apexopt and rinfreq: GRAFIX7.DAT over the chart of the other program.
-reference "$work/rinfreq-old" rinfreq '0.2\n30,60,90\n3,30\nq'
-reference "$work/apexopt-old" apexopt '1\n0,998.9\n7,14,31\nq'
-reference "$work/apexopt-new" apexopt '1\n0,998.9\n7,14,31\nq'
-reference "$work/rinfreq-new" rinfreq '0.2\n30,60,90\n3,30\nq'
+reference "$work/rinfreq-old" rinfreq '0.2\n30,60,90\n3,30\nq' "${inputs[@]}"
+reference "$work/apexopt-old" apexopt '1\n0,998.9\n7,14,31\nq' "${inputs[@]}"
+reference "$work/apexopt-new" apexopt '1\n0,998.9\n7,14,31\nq' "${inputs[@]}"
+reference "$work/rinfreq-new" rinfreq '0.2\n30,60,90\n3,30\nq' "${inputs[@]}"
+rm "$work"/apexopt-*/HDWRE.CFG "$work"/rinfreq-*/HDWRE.CFG
 expect_full_disk apexopt '1\n0,998.9\n7,14,31\nq' "$work/rinfreq-old" "$work/apexopt-new" 1 GRAFIX7.DAT
 expect_full_disk rinfreq '0.2\n30,60,90\n3,30\nq' "$work/apexopt-old" "$work/rinfreq-new" 1 GRAFIX7.DAT
 
 # veecheck on the worked example over the decks, reports and chart of the
 # 14 MHz design: the decks, then one report per solve, then the chart.
 if command -v nec2c >/dev/null; then
-  reference "$work/veecheck-old" veecheck 'xq' "$work/veemodel-old/SV_ELPAT.DAT"
-  reference "$work/veecheck-new" veecheck 'xq' "$work/veemodel-new/SV_ELPAT.DAT"
-  rm "$work"/veecheck-old/SV_ELPAT.DAT
+  reference "$work/veecheck-old" veecheck 'xq' "$work/HDWRE.CFG" "$work/veemodel-old/SV_ELPAT.DAT"
+  reference "$work/veecheck-new" veecheck 'xq' "$work/HDWRE.CFG" "$work/veemodel-new/SV_ELPAT.DAT"
+  rm "$work"/veecheck-*/HDWRE.CFG "$work"/veecheck-old/SV_ELPAT.DAT
   veecheck_writes=(SV_NEC1.NEC SV_NEC2.NEC SV_NEC3.NEC SV_NEC1.OUT SV_NEC2.OUT SV_NEC3.OUT GRAFIX7.DAT)
   inputs=("$work/HDWRE.CFG" "$work/veemodel-new/SV_ELPAT.DAT")
   for k in $(seq ${#veecheck_writes[@]}); do

@@ -13,7 +13,9 @@ cd "$work"
 case_name=""
 fail() { echo "FAIL ($case_name): $*" >&2; for f in out.txt err.txt; do [ -f "$f" ] && { echo "--- $f:" >&2; tail -n 5 "$f" >&2; }; done; exit 1; }
 
-printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\n13\nn\n' | "$bin/veemodel" > /dev/null
+printf '12,640,480\r\n' > HDWRE.CFG
+export SLOPINGVEE_GRAPHICS=none
+printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\nq13\nqn\n' | "$bin/veemodel" > /dev/null
 mkdir stand-in
 
 # run_veecheck: veecheck with the stand-in first on PATH, bounded by timeout.
