@@ -36,7 +36,7 @@ nec2c_prepare() { rm -f nec.out; }
 nec2c_run() { "$@" nec2c -i SV_NEC3.NEC -o nec.out; }
 
 veemodel_prepare
-veemodel_run
+veemodel_run 2> veemodel-errors.txt || { echo "the scripted veemodel run failed: $(cat veemodel-errors.txt)" >&2; exit 1; }
 [ "$(ls run/snapshots/*.png 2>/dev/null | wc -l)" -eq 4 ] \
   || { echo "the veemodel run did not save four charts: $(ls run/snapshots)" >&2; exit 1; }
 cp run/SV_ELPAT.DAT .
