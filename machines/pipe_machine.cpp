@@ -74,6 +74,13 @@ void PipeMachine::BeforeKeyWait() {
   if (input_.session) input_.session->TakeEvents();
 }
 
+void PipeMachine::BeforeFatalReport() {
+  if (!graphics_.graphics_on() || announced_change_count_ == graphics_.change_count()) return;
+  // The row ended here, so that the report does not write it out again.
+  if (screen_.cursor_column() != 1) screen_.NewLine();
+  AnnounceChart(std::string());
+}
+
 void PipeMachine::Finish() {
   AnnounceChart(std::string());
   screen_.FlushPendingRow();

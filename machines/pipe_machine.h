@@ -51,6 +51,9 @@ class PipeMachine : public HostedMachine,
   // Write out the row the cursor stands on, if anything is pending on it,
   // and give a terminal on standard input back.
   void Finish() override;
+  // A chart not yet announced gets its line before the report, after the
+  // text row it was drawn over.
+  void BeforeFatalReport() override;
 
  private:
   // The keyboard and clock of the kind of input on `input_fd`.

@@ -40,6 +40,7 @@ void Report(HostedMachine& host, const FatalError& error, const ProgramStreams& 
   const std::string report = error.ReportText();
   bool shown = false;
   try {
+    host.BeforeFatalReport();
     TextScreen& screen = host.machine().screen;
     if (screen.cursor_column() != 1) screen.NewLine();
     screen.PrintLine(report);

@@ -88,7 +88,7 @@ expect_full_disk() {
   [ "$status" -eq 61 ] || fail "exit status $status, not 61 (disk full)"
   [ "$(cat "$work/err.txt")" = "Error 61 (cannot write $target: No space left on device)" ] \
     || fail "the report is not the disk-full report naming $target: $(cat "$work/err.txt")"
-  [ "$(tail -n 1 "$work/out.txt")" = "$(cat "$work/err.txt")" ] || fail "the transcript does not end with the report"
+  [ "$(tail -n 1 "$work/out.txt")" = "$(cat "$work/err.txt")" ] || { cat -A "$work/out.txt" | tail -n 4; fail "the transcript does not end with the report"; }
   cmp -s "$disk/$target" "$old/$target" || fail "$target is not the previous file any more"
   for ((i = 0; i < k - 1; i++)); do
     same_content "$disk/${writes[$i]}" "$new/${writes[$i]}" || fail "${writes[$i]}, written before, is not the new file"
@@ -104,9 +104,10 @@ export SLOPINGVEE_GRAPHICS=none
 unset SLOPINGVEE_SNAPSHOTS
 
 # veemodel: the worked example over the files of a 14 MHz run.
-veemodel_keys='x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\nq13\nqn\n'
-veemodel_writes=(SV_ELPAT.DAT SV_AZPAT.DAT)
-reference "$work/veemodel-old" veemodel 'x14,60,.2\n13,.005\n0\n12\n8\n30,45,60\nq20\nqn\n' "${inputs[@]}"
+veemodel_keys='x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\nqq13\nqqn\n'
+# Each pattern file, then its polar plot rewrites POL_PLOT.CFG.
+veemodel_writes=(SV_ELPAT.DAT POL_PLOT.CFG SV_AZPAT.DAT POL_PLOT.CFG)
+reference "$work/veemodel-old" veemodel 'x14,60,.2\n13,.005\n0\n12\n8\n30,45,60\nqq20\nqqn\n' "${inputs[@]}"
 reference "$work/veemodel-new" veemodel "$veemodel_keys" "${inputs[@]}"
 rm "$work"/veemodel-*/HDWRE.CFG
 for k in $(seq ${#veemodel_writes[@]}); do

@@ -15,7 +15,7 @@ fail() { echo "FAIL ($case_name): $*" >&2; for f in out.txt err.txt; do [ -f "$f
 
 printf '12,640,480\r\n' > HDWRE.CFG
 export SLOPINGVEE_GRAPHICS=none
-printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\nq13\nqn\n' | "$bin/veemodel" > /dev/null
+printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\nqq13\nqqn\n' | "$bin/veemodel" > /dev/null
 mkdir stand-in
 
 # run_veecheck: veecheck with the stand-in first on PATH, bounded by timeout.

@@ -2,7 +2,7 @@
 # Every way a program can end in a real terminal (tmux) gives the terminal
 # back as it found it: Ctrl-C at a prompt and during infoscrn's timed page,
 # SIGTERM and SIGHUP from outside, a fatal error, a hand-over to a plotter
-# that is not there. After each: the exit status tells what ended the run,
+# that is not there, and the signals again while grafix7 shows its chart. After each: the exit status tells what ended the run,
 # `stty -a` in the same pane is what it was before, the cursor is visible
 # and text printed afterwards carries no colour of the program.
 set -euo pipefail
@@ -111,4 +111,21 @@ tmux_cmd send-keys -t main 10,20,40 Enter
 check_given_back 53
 grep -qF "Error 53 (cannot start $work/suite/grafix7" screen.txt || fail "no report naming the plotter"
 [ "$(wc -l < GRAFIX7.DAT)" -eq 107 ] || fail "GRAFIX7.DAT is not complete"
+# 5. Ctrl-C, SIGTERM and SIGHUP while grafix7 waits for its key with the
+#    chart shown as symbols: the chart is cleared away as well.
+printf '12,640,480\r\n' > HDWRE.CFG
+export SLOPINGVEE_GRAPHICS=symbols
+symbol_rows() { grep -c '[▔▁▏▕╴╵╶╷╸╺╾]' screen.txt || true; }
+chart_shown() { [ "$(symbol_rows)" -ge 10 ]; }
+for signal in INT TERM HUP; do
+  start_case "SIG$signal at a chart" "$bin/grafix7"
+  wait_until "the chart" 'chart_shown'
+  if [ "$signal" = INT ]; then
+    tmux_cmd send-keys -t main C-c
+  else
+    kill -s "$signal" "$(cat pid.txt)"
+  fi
+  check_given_back $((128 + $(kill -l "$signal")))
+  [ "$(symbol_rows)" -eq 0 ] || fail "the chart stayed on the terminal"
+done
 echo "terminal_signals: ok"

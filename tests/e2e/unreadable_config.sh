@@ -18,7 +18,7 @@ cd "$work"
 case_name=""
 fail() { echo "FAIL ($case_name): $*" >&2; for f in out.txt err.txt; do [ -f "$f" ] && { echo "--- $f:" >&2; tail -n 3 "$f" >&2; }; done; exit 1; }
 
-printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\nq13\nqn\n' > veemodel-keys.txt
+printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\nqq13\nqqn\n' > veemodel-keys.txt
 printf 'q' > grafix7-keys.txt
 # A chart file for grafix7: the one of the worked example's elevation pattern.
 printf '12,640,480\r\n' > HDWRE.CFG

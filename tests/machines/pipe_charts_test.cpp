@@ -153,6 +153,27 @@ TEST(PipeCharts, MissingSnapshotFolderStopsTheProgramAtOnce) {
   EXPECT_NE(report.find(missing), std::string::npos) << report;
 }
 
+// A program that fails while its chart is shown (a file it writes after
+// drawing, say): the chart's line first, the report last, as on a text
+// screen; the report also on standard error.
+TEST(PipeCharts, FatalReportAtAChartIsTheLastLine) {
+  Pipe input, output, errors;
+  input.CloseWrite();
+  int status = RunProgramOn("veemodel", [](Machine& machine) {
+    machine.screen.Print("Computing ...");
+    DrawFirstChart(machine.graphics);
+    Fail(kDiskFull, "cannot write POL_PLOT.CFG: No space left on device");
+  }, ProgramStreams{input.read_fd(), output.write_fd(), errors.write_fd()}, WorkingDirectory("."));
+  output.CloseWrite();
+  errors.CloseWrite();
+  EXPECT_EQ(status, kDiskFull);
+  EXPECT_EQ(output.ReadAll(),
+            "Computing ...\n"
+            "[chart: mode 12, 640 x 480]\n"
+            "Error 61 (cannot write POL_PLOT.CFG: No space left on device)\n");
+  EXPECT_EQ(errors.ReadAll(), "Error 61 (cannot write POL_PLOT.CFG: No space left on device)\n");
+}
+
 // Keys from a terminal, transcript into a pipe (`| tee`): the chart's line
 // is out before the wait, so whoever reads the transcript sees the chart is
 // waiting for a key.
