@@ -38,6 +38,10 @@ class Keyboard {
   // Block until a key is waiting (without reading it). A machine whose
   // input has ended reports the fatal "input past end" instead of hanging.
   virtual void WaitForKey() = 0;
+  // The line editor says when a typed line begins (true) and ends (false),
+  // so that a stream of keys that ends inside a typed line can end that line
+  // as an Enter would, while an end after a single-key wait stays an end.
+  virtual void LineEntry(bool typing) { (void)typing; }
 };
 
 // The PC's 18.2 Hz timer: 1193182 / 65536 ticks a second.

@@ -184,6 +184,12 @@ std::string ParseText(std::string_view line) {
 }
 
 std::string ReadLine(Machine& machine) {
+  // The keyboard knows a line is being typed until this returns or throws.
+  struct LineEntryScope {
+    Keyboard& keyboard;
+    explicit LineEntryScope(Keyboard& k) : keyboard(k) { keyboard.LineEntry(true); }
+    ~LineEntryScope() { keyboard.LineEntry(false); }
+  } line_entry(machine.keyboard);
   TextScreen& screen = machine.screen;
   std::string entry;
   auto remove_last = [&] {

@@ -45,6 +45,12 @@ std::optional<Key> PipeKeyboard::ReadKey() {
   return key;
 }
 
+void PipeKeyboard::LineEntry(bool typing) {
+  line_entry_ = typing;
+  // A new line holds nothing yet but a key already read ahead for it.
+  if (typing) inside_line_ = waiting_.has_value() && waiting_->character != kEnterKey;
+}
+
 void PipeKeyboard::WaitForKey() {
   Fill(true);
   if (!waiting_) Fail(kInputPastEnd, "input past end");
@@ -70,7 +76,7 @@ void PipeKeyboard::Fill(bool block) {
     if (count == 0) {
       ended_ = true;
       // A last line without its line end still ends, as an Enter would.
-      if (inside_line_) waiting_ = Key{kEnterKey, 0};
+      if (line_entry_ && inside_line_) waiting_ = Key{kEnterKey, 0};
       inside_line_ = false;
     } else if (count < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;

@@ -3,8 +3,10 @@
 // byte is one key, and CR, LF and CR LF are each one Enter. The stream is
 // read one byte at a time with read(2) and never ahead of the key asked
 // for, so a program started in place of this one finds the rest untouched.
-// A stream that ends inside a line (its last byte no line end) gives one
-// Enter more; waiting for a key after that is the fatal "input past end".
+// A stream that ends inside a typed line (keys typed at a prompt, no line
+// end after them) gives one Enter more; waiting for a key after that, or at
+// the end of a stream that did not end inside a typed line, is the fatal
+// "input past end".
 //
 // Across a hand-over to another program of the suite, what the keyboard
 // holds (a key read ahead by KeyWaiting(), a CR whose LF is still in the
@@ -30,6 +32,7 @@ class PipeKeyboard : public Keyboard {
   bool KeyWaiting() override;
   std::optional<Key> ReadKey() override;
   void WaitForKey() override;
+  void LineEntry(bool typing) override;
 
  private:
   // Read until a key is held, the stream ends, or (without `block`) no byte
@@ -42,6 +45,8 @@ class PipeKeyboard : public Keyboard {
   bool after_cr_ = false;
   // Bytes have come since the last line end.
   bool inside_line_ = false;
+  // The line editor is reading a line.
+  bool line_entry_ = false;
   bool ended_ = false;
 };
 

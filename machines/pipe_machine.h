@@ -68,6 +68,7 @@ class PipeMachine : public HostedMachine,
   // The keyboard of the input, with every wait for a key passing AtKeyWait.
   bool KeyWaiting() override;
   std::optional<Key> ReadKey() override;
+  void LineEntry(bool typing) override { input_.keyboard->LineEntry(typing); }
   void WaitForKey() override;
   // The one place every wait for a key passes: with a person at the
   // keyboard the pending row is shown first.

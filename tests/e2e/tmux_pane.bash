@@ -8,7 +8,13 @@ tmux_socket="sv-e2e-$$-$RANDOM"
 
 tmux_cmd() { tmux -f /dev/null -L "$tmux_socket" "$@"; }
 
-stop_tmux() { tmux_cmd kill-server >/dev/null 2>&1 || true; }
+# A server stopped here is never reused: the next pane gets a socket of its
+# own, since a new session on the socket of a server still shutting down
+# can meet it exiting ("server exited unexpectedly").
+stop_tmux() {
+  tmux_cmd kill-server >/dev/null 2>&1 || true
+  tmux_socket="sv-e2e-$$-$RANDOM"
+}
 
 # Start `command` (a shell command line, run by sh in $work) in the pane and
 # log every byte the pane receives to $work/raw.log. The command waits for

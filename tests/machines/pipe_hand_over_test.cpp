@@ -60,6 +60,7 @@ std::string KeysAfterHandOver(const std::string& before, const std::string& afte
   }
   ::setenv(kPipeHandOverVariable, hand_over.c_str(), 1);
   PipeKeyboard second(pipe.read_fd());
+  second.LineEntry(true);  // what follows is typed at a prompt
   EXPECT_EQ(std::getenv(kPipeHandOverVariable), nullptr) << "the variable is not removed";
   keys += "|";
   pipe.Write(after);
@@ -95,6 +96,7 @@ TEST(PipeKeyboardHandOver, AValueForAnotherStreamAddsNoKey) {
   ::setenv(kPipeHandOverVariable, foreign.c_str(), 1);
   PipeKeyboard keyboard(pipe.read_fd());
   EXPECT_EQ(std::getenv(kPipeHandOverVariable), nullptr);
+  keyboard.LineEntry(true);
   pipe.Write("\nq");
   pipe.CloseWrite();
   std::string keys;

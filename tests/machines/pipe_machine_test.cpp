@@ -15,12 +15,14 @@ namespace {
 
 using testing_support::Pipe;
 
-// Every key of `input`, read to the end of the stream.
+// Every key of `input`, read to the end of the stream, as typed lines read
+// by the line editor.
 std::vector<Key> KeysOf(const std::string& input) {
   Pipe pipe;
   pipe.Write(input);
   pipe.CloseWrite();
   PipeKeyboard keyboard(pipe.read_fd());
+  keyboard.LineEntry(true);
   std::vector<Key> keys;
   while (keyboard.KeyWaiting()) keys.push_back(*keyboard.ReadKey());
   return keys;
@@ -58,6 +60,7 @@ TEST(PipeKeyboard, WaitingAtTheEndOfInputIsFatal) {
   pipe.Write("y");
   pipe.CloseWrite();
   PipeKeyboard keyboard(pipe.read_fd());
+  keyboard.LineEntry(true);
   keyboard.WaitForKey();
   EXPECT_EQ(keyboard.ReadKey(), (Key{'y', 0}));
   // The unterminated line ends with one Enter, then the input has ended.
@@ -68,6 +71,23 @@ TEST(PipeKeyboard, WaitingAtTheEndOfInputIsFatal) {
   try {
     keyboard.WaitForKey();
     FAIL() << "no fatal error at the end of input";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.error_number(), kInputPastEnd);
+  }
+}
+
+TEST(PipeKeyboard, AnEndAfterASingleKeyWaitAddsNoEnter) {
+  Pipe pipe;
+  pipe.Write("x");
+  pipe.CloseWrite();
+  PipeKeyboard keyboard(pipe.read_fd());
+  keyboard.WaitForKey();  // a key wait, not a typed line
+  EXPECT_EQ(keyboard.ReadKey(), (Key{'x', 0}));
+  // The next prompt starts a line with nothing typed: the input has ended.
+  keyboard.LineEntry(true);
+  try {
+    keyboard.WaitForKey();
+    FAIL() << "an Enter was made up after a single-key wait";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.error_number(), kInputPastEnd);
   }
