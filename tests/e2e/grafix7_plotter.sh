@@ -79,14 +79,5 @@ chart ON 20 > GRAFIX7.DAT
 mkdir -p tty-snapshots
 start_pane "stty -g > before.txt; SLOPINGVEE_SNAPSHOTS='$work/tty-snapshots' '$bin/grafix7' 2> errors.txt; \
 echo \$? > status.txt; stty -g > after.txt; exec sleep 600"
-if [ "$snapshots" = yes ]; then
-  wait_until "the drawn chart (its snapshot)" '[ -s tty-snapshots/grafix7-01.png ]'
-  [ ! -e status.txt ] || fail "the program ended before the key"
-fi
-tmux_cmd send-keys -t main q
-wait_for_file "the end of the run" status.txt
-wait_for_file "the terminal settings after the run" after.txt
-[ "$(cat status.txt)" = 0 ] || fail "terminal run exit status $(cat status.txt)"
-cmp -s before.txt after.txt || fail "terminal settings differ after the run"
-[ ! -s errors.txt ] || fail "unexpected standard error: $(cat errors.txt)"
+end_plotter_in_pane "$snapshots"
 echo "grafix7_plotter: ok"

@@ -64,14 +64,5 @@ wait_until "the length prompt" 'grep -qF "Stop Lengths (meters): ?" screen.txt'
 tmux_cmd send-keys -t main 0,10 Enter
 wait_until "the frequency prompt" 'grep -qF "Operating Frequencies (MHz): ?" screen.txt'
 tmux_cmd send-keys -t main 7,14,21 Enter
-if [ "$snapshots" = yes ]; then
-  wait_until "the drawn chart (its snapshot)" '[ -s tty-snapshots/grafix7-01.png ]'
-  [ ! -e status.txt ] || fail "the program ended before the key"
-fi
-tmux_cmd send-keys -t main q
-wait_for_file "the end of the run" status.txt
-wait_for_file "the terminal settings after the run" after.txt
-[ "$(cat status.txt)" = 0 ] || fail "terminal run exit status $(cat status.txt)"
-cmp -s before.txt after.txt || fail "terminal settings differ after the run"
-[ ! -s errors.txt ] || fail "unexpected standard error: $(cat errors.txt)"
+end_plotter_in_pane "$snapshots"
 echo "plotter_hand_over: ok"

@@ -76,3 +76,22 @@ pane_stty() { stty -a < "$(tmux_cmd display-message -p -t main '#{pane_tty}')"; 
 
 # Start an interactive bash with job control in the pane (prompt "$ ").
 start_shell_pane() { start_pane "PS1='$ ' exec bash --norc --noprofile -i"; }
+
+# The end of a grafix7 chart in the pane, started with its snapshots in
+# $work/tty-snapshots, stty -g in before.txt/after.txt, its status in
+# status.txt and standard error in errors.txt: the chart drawn (when
+# snapshots are on, $1 = yes) and still waiting, then `q` ends the run with
+# status 0, the terminal settings as before and nothing on standard error.
+# Needs the caller's fail().
+end_plotter_in_pane() {
+  if [ "$1" = yes ]; then
+    wait_until "the drawn chart (its snapshot)" '[ -s tty-snapshots/grafix7-01.png ]'
+    [ ! -e status.txt ] || fail "the program ended before the key"
+  fi
+  tmux_cmd send-keys -t main q
+  wait_for_file "the end of the run" status.txt
+  wait_for_file "the terminal settings after the run" after.txt
+  [ "$(cat status.txt)" = 0 ] || fail "terminal run exit status $(cat status.txt)"
+  cmp -s before.txt after.txt || fail "terminal settings differ after the run"
+  [ ! -s errors.txt ] || fail "unexpected standard error: $(cat errors.txt)"
+}
