@@ -6,7 +6,7 @@
 
 #include "antenna/pattern_sweeps.h"
 #include "antenna/run_inputs.h"
-#include "console/files.h"
+#include "files/files.h"
 
 namespace sv {
 

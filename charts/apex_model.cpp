@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "console/file_fields.h"
+#include "files/file_fields.h"
 
 namespace sv {
 

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "console/devices.h"
-#include "console/files.h"
 #include "console/framebuffer.h"
 #include "console/text_screen.h"
 
 namespace sv {
+
+// The working folder (files/files.h); a flow that touches files includes it.
+class WorkingDirectory;
 
 struct Machine {
   TextScreen& screen;

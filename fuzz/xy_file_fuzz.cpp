@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/fatal_error.h"
-#include "console/file_fields.h"
+#include "files/file_fields.h"
 #include "xyplot/xy_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

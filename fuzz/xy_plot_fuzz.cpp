@@ -15,6 +15,7 @@
 
 #include "machines/test_machine.h"
 #include "xyplot/xy_plot.h"
+#include "files/files.h"
 
 namespace {
 

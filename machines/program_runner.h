@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "console/files.h"
+#include "files/files.h"
 #include "console/machine.h"
 
 namespace sv {

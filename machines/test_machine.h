@@ -13,6 +13,7 @@
 
 #include "console/fatal_error.h"
 #include "console/machine.h"
+#include "files/files.h"
 
 namespace sv {
 

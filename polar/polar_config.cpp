@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "console/fatal_error.h"
-#include "console/file_fields.h"
+#include "files/file_fields.h"
 #include "console/number_text.h"
 #include "console/rounding.h"
 

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "console/file_fields.h"
+#include "files/file_fields.h"
 #include "console/number_text.h"
+#include "files/files.h"
 
 namespace sv {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "console/number_text.h"
 #include "xyplot/xy_file.h"
+#include "files/files.h"
 
 namespace sv {
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "console/fatal_error.h"
-#include "console/file_fields.h"
+#include "files/file_fields.h"
 #include "xyplot/xy_file.h"
 
 namespace sv {

@@ -1,7 +1,7 @@
 #include "xyplot/xy_file_write.h"
 
 #include "console/fatal_error.h"
-#include "console/file_fields.h"
+#include "files/file_fields.h"
 
 namespace sv {
 namespace {

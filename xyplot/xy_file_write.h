@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/files.h"
+#include "files/files.h"
 #include "xyplot/xy_file.h"
 
 namespace sv {

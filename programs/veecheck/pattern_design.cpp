@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "console/file_fields.h"
+#include "files/file_fields.h"
 
 namespace sv {
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machines/test_machine.h"
+#include "files/files.h"
 
 namespace sv {
 namespace {

@@ -12,6 +12,7 @@
 #include "machines/test_machine.h"
 #include "support/fatal_of.h"
 #include "support/pixel_art.h"
+#include "files/files.h"
 
 namespace sv {
 namespace {

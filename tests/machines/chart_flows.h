@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "console/files.h"
+#include "files/files.h"
 #include "console/framebuffer.h"
 #include "graphics/painter.h"
 #include "graphics/png_decode.h"

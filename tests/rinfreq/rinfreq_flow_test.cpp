@@ -12,6 +12,7 @@
 
 #include "antenna/input_resistance.h"
 #include "machines/test_machine.h"
+#include "files/files.h"
 
 namespace sv {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "machines/test_machine.h"
 #include "programs/veemodel/veemodel_flow.h"
+#include "files/files.h"
 
 namespace sv {
 namespace {

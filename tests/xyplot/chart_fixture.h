@@ -12,6 +12,7 @@
 #include "lettering/lettering.h"
 #include "machines/test_machine.h"
 #include "support/pixel_art.h"
+#include "files/files.h"
 
 namespace sv::testing_support {
 

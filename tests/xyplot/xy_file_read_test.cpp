@@ -11,6 +11,7 @@
 #include "console/fatal_error.h"
 #include "machines/test_machine.h"
 #include "xyplot/xy_file.h"
+#include "files/files.h"
 
 namespace sv {
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "xyplot/chart_fixture.h"
+#include "files/files.h"
 
 namespace sv {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/file_fields.h"
+#include "files/file_fields.h"
 
 #include <charconv>
 #include <system_error>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "console/file_fields.h"
+#include "files/file_fields.h"
 
 namespace sv {
 namespace {

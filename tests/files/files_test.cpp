@@ -16,7 +16,7 @@
 #include <fstream>
 
 #include "console/fatal_error.h"
-#include "console/files.h"
+#include "files/files.h"
 #include "console/fd_pair.h"
 #include "machines/test_machine.h"
 
