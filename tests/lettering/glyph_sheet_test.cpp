@@ -85,7 +85,9 @@ std::string RenderSheet() {
       std::vector<Art> pictures;
       for (char c : band) pictures.push_back(DrawAlone(c, scale).picture);
       for (int row = 0; row < WindowAt(scale).height; ++row) {
-        for (size_t i = 0; i < pictures.size(); ++i) sheet << (i == 0 ? "" : " ") << pictures[i][static_cast<size_t>(row)];
+        for (size_t i = 0; i < pictures.size(); ++i) {
+          sheet << (i == 0 ? "" : " ") << pictures[i][static_cast<size_t>(row)];
+        }
         sheet << "\n";
       }
     }

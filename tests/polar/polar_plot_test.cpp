@@ -95,8 +95,8 @@ TEST(PolarPlot, LeftTickExactlyOnColumnOneIsNotTheLastRound) {
   // A 31 dB range on a layout 101 pixels wide: span 65 dB, 7.769 pixels per
   // 5 dB from centre 40, so left tick 5 lands on round(1.15) = 1, still on
   // the screen; round 6 (left -7, right 87) is the one that ends the ticks.
-  PreparePlot(test, "SV_ELPAT.DAT", MadeUpPatternText([](int angle_deg) { return angle_deg == 90 ? 19.0 : -12.0; }),
-              "9,101,350\r\n");
+  auto spike = [](int angle_deg) { return angle_deg == 90 ? 19.0 : -12.0; };
+  PreparePlot(test, "SV_ELPAT.DAT", MadeUpPatternText(spike), "9,101,350\r\n");
   test.Type("k");
   std::optional<FatalError> error = Plot(test, "SV_ELPAT.DAT");
   ASSERT_FALSE(error) << error->ReportText();
