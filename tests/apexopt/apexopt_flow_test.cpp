@@ -230,6 +230,30 @@ TEST(ApexoptFrequencyChart, StartFrequencyZeroKeepsItsZeroLengthPoint) {
   EXPECT_EQ(test.started_program(), "grafix7");
 }
 
+TEST(ApexoptSweep, TheStepIsTheSinglePrecisionHundredthOfTheRange) {
+  // 0.01 is 0.009999999776 in single precision: 100 steps of 0 to 5.55555
+  // end at 5.5555499 (5.5555), where an exact hundredth would give
+  // 5.5555500000000002 (5.5556). Chart 1 starts at 0.000001 instead of 0.
+  struct Case {
+    const char* keys;
+    const char* first_field;
+    const char* last_field;
+  };
+  const Case cases[] = {
+      {"1\n0,5.55555\n7,14,21\n", "   0.0000", "   5.5555"},
+      {"2\n0,5.55555\n10,20,40\n", "   0.0000", "   5.5555"},
+  };
+  for (const Case& c : cases) {
+    TestMachine test;
+    std::optional<FatalError> end = RunWith(test, c.keys);
+    ASSERT_FALSE(end.has_value()) << c.keys << ": " << end->ReportText();
+    std::vector<std::string> lines = FileLines(test);
+    ASSERT_EQ(lines.size(), 107u) << c.keys;
+    EXPECT_EQ(lines[6].substr(0, 9), c.first_field) << c.keys;
+    EXPECT_EQ(lines[106].substr(0, 9), c.last_field) << c.keys;
+  }
+}
+
 TEST(ApexoptSweep, FailedSearchesGet999AndOneMessageRowEach) {
   // A table whose row 1 brackets no root: every point of a short-element
   // chart fails for all three curves.

@@ -4,7 +4,10 @@
 # stand-in finds them as the shell had them), without the text that ends a
 # program (the cursor moved below the screen, colours reset), so the
 # shell's screen never shows between the two programs; the stand-in's exit
-# status is the run's.
+# status is the run's. Then `apexopt | tee log` (standard input the
+# terminal, standard output a pipe) handing over to the real plotter: the
+# terminal is given back before that exec too, so the plotter takes it from
+# the shell's settings and `stty -a` after the run is what it was before.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -58,4 +61,27 @@ wait_for_file "the end of the run" status.txt
 [ "$(cat status.txt)" = 5 ] || fail "the stand-in's exit status 5 became $(cat status.txt)"
 [ ! -s errors.txt ] || fail "unexpected standard error: $(cat errors.txt)"
 [ "$(wc -l < GRAFIX7.DAT)" -eq 107 ] || fail "GRAFIX7.DAT is not complete"
+stop_tmux
+
+# 2. Output through tee, input the terminal, the real plotter beside apexopt.
+# The plotter takes the terminal in raw mode and gives back what it found:
+# had apexopt not given it back first, that would be apexopt's raw mode.
+rm -f status.txt raw.log .logging before.txt errors.txt GRAFIX7.DAT
+mkdir piped
+cp "$bin/apexopt" "$bin/grafix7" piped/
+printf '9,640,350\r\n' > HDWRE.CFG
+start_pane "stty -a > before.txt; { ./piped/apexopt 2> errors.txt; echo \$? > status.txt; } | tee log.txt; stty -a > after.txt; exec sleep 600"
+wait_until "the menu through tee" 'grep -qsF "Enter number: ?" log.txt'
+tmux_cmd send-keys -t main 2 Enter
+wait_until "the frequency prompt through tee" 'grep -qsF "Stop Frequencies (MHz): ?" log.txt'
+tmux_cmd send-keys -t main 0,30 Enter
+wait_until "the lengths prompt through tee" 'grep -qsF "Element Lengths (meters): ?" log.txt'
+tmux_cmd send-keys -t main 10,20,40 Enter
+wait_until "the plotter's chart waiting for its key" 'grep -qsF "[chart: mode 9, 640 x 350]" log.txt'
+tmux_cmd send-keys -t main q
+wait_for_file "the end of the piped run" status.txt
+wait_for_file "the terminal settings after the piped run" after.txt
+[ "$(cat status.txt)" = 0 ] || fail "the piped run's exit status $(cat status.txt)"
+[ ! -s errors.txt ] || fail "unexpected standard error: $(cat errors.txt)"
+cmp -s before.txt after.txt || fail "stty -a after the piped run differs: $(diff before.txt after.txt)"
 echo "terminal_hand_over: ok"

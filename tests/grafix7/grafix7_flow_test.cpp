@@ -63,9 +63,12 @@ TEST(Grafix7, DrawsWaitsAndEndsInTheTextModeItStartedIn) {
 }
 
 TEST(Grafix7, AnotherSettingsWordEndsAtOnce) {
-  PlotterRun run = RunPlotter("9,640,350", Chart("OFF"));
-  ASSERT_FALSE(run.error) << run.error->ReportText();
-  EXPECT_EQ(run.mode_at_end, 0);
+  // No key typed: a wait would find the input ended.
+  for (const char* word : {"OFF", "on", "NO", "On"}) {
+    PlotterRun run = RunPlotter("9,640,350", Chart(word));
+    ASSERT_FALSE(run.error) << word << ": " << run.error->ReportText();
+    EXPECT_EQ(run.mode_at_end, 0) << word;
+  }
 }
 
 TEST(Grafix7, MissingOrShortFilesAreReportedBeforeAnyDrawing) {

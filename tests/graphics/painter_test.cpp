@@ -308,6 +308,11 @@ TEST(PainterRectangle, OutlineOfAnyCornerOrderClippedAtTheEdges) {
       {"one column", 2, 1, 2, 4, {"......", "..#...", "..#...", "..#...", "..#...", "......"}},
       {"one pixel", 3, 3, 3, 3, {"......", "......", "......", "...#..", "......", "......"}},
       {"off the top left", -3, -2, 2, 3, {"..#...", "..#...", "..#...", "###...", "......", "......"}},
+      // An edge on the column or row just past the screen is off it; a
+      // column at x == width must not come out in column 0 of the next row.
+      {"right edge at x == width", 3, 1, 6, 4, {"......", "...###", "...#..", "...#..", "...###", "......"}},
+      {"wholly right of the screen", 6, 0, 9, 5, {"......", "......", "......", "......", "......", "......"}},
+      {"bottom edge at y == height", 1, 3, 4, 6, {"......", "......", "......", ".####.", ".#..#.", ".#..#."}},
   };
   for (const RectangleCase& c : cases) {
     Framebuffer screen = SmallScreen(6, 6);

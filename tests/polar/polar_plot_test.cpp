@@ -90,6 +90,26 @@ TEST_F(SpikePlot, RecordAt90DegreesLiesStraightAboveTheCentre) {
   EXPECT_TRUE(Inked(test.graphics(), 256, 13));
 }
 
+TEST(PolarPlot, LeftTickExactlyOnColumnOneIsNotTheLastRound) {
+  TestMachine test;
+  // A 31 dB range on a layout 101 pixels wide: span 65 dB, 7.769 pixels per
+  // 5 dB from centre 40, so left tick 5 lands on round(1.15) = 1, still on
+  // the screen; round 6 (left -7, right 87) is the one that ends the ticks.
+  auto spike = [](int angle_deg) { return angle_deg == 90 ? 19.0 : -12.0; };
+  PreparePlot(test, "SV_ELPAT.DAT", MadeUpPatternText(spike), "9,101,350\r\n");
+  test.Type("k");
+  std::optional<FatalError> error = Plot(test, "SV_ELPAT.DAT");
+  ASSERT_FALSE(error) << error->ReportText();
+  EXPECT_EQ(test.files().ReadWholeFile("POL_PLOT.CFG"), " 65 , 50 , 5 , 3 , 10 \r\n");
+  // Row centre + 3 (217 + 3) holds only the tick ends of rounds 0 to 6.
+  EXPECT_EQ(InkedColumns(test.graphics(), 220), (std::vector<int>{1, 9, 17, 24, 32, 40, 48, 56, 63, 71, 79, 87}));
+  // Six rings: the dot at 30 degrees of ring 6 (30 dB, radii 46.6 and 210
+  // pixels: 40.4 right, 105 up), and none of a seventh (47.1 right, 122.5
+  // up, rounded to 122).
+  EXPECT_TRUE(Inked(test.graphics(), 40 + 40, 217 - 105));
+  EXPECT_FALSE(Inked(test.graphics(), 40 + 47, 217 - 122));
+}
+
 TEST(PolarPlot, FlatPatternIsTheCentrePixelAndOneRing) {
   TestMachine test;
   // Laid out for 320 x 200 on a 640 x 480 screen, so that the 5 dB ring,

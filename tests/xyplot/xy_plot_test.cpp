@@ -39,6 +39,8 @@ TEST(XyPlot, DataThatCannotBePlottedWarnsAndEndsTheProgram) {
       {{"4 5"}, "WARNING!  Error in X data."},
       {{"2 5", "2 6", "2 7"}, "WARNING!  Error in X data."},
       {{"1 0", "2 0", "3 0"}, "WARNING!  Error in Y data."},
+      // Both ranges zero: the X range is checked first.
+      {{"2 0", "2 0", "2 0"}, "WARNING!  Error in X data."},
   };
   for (const Case& c : cases) {
     for (auto* plot : {&PlotterPlot, &ModelPlot}) {
@@ -75,13 +77,18 @@ TEST(XyPlot, TheWaitOfOnAndWhatEachProgramDoesWithItsKey) {
   struct Case {
     const char* word;
     void (*plot)(Machine&);
+    bool waits;
     size_t keys_left;
   };
+  // Only the exact word "ON" waits; case counts.
   const Case cases[] = {
-      {"ON", &PlotterPlot, 1},  // waited for; the plotter ends without reading it
-      {"ON", &ModelPlot, 0},    // read and dropped
-      {"on", &PlotterPlot, 1},  // not "ON": no wait
-      {"OFF", &ModelPlot, 1},
+      {"ON", &PlotterPlot, true, 1},  // waited for; the plotter ends without reading it
+      {"ON", &ModelPlot, true, 0},    // read and dropped
+      {"on", &PlotterPlot, false, 1},
+      {"on", &ModelPlot, false, 1},
+      {"NO", &PlotterPlot, false, 1},
+      {"NO", &ModelPlot, false, 1},
+      {"OFF", &ModelPlot, false, 1},
   };
   for (const Case& c : cases) {
     ChartSettings settings;
@@ -94,6 +101,12 @@ TEST(XyPlot, TheWaitOfOnAndWhatEachProgramDoesWithItsKey) {
     EXPECT_FALSE(machine.program_ended());
     EXPECT_EQ(machine.keys_left(), c.keys_left) << c.word;
     EXPECT_EQ(machine.graphics().mode(), 9) << "returns with the chart on the screen";
+    // Without a key, a wait finds the input ended; no wait returns.
+    TestMachine keyless;
+    PrepareChart(keyless, ChartFileText(settings, data));
+    auto keyless_error = keyless.Run(c.plot);
+    EXPECT_EQ(keyless_error.has_value(), c.waits) << c.word;
+    if (keyless_error) { EXPECT_EQ(keyless_error->error_number(), kInputPastEnd) << c.word; }
   }
   // Without a key, "ON" ends in input past end once the chart is drawn.
   TestMachine machine;
