@@ -372,6 +372,32 @@ TEST(WorkingDirectory, ReplacingADeviceNodeIsRefusedAndKeepsItsNumbers) {
   for (const NoPlainFileCase& c : cases) ExpectRefusedAndUntouched(c);
 }
 
+// Something else put under the name while the new file is written (here at
+// its fsync) is not replaced either.
+std::filesystem::path fifo_to_make;
+
+int FsyncWhileAFifoTakesTheName(int descriptor) {
+  std::filesystem::remove(fifo_to_make);
+  if (::mkfifo(fifo_to_make.c_str(), 0644) != 0) return -1;
+  return ::fsync(descriptor);
+}
+
+TEST(WorkingDirectory, NameTakenByAFifoDuringTheWriteIsNotReplaced) {
+  TestMachine test;
+  test.files().ReplaceFile("A.DAT", "old\r\n");
+  fifo_to_make = test.folder() / "A.DAT";
+  FileCalls calls;
+  calls.fsync = FsyncWhileAFifoTakesTheName;
+  try {
+    WorkingDirectory(test.folder(), calls).ReplaceFile("A.DAT", "new\r\n");
+    ADD_FAILURE() << "written";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.ReportText(), "Error 75 (cannot write A.DAT: not a plain file)");
+  }
+  EXPECT_EQ(NodeAt(fifo_to_make).type, static_cast<mode_t>(S_IFIFO));
+  EXPECT_EQ(EntriesIn(test.folder()), 1u) << "a temporary file left";
+}
+
 // The largest file read is 16 MiB; one byte more is refused from its size,
 // before any of it is read.
 size_t bytes_read = 0;
