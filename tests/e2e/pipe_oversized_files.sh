@@ -13,6 +13,7 @@ case_name=""
 fail() { echo "FAIL ($case_name): $*" >&2; for f in out.txt err.txt; do [ -f "$f" ] && { echo "--- $f:" >&2; tail -n 5 "$f" >&2; }; done; exit 1; }
 export SLOPINGVEE_GRAPHICS=none
 limit=$((16 * 1024 * 1024))
+[ -x /usr/bin/time ] || echo "pipe_oversized_files: no /usr/bin/time (package time): peak memory not compared"
 
 # run PROGRAM KEYS: status in $status, peak resident KiB in $peak_kib
 # (0 without /usr/bin/time).
