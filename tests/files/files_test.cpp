@@ -530,7 +530,8 @@ TEST(WorkingDirectory, FailureAtEachStepOfAReplacementKeepsTheOldFile) {
     } catch (const FatalError& error) {
       EXPECT_EQ(error.ReportText(), c.report) << c.step;
     }
-    EXPECT_EQ(test.files().ReadWholeFile("A.DAT"), old_content) << c.step;
+    const std::string kept = test.files().ReadWholeFile("A.DAT");
+    EXPECT_TRUE(kept == old_content) << c.step << ": the file now holds " << kept.size() << " bytes";
     EXPECT_EQ(EntriesIn(test.folder()), 1u) << c.step << ": a temporary file left";
   }
 }
