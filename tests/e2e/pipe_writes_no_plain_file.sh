@@ -77,6 +77,8 @@ for kind in fifo char block; do
     for name in SV_NEC1.NEC SV_NEC3.NEC; do check veecheck "$name" "$kind" "$via"; done
     if command -v nec2c > /dev/null; then
       for name in SV_NEC2.OUT GRAFIX7.DAT; do check veecheck "$name" "$kind" "$via"; done
+    elif [ "$kind$via" = fifo ]; then
+      echo "pipe_writes_no_plain_file: no nec2c: veecheck's reports and chart not tried"
     fi
   done
 done
