@@ -16,7 +16,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev libchafa-dev libglib2.0-dev
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
-TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c
+TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev nec2c time
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

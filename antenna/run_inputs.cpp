@@ -26,6 +26,10 @@ void DeriveWaveValues(const RunInputs& inputs, const ModelConstants& constants, 
   values.wire_radius_m = (kMetresPerCentimetre * inputs.wire_diameter_cm) / 2;
 }
 
+bool LegPhaseComputable(const RunValues& values, long double length_m) {
+  return values.wave_number * length_m <= kMaxLegPhaseRad;
+}
+
 void DeriveGroundValues(const RunInputs& inputs, RunValues& values) {
   // eps_c = eps_r - j 18000 sigma / f (f in MHz).
   const long double eps_im = ((-18000) * inputs.ground_sigma) / inputs.frequency_mhz;

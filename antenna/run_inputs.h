@@ -43,6 +43,16 @@ struct RunValues {
 // Wavelength, wave number, half apex angle and wire radius of the run.
 void DeriveWaveValues(const RunInputs& inputs, const ModelConstants& constants, RunValues& values);
 
+// The largest phase k L of a leg the model computes. Beyond it the phase of
+// an extended-precision length is known to fewer and fewer digits (at 1e12
+// rad still to about 1e-7 rad; at the largest long double to none), and the
+// pattern would be noise.
+inline constexpr long double kMaxLegPhaseRad = 1e12L;
+
+// Whether a leg of `length_m` has a phase k L within kMaxLegPhaseRad, with the
+// wave number of DeriveWaveValues in `values`.
+bool LegPhaseComputable(const RunValues& values, long double length_m);
+
 // Ground index, its inverse, 1 / eps_c, then the input resistance. Needs the
 // wave values of DeriveWaveValues already in `values`.
 void DeriveGroundValues(const RunInputs& inputs, RunValues& values);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -40,7 +41,25 @@ void CheckPlainName(std::string_view file_name) {
   }
 }
 
+std::string TooLarge() {
+  return "larger than " + std::to_string(kMaxReadBytes >> 20) + " MiB";
+}
+
+// The report for a name under which no plain file stands, naming what a
+// link leads to.
+std::string NotPlainFile(std::string_view file_name, const std::filesystem::path& named,
+                         const std::filesystem::path& target) {
+  std::string text = "cannot write " + std::string(file_name) + ": ";
+  if (target != named) text += target.string() + " is ";
+  return text + "not a plain file";
+}
+
 }  // namespace
+
+const FileCalls& SystemFileCalls() {
+  static const FileCalls calls;
+  return calls;
+}
 
 int WriteErrorNumber(int error) {
   if (error == ENOSPC || error == EDQUOT) return kDiskFull;
@@ -69,23 +88,24 @@ std::string WorkingDirectory::ReadWholeFile(std::string_view file_name) const {
     Fail(error == EACCES || error == EPERM ? kPermissionDenied : kPathFileAccessError,
          "cannot read " + std::string(file_name) + ": " + std::strerror(error));
   }
+  auto refuse = [&](const std::string& why) {
+    ::close(descriptor);
+    Fail(kPathFileAccessError, "cannot read " + std::string(file_name) + ": " + why);
+  };
   // A folder, FIFO or device (a link to /dev/zero would never end) is no data file.
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    Fail(kPathFileAccessError, "cannot read " + std::string(file_name) + ": not a plain file");
-  }
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) refuse("not a plain file");
+  if (static_cast<uintmax_t>(status.st_size) > kMaxReadBytes) refuse(TooLarge());
   std::string content;
+  content.reserve(static_cast<size_t>(status.st_size));
   char buffer[65536];
   for (;;) {
-    ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+    ssize_t count = calls_->read(descriptor, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      int error = errno;
-      ::close(descriptor);
-      Fail(kPathFileAccessError, "cannot read " + std::string(file_name) + ": " + std::strerror(error));
-    }
+    if (count < 0) refuse(std::strerror(errno));
     if (count == 0) break;
+    // The file may grow while it is read.
+    if (static_cast<size_t>(count) > kMaxReadBytes - content.size()) refuse(TooLarge());
     content.append(buffer, static_cast<size_t>(count));
   }
   ::close(descriptor);
@@ -93,14 +113,18 @@ std::string WorkingDirectory::ReadWholeFile(std::string_view file_name) const {
 }
 
 void WorkingDirectory::ReplaceFile(std::string_view file_name, std::string_view content) const {
-  const std::filesystem::path path = FinalTarget(PathOf(file_name));
+  const std::filesystem::path named = PathOf(file_name);
+  const std::filesystem::path path = FinalTarget(named);
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   // An existing file keeps its permission bits; a new one gets what a plain
   // create would give it.
   struct stat existing {};
   mode_t mode = 0;
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+  if (::stat(path.c_str(), &existing) == 0) {
+    // The rename would put a plain file in place of the folder, FIFO or
+    // device (a link to /dev/null would make it a file).
+    if (!S_ISREG(existing.st_mode)) Fail(kPathFileAccessError, NotPlainFile(file_name, named, path));
     mode = existing.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);
@@ -119,26 +143,32 @@ void WorkingDirectory::ReplaceFile(std::string_view file_name, std::string_view 
                                       ": " + std::strerror(error));
   }
   auto abandon = [&](int error) {
-    ::close(descriptor);
+    calls_->close(descriptor);
     ::unlink(name_buffer.data());
     FailWriting(file_name, error);
   };
   size_t written = 0;
   while (written < content.size()) {
-    ssize_t count = ::write(descriptor, content.data() + written, content.size() - written);
+    ssize_t count = calls_->write(descriptor, content.data() + written, content.size() - written);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) abandon(errno);
     written += static_cast<size_t>(count);
   }
   // mkstemp creates the file 0600.
-  if (::fchmod(descriptor, mode) != 0) abandon(errno);
-  if (::fsync(descriptor) != 0) abandon(errno);
-  if (::close(descriptor) != 0) {
+  if (calls_->fchmod(descriptor, mode) != 0) abandon(errno);
+  // A write the disk could not keep shows only here: the old file stays.
+  if (calls_->fsync(descriptor) != 0) abandon(errno);
+  if (calls_->close(descriptor) != 0) {
     int error = errno;
     ::unlink(name_buffer.data());
     FailWriting(file_name, error);
   }
-  if (::rename(name_buffer.data(), path.c_str()) != 0) {
+  // What stands under the name may have changed while the file was written.
+  if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    ::unlink(name_buffer.data());
+    Fail(kPathFileAccessError, NotPlainFile(file_name, named, path));
+  }
+  if (calls_->rename(name_buffer.data(), path.c_str()) != 0) {
     int error = errno;
     ::unlink(name_buffer.data());
     FailWriting(file_name, error);

@@ -6,12 +6,22 @@
 // failed run never leaves a half-written file or destroys the previous one.
 // The replacement keeps what the user arranged: an existing file's
 // permission bits stay, and a name that is a symbolic link has the file it
-// points to replaced, the link staying a link.
+// points to replaced, the link staying a link. Neither reads nor writes
+// anything that is not a plain file under a name (a folder, FIFO or device,
+// or one a link leads to), and no read goes past kMaxReadBytes.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "files/file_calls.h"
+
 namespace sv {
+
+// The largest data or configuration file read: far above anything the suite
+// writes (a NEC-2 report of ours is well under 1 MiB), far below what would
+// strain the memory of a small machine.
+inline constexpr size_t kMaxReadBytes = size_t{16} << 20;
 
 // The error number of a failed write: 70 (permission denied) for a refused
 // one, 61 (disk full) when no space is left, 75 (file access error) else.
@@ -19,23 +29,30 @@ int WriteErrorNumber(int error);
 
 class WorkingDirectory {
  public:
-  explicit WorkingDirectory(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  // `calls` must outlive the working directory; tests hand in their own.
+  explicit WorkingDirectory(std::filesystem::path folder, const FileCalls& calls = SystemFileCalls())
+      : folder_(std::move(folder)), calls_(&calls) {}
 
   std::filesystem::path PathOf(std::string_view file_name) const;
   bool Exists(std::string_view file_name) const;
   // The whole file. Fatal: "file not found" when there is none, "permission
   // denied" when it may not be read, "file access error" for anything else
-  // that is not a plain readable file (a folder, FIFO or device).
+  // that is not a plain readable file (a folder, FIFO or device) and for a
+  // file of more than kMaxReadBytes, refused as soon as it is seen to be.
   std::string ReadWholeFile(std::string_view file_name) const;
   // Replace the file with `content` (written as given: the caller puts the
   // CR LF line ends in). Failure is fatal and leaves the old file untouched;
-  // when no temporary file can be made the report names the folder.
+  // when no temporary file can be made the report names the folder. A name
+  // that is, or links to, something that exists and is no plain file is
+  // "file access error" before anything is written; a link to nothing
+  // creates the file it leads to.
   void ReplaceFile(std::string_view file_name, std::string_view content) const;
 
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
   std::filesystem::path folder_;
+  const FileCalls* calls_;
 };
 
 }  // namespace sv

@@ -101,10 +101,12 @@ void AskTerminationHeight(Machine& machine, RunInputs& inputs) {
                                           [](const Values& v) { return Within(v[0], 0, 999); })[0];
 }
 
-void AskElementLengths(Machine& machine, RunInputs& inputs) {
+void AskElementLengths(Machine& machine, RunInputs& inputs, const RunValues& run_values) {
   Values values = AskUntilAccepted(
-      machine, 11, "Three radiating element lengths (meters), in order", 3, [](const Values& v) {
-        return v[0] > 0 && v[1] > 0 && v[2] > 0 && v[1] >= v[0] && v[2] >= v[1];
+      machine, 11, "Three radiating element lengths (meters), in order", 3, [&run_values](const Values& v) {
+        // The longest leg decides whether the model can compute the phases.
+        return v[0] > 0 && v[1] > 0 && v[2] > 0 && v[1] >= v[0] && v[2] >= v[1] &&
+               LegPhaseComputable(run_values, v[2]);
       });
   for (size_t i = 0; i < 3; ++i) inputs.element_length[i] = values[i];
 }

@@ -18,7 +18,9 @@ void ShowInputResistance(Machine& machine, long double input_resistance_ohm);
 void AskPatternAzimuth(Machine& machine, RunInputs& inputs);
 void AskFeedHeight(Machine& machine, RunInputs& inputs);
 void AskTerminationHeight(Machine& machine, RunInputs& inputs);
-void AskElementLengths(Machine& machine, RunInputs& inputs);
+// Lengths in order, each > 0, the longest with a phase the model computes
+// (LegPhaseComputable, with the wave values of the run).
+void AskElementLengths(Machine& machine, RunInputs& inputs, const RunValues& run_values);
 // Steps 15 and 16: the INFO line, then the take-off prompt; a rejected
 // entry shows the INFO line again above the prompt.
 void AskTakeoff(Machine& machine, RunInputs& inputs, int takeoff_of_max_deg);

@@ -20,7 +20,7 @@ SweepResult AskGeometryAndSweepElevation(Machine& machine, RunInputs& inputs,
   for (;;) {
     AskFeedHeight(machine, inputs);
     AskTerminationHeight(machine, inputs);
-    AskElementLengths(machine, inputs);
+    AskElementLengths(machine, inputs, values);
     ShowComputing(machine);
     if (AllLegsBuildable(inputs, values, constants)) {
       return ElevationSweep(inputs, values, constants, tables);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Scripts as people write them: a last line without its line end, the empty
-# line after the input resistance in the transcript, lengths that overflow
-# the model (Error 6, no file touched), and a terminal on standard output
+# line after the input resistance in the transcript, lengths whose phase
+# the model cannot compute (asked again), and a terminal on standard output
 # with a pipe on standard input (still the transcript, not the terminal
 # machine).
 set -euo pipefail
@@ -35,15 +35,15 @@ grep -qxF '  Take-Off Angle for Azimuth Pattern? 13' transcript.txt || fail "the
 grep -A1 -xF '  Input resistance =  692.148 ohms' transcript.txt | sed -n 2p | grep -qx '' \
   || fail "no empty line after the input resistance"
 
-# Overflowing lengths: Error 6 naming the value, the previous files intact.
-cp SV_ELPAT.DAT el_before.dat
-cp SV_AZPAT.DAT az_before.dat
-for lengths in '1e4933,1e4933,1e4933' '20,30,1e5000'; do
-  run "x28,40,.2\n13,.005\n0\n10\n10\n${lengths}\n13\nn\n" 6
-  grep -qx 'Error 6 (overflow: .* is not a finite number)' errors.txt || fail "report for $lengths: $(cat errors.txt)"
-  cmp -s SV_ELPAT.DAT el_before.dat || fail "SV_ELPAT.DAT changed by $lengths"
-  cmp -s SV_AZPAT.DAT az_before.dat || fail "SV_AZPAT.DAT changed by $lengths"
-  grep -q NaN SV_ELPAT.DAT SV_AZPAT.DAT && fail "NaN written"
+# Lengths whose phase the model cannot compute are refused at their prompt
+# and asked again; the run then goes on with the next answer.
+for lengths in '1e4933,1e4933,1e4933' '20,30,1e5000' '20,30,1e308'; do
+  run "x28,40,.2\n13,.005\n0\n10\n10\n${lengths}\n20,30,40\n${chart_keys}13\n${chart_keys}n\n" 0
+  [ "$(grep -c '^  Three radiating element lengths (meters), in order? ' transcript.txt)" -eq 2 ] \
+    || fail "$lengths not asked again"
+  grep -qxF '  Three radiating element lengths (meters), in order? 20,30,40' transcript.txt \
+    || fail "the lengths after $lengths were not taken"
+  grep -q 'L= 20.0/ 30.0/ 40.0 m' SV_ELPAT.DAT || fail "SV_ELPAT.DAT not of the accepted lengths after $lengths"
 done
 [ "$(ls -A | grep -c '^\.SV_')" -eq 0 ] || fail "temporary files left: $(ls -A)"
 

@@ -19,10 +19,14 @@
 #include "files/files.h"
 #include "console/fd_pair.h"
 #include "machines/test_machine.h"
+#include "support/special_files.h"
 
 namespace sv {
 namespace {
 
+using testing_support::MakeDeviceNode;
+using testing_support::NodeAt;
+using testing_support::NodeIdentity;
 using testing_support::Pipe;
 
 int ErrorOf(const std::function<void()>& action) {
@@ -255,6 +259,281 @@ TEST(WorkingDirectory, FullDiskIsErrorSixtyOneAndKeepsTheOldFile) {
   if (WEXITSTATUS(wait_status) == 99) GTEST_SKIP() << "cannot mount a small file system here";
   EXPECT_EQ(WEXITSTATUS(wait_status), 0) << "error number " << WEXITSTATUS(wait_status)
                                          << " or the old file was lost";
+}
+
+// What stands under a name that is written decides whether it is written:
+// anything that exists and is no plain file, under the name or at the end of
+// its links, is refused before a temporary file is made, and stays as it was
+// (a rename would have put a plain file in its place).
+struct NoPlainFileCase {
+  const char* what;
+  // Makes the thing in `elsewhere` (when the name links to it) or under
+  // `name`; returns the path of the thing itself.
+  std::function<std::filesystem::path(const std::filesystem::path& name, const std::filesystem::path& elsewhere)> make;
+  // The report's tail after "cannot write A.DAT: ", with {} for `elsewhere`.
+  std::string why;
+};
+
+void ExpectRefusedAndUntouched(const NoPlainFileCase& c) {
+  TestMachine test;
+  const std::filesystem::path elsewhere = test.folder() / "kept";
+  std::filesystem::create_directory(elsewhere);
+  const std::filesystem::path name = test.folder() / "A.DAT";
+  const std::filesystem::path thing = c.make(name, elsewhere);
+  const NodeIdentity before = NodeAt(thing);
+  ASSERT_NE(before.type, 0u) << c.what;
+  const NodeIdentity name_before = NodeAt(name);
+  const size_t entries_here = EntriesIn(test.folder());
+  const size_t entries_elsewhere = EntriesIn(elsewhere);
+  std::string why = c.why;
+  if (size_t at = why.find("{}"); at != std::string::npos) why.replace(at, 2, elsewhere.string());
+  try {
+    test.files().ReplaceFile("A.DAT", "new\r\n");
+    ADD_FAILURE() << c.what << ": written";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.ReportText(), "Error 75 (cannot write A.DAT: " + why + ")") << c.what;
+  }
+  EXPECT_EQ(NodeAt(thing), before) << c.what;
+  EXPECT_EQ(NodeAt(name), name_before) << c.what << ": the name itself changed";
+  EXPECT_EQ(EntriesIn(test.folder()), entries_here) << c.what << ": a temporary file beside the name";
+  EXPECT_EQ(EntriesIn(elsewhere), entries_elsewhere) << c.what << ": a temporary file beside the target";
+}
+
+std::filesystem::path Fifo(const std::filesystem::path& path) {
+  EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0) << std::strerror(errno);
+  return path;
+}
+
+TEST(WorkingDirectory, ReplacingAFifoOrFolderIsRefusedAndLeavesItAsItWas) {
+  using std::filesystem::path;
+  const NoPlainFileCase cases[] = {
+      {"a FIFO", [](const path& name, const path&) { return Fifo(name); }, "not a plain file"},
+      {"a folder",
+       [](const path& name, const path&) {
+         std::filesystem::create_directory(name);
+         return name;
+       },
+       "not a plain file"},
+      {"a link to a FIFO",
+       [](const path& name, const path& elsewhere) {
+         std::filesystem::create_symlink("kept/P", name);
+         return Fifo(elsewhere / "P");
+       },
+       "{}/P is not a plain file"},
+      {"a link to a link to a FIFO",
+       [](const path& name, const path& elsewhere) {
+         std::filesystem::create_symlink(elsewhere / "L", name);
+         std::filesystem::create_symlink("P", elsewhere / "L");
+         return Fifo(elsewhere / "P");
+       },
+       "{}/P is not a plain file"},
+      {"a link to a folder",
+       [](const path& name, const path& elsewhere) {
+         std::filesystem::create_symlink(elsewhere, name);
+         return elsewhere;
+       },
+       "{} is not a plain file"},
+  };
+  for (const NoPlainFileCase& c : cases) ExpectRefusedAndUntouched(c);
+}
+
+TEST(WorkingDirectory, ReplacingADeviceNodeIsRefusedAndKeepsItsNumbers) {
+  using std::filesystem::path;
+  {
+    TestMachine probe;
+    const std::string why_not = MakeDeviceNode(probe.folder() / "probe", S_IFCHR, 1, 3);
+    if (!why_not.empty()) GTEST_SKIP() << why_not;
+  }
+  // 1,3 is what /dev/null is; 240-254 are numbers no driver has.
+  auto device = [](mode_t type, unsigned major_number, unsigned minor_number) {
+    return [=](const path& at) {
+      EXPECT_EQ(MakeDeviceNode(at, type, major_number, minor_number), "");
+      return at;
+    };
+  };
+  const NoPlainFileCase cases[] = {
+      {"a character device", [&](const path& name, const path&) { return device(S_IFCHR, 1, 3)(name); },
+       "not a plain file"},
+      {"a block device", [&](const path& name, const path&) { return device(S_IFBLK, 240, 7)(name); },
+       "not a plain file"},
+      {"a link to a character device",
+       [&](const path& name, const path& elsewhere) {
+         std::filesystem::create_symlink(elsewhere / "null", name);
+         return device(S_IFCHR, 1, 3)(elsewhere / "null");
+       },
+       "{}/null is not a plain file"},
+      {"a relative link to a block device",
+       [&](const path& name, const path& elsewhere) {
+         std::filesystem::create_symlink("kept/disk", name);
+         return device(S_IFBLK, 240, 7)(elsewhere / "disk");
+       },
+       "{}/disk is not a plain file"},
+  };
+  for (const NoPlainFileCase& c : cases) ExpectRefusedAndUntouched(c);
+}
+
+// Something else put under the name while the new file is written (here at
+// its fsync) is not replaced either.
+std::filesystem::path fifo_to_make;
+
+int FsyncWhileAFifoTakesTheName(int descriptor) {
+  std::filesystem::remove(fifo_to_make);
+  if (::mkfifo(fifo_to_make.c_str(), 0644) != 0) return -1;
+  return ::fsync(descriptor);
+}
+
+TEST(WorkingDirectory, NameTakenByAFifoDuringTheWriteIsNotReplaced) {
+  TestMachine test;
+  test.files().ReplaceFile("A.DAT", "old\r\n");
+  fifo_to_make = test.folder() / "A.DAT";
+  FileCalls calls;
+  calls.fsync = FsyncWhileAFifoTakesTheName;
+  try {
+    WorkingDirectory(test.folder(), calls).ReplaceFile("A.DAT", "new\r\n");
+    ADD_FAILURE() << "written";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.ReportText(), "Error 75 (cannot write A.DAT: not a plain file)");
+  }
+  EXPECT_EQ(NodeAt(fifo_to_make).type, static_cast<mode_t>(S_IFIFO));
+  EXPECT_EQ(EntriesIn(test.folder()), 1u) << "a temporary file left";
+}
+
+// The largest file read is 16 MiB; one byte more is refused from its size,
+// before any of it is read.
+size_t bytes_read = 0;
+
+ssize_t CountingRead(int descriptor, void* buffer, size_t count) {
+  ssize_t got = ::read(descriptor, buffer, count);
+  if (got > 0) bytes_read += static_cast<size_t>(got);
+  return got;
+}
+
+// A file that grows while it is read, to four times the limit (a bound that
+// keeps a reader without a limit from taking all memory).
+ssize_t GrowingRead(int, void* buffer, size_t count) {
+  if (bytes_read >= size_t{64} << 20) return 0;
+  std::memset(buffer, 'x', count);
+  bytes_read += count;
+  return static_cast<ssize_t>(count);
+}
+
+TEST(WorkingDirectory, ReadingStopsPastSixteenMebibytes) {
+  constexpr off_t kLimit = off_t{16} * 1024 * 1024;
+  FileCalls counting;
+  counting.read = CountingRead;
+  TestMachine test;
+  const WorkingDirectory files(test.folder(), counting);
+  for (off_t size : {kLimit - 1, kLimit, kLimit + 1, off_t{200} << 20}) {
+    const std::filesystem::path path = test.folder() / "GRAFIX7.DAT";
+    { std::ofstream(path) << "x"; }
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(size));  // sparse: no disk used
+    bytes_read = 0;
+    if (size <= kLimit) {
+      EXPECT_EQ(files.ReadWholeFile("GRAFIX7.DAT").size(), static_cast<size_t>(size));
+      EXPECT_EQ(bytes_read, static_cast<size_t>(size));
+      continue;
+    }
+    try {
+      files.ReadWholeFile("GRAFIX7.DAT");
+      ADD_FAILURE() << size << " bytes read";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.ReportText(), "Error 75 (cannot read GRAFIX7.DAT: larger than 16 MiB)") << size;
+    }
+    EXPECT_EQ(bytes_read, 0u) << "read before the size was looked at";
+  }
+
+  // One that grows while it is read stops once past the limit.
+  FileCalls growing;
+  growing.read = GrowingRead;
+  test.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
+  bytes_read = 0;
+  try {
+    WorkingDirectory(test.folder(), growing).ReadWholeFile("HDWRE.CFG");
+    ADD_FAILURE() << "a growing file read to its end";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.ReportText(), "Error 75 (cannot read HDWRE.CFG: larger than 16 MiB)");
+  }
+  EXPECT_GT(bytes_read, static_cast<size_t>(kLimit));
+  EXPECT_LE(bytes_read, static_cast<size_t>(kLimit) + 65536);
+}
+
+// A replacement fails at each of its calls as a failing disk would make it:
+// the report names the file and the system's reason, the old file is kept
+// byte for byte and no temporary file is left.
+template <int kError>
+ssize_t FailingWrite(int, const void*, size_t) {
+  errno = kError;
+  return -1;
+}
+// Half of what was asked, then the failure.
+ssize_t ShortThenFailingWrite(int descriptor, const void* buffer, size_t count) {
+  static bool wrote = false;
+  wrote = !wrote;
+  if (!wrote) {
+    errno = EIO;
+    return -1;
+  }
+  return ::write(descriptor, buffer, count / 2);
+}
+int FailingFchmod(int, mode_t) {
+  errno = EPERM;
+  return -1;
+}
+template <int kError>
+int FailingFsync(int) {
+  errno = kError;
+  return -1;
+}
+int FailingClose(int descriptor) {
+  ::close(descriptor);
+  errno = EIO;
+  return -1;
+}
+int FailingRename(const char*, const char*) {
+  errno = EXDEV;
+  return -1;
+}
+
+TEST(WorkingDirectory, FailureAtEachStepOfAReplacementKeepsTheOldFile) {
+  struct Case {
+    const char* step;
+    void (*fault)(FileCalls&);
+    const char* report;
+  };
+  const Case cases[] = {
+      {"write: EIO", [](FileCalls& calls) { calls.write = FailingWrite<EIO>; },
+       "Error 75 (cannot write A.DAT: Input/output error)"},
+      {"write: ENOSPC", [](FileCalls& calls) { calls.write = FailingWrite<ENOSPC>; },
+       "Error 61 (cannot write A.DAT: No space left on device)"},
+      {"write: half, then EIO", [](FileCalls& calls) { calls.write = ShortThenFailingWrite; },
+       "Error 75 (cannot write A.DAT: Input/output error)"},
+      {"fchmod: EPERM", [](FileCalls& calls) { calls.fchmod = FailingFchmod; },
+       "Error 70 (cannot write A.DAT: Operation not permitted)"},
+      {"fsync: EIO", [](FileCalls& calls) { calls.fsync = FailingFsync<EIO>; },
+       "Error 75 (cannot write A.DAT: Input/output error)"},
+      {"fsync: ENOSPC", [](FileCalls& calls) { calls.fsync = FailingFsync<ENOSPC>; },
+       "Error 61 (cannot write A.DAT: No space left on device)"},
+      {"close: EIO", [](FileCalls& calls) { calls.close = FailingClose; },
+       "Error 75 (cannot write A.DAT: Input/output error)"},
+      {"rename: EXDEV", [](FileCalls& calls) { calls.rename = FailingRename; },
+       "Error 75 (cannot write A.DAT: Invalid cross-device link)"},
+  };
+  const std::string old_content("old\r\n\0\x1a", 7);
+  for (const Case& c : cases) {
+    TestMachine test;
+    test.files().ReplaceFile("A.DAT", old_content);
+    FileCalls calls;
+    c.fault(calls);
+    try {
+      WorkingDirectory(test.folder(), calls).ReplaceFile("A.DAT", std::string(100000, 'n'));
+      ADD_FAILURE() << c.step << ": no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.ReportText(), c.report) << c.step;
+    }
+    const std::string kept = test.files().ReadWholeFile("A.DAT");
+    EXPECT_TRUE(kept == old_content) << c.step << ": the file now holds " << kept.size() << " bytes";
+    EXPECT_EQ(EntriesIn(test.folder()), 1u) << c.step << ": a temporary file left";
+  }
 }
 
 TEST(WorkingDirectory, WriteErrorNumbers) {

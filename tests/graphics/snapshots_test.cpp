@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "console/fatal_error.h"
 #include "graphics/chart_fixture.h"
 #include "graphics/png_decode.h"
+#include "support/special_files.h"
 
 namespace sv {
 namespace {
@@ -124,6 +126,53 @@ TEST_F(Snapshots, FailedWriteNamesTheFolderAndKeepsTheNumber) {
   }
   fs::create_directories(inner);
   EXPECT_EQ(writer.Write(chart_), "veemodel-01.png");
+}
+
+// A snapshot's name under which a FIFO or a device stands, itself or at the
+// end of a link, is refused naming the folder and the file; the thing stays.
+TEST_F(Snapshots, NameThatIsNoPlainFileIsRefusedAndLeftAsItWas) {
+  using testing_support::NodeAt;
+  struct Case {
+    const char* what;
+    mode_t type;  // S_IFIFO, or the device's type
+    bool through_link;
+  };
+  const fs::path kept = folder_ / "kept";
+  fs::create_directory(kept);
+  const std::string device_refused = testing_support::MakeDeviceNode(kept / "probe", S_IFCHR, 1, 3);
+  fs::remove(kept / "probe");
+  for (Case c : {Case{"a FIFO", S_IFIFO, false}, Case{"a link to a FIFO", S_IFIFO, true},
+                 Case{"a character device", S_IFCHR, false}, Case{"a link to a block device", S_IFBLK, true}}) {
+    if (c.type != S_IFIFO && !device_refused.empty()) {
+      std::cout << c.what << " not tried: " << device_refused << "\n";
+      continue;
+    }
+    const fs::path name = folder_ / "veemodel-01.png";
+    const fs::path thing = c.through_link ? kept / "thing" : name;
+    if (c.type == S_IFIFO) {
+      ASSERT_EQ(::mkfifo(thing.c_str(), 0644), 0) << c.what;
+    } else {
+      ASSERT_EQ(testing_support::MakeDeviceNode(thing, c.type, 240, 9), "") << c.what;
+    }
+    if (c.through_link) fs::create_symlink(thing, name);
+    const testing_support::NodeIdentity before = NodeAt(thing);
+    SnapshotWriter writer("veemodel", folder_.string());
+    try {
+      writer.Write(chart_);
+      ADD_FAILURE() << c.what << ": written";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.error_number(), kPathFileAccessError) << c.what;
+      const std::string why = c.through_link ? thing.string() + " is not a plain file" : "not a plain file";
+      EXPECT_EQ(error.what_failed(),
+                "SLOPINGVEE_SNAPSHOTS folder " + folder_.string() + ": cannot write veemodel-01.png: " + why)
+          << c.what;
+    }
+    EXPECT_EQ(NodeAt(thing), before) << c.what;
+    EXPECT_EQ(FileNames(), (std::vector<std::string>{"kept", "veemodel-01.png"})) << c.what;
+    fs::remove(name);
+    fs::remove(thing);
+  }
+  if (!device_refused.empty()) GTEST_SKIP() << "FIFOs tried; devices not: " << device_refused;
 }
 
 TEST_F(Snapshots, TextModeIsNoChart) {

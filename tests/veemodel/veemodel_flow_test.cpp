@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -142,7 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{"LengthsNotInOrder", kToLengths, "10,9,12", false, 11, kLengthsPrompt},
         BoundCase{"LengthsThirdShorter", kToLengths, "10,12,11", false, 11, kLengthsPrompt},
         BoundCase{"LengthZero", kToLengths, "0,9,12", false, 11, kLengthsPrompt},
-        BoundCase{"LengthsMissing", kToLengths, "10,20", false, 11, kLengthsPrompt}),
+        BoundCase{"LengthsMissing", kToLengths, "10,20", false, 11, kLengthsPrompt},
+        // Lengths whose phase the model cannot compute: clamped to the
+        // largest long double, far beyond a double, beyond 1e12 rad.
+        BoundCase{"LengthsLargestLongDouble", kToLengths, "1e4933,1e4933,1e4933", false, 11, kLengthsPrompt},
+        BoundCase{"LengthBeyondADouble", kToLengths, "20,30,1e5000", false, 11, kLengthsPrompt},
+        BoundCase{"Length1e308", kToLengths, "20,30,1e308", false, 11, kLengthsPrompt}),
     [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
 TEST(VeemodelDialogue, EqualLengthsStartTheElevationSweep) {
@@ -386,20 +394,39 @@ TEST(VeemodelRun, EachRejectedEntryBeepsAndWaitsExactlyEightTicks) {
   EXPECT_EQ(test.ticks(), start + 3 * 8);
 }
 
-// Lengths beyond the model's range make undefined gains: one fatal
-// overflow, and the files of the previous run stay as they were.
-TEST(VeemodelRun, OverflowingLengthsEndTheRunWithoutWritingAFile) {
-  for (const char* lengths : {"1e4933,1e4933,1e4933", "20,30,1e5000"}) {
-    VeemodelMachine test;
-    test.files().ReplaceFile("SV_ELPAT.DAT", "previous el\r\n");
-    test.files().ReplaceFile("SV_AZPAT.DAT", "previous az\r\n");
-    test.Type("x28,40,.2\n13,.005\n0\n10\n10\n" + std::string(lengths) + "\n13\nn\n");
-    std::optional<FatalError> error = test.Run(RunVeemodel);
-    ASSERT_TRUE(error.has_value()) << lengths;
-    EXPECT_EQ(error->error_number(), kOverflow) << lengths;
-    EXPECT_NE(error->what_failed().find("is not a finite number"), std::string::npos) << error->what_failed();
-    EXPECT_EQ(test.files().ReadWholeFile("SV_ELPAT.DAT"), "previous el\r\n");
-    EXPECT_EQ(test.files().ReadWholeFile("SV_AZPAT.DAT"), "previous az\r\n");
+// The longest leg's phase k L may reach 1e12 rad and no further, with k =
+// 2 pi / wavelength and the wavelength 299.8 / f, 299.8 in single precision.
+// Lengths a relative 1e-15 either side of that bound, at the lowest, a
+// middle and the highest frequency.
+std::string LengthText(long double length_m) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.21Lg", length_m);
+  return text;
+}
+
+TEST(VeemodelDialogue, LongestLegPhaseOfAtMostTenToTheTwelveRadians) {
+  const long double pi = 4 * atanl(1.0L);
+  for (const char* frequency : {".001", "14", "9999"}) {
+    const long double wavelength_m = static_cast<long double>(299.8f) / std::strtold(frequency, nullptr);
+    const long double bound_m = 1e12L * wavelength_m / (2 * pi);
+    const std::string keys = "x" + std::string(frequency) + ",40,.2\n13,.005\n0\n10\n10\n20,30,";
+    {
+      VeemodelMachine test;
+      test.files().ReplaceFile("SV_ELPAT.DAT", "previous el\r\n");
+      test.Type(keys + LengthText(bound_m * (1 + 1e-15L)) + "\n");
+      EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+      EXPECT_EQ(test.beep_count(), 1) << frequency << " MHz";
+      EXPECT_EQ(test.NonEmptyRows(), Rows{"11:" + Trimmed(kLengthsPrompt)}) << frequency << " MHz";
+      EXPECT_EQ(test.files().ReadWholeFile("SV_ELPAT.DAT"), "previous el\r\n");
+    }
+    {
+      VeemodelMachine test;
+      test.Type(keys + LengthText(bound_m * (1 - 1e-15L)) + "\n");
+      EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
+      EXPECT_EQ(test.beep_count(), 0) << frequency << " MHz";
+      // The sweep ran: every gain was finite, or no file would be written.
+      EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT")) << frequency << " MHz";
+    }
   }
 }
 
