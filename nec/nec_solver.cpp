@@ -245,13 +245,13 @@ GroundFaultCheck CheckNecSolverForGroundFault(const NecSolver& solver) {
 void RefuseNecSolverWithGroundFault(const NecSolver& solver) {
   const GroundFaultCheck check = CheckNecSolverForGroundFault(solver);
   if (check.sound) return;
-  Fail(kDeviceIoError,
-       "the NEC-2 solver " + solver.executable.string() + " has the ground-wave fault of nec2c 1.3: " +
-           "its ground-fault deck gives " + ImpedanceText(check.feed_resistance_ohm, check.feed_reactance_ohm) +
-           " ohms, not " + ImpedanceText(kGroundFaultDeckResistanceOhm, kGroundFaultDeckReactanceOhm) +
-           " (fbar in somnec.c lacks the return after its series expansion); its answers are not used. " +
-           "Build the suite's fixed solver: " + std::string(kNecInstallHint) + " (" + std::string(kNecInstallWhere) +
-           "); see docs/nec2c-fault.md");
+  Fail(kDeviceIoError, "the NEC-2 solver " + solver.executable.string() +
+                           " has the ground-wave fault of nec2c 1.3 (fbar in somnec.c lacks a return after its " +
+                           "series expansion): its check deck gives " +
+                           ImpedanceText(check.feed_resistance_ohm, check.feed_reactance_ohm) + " ohms, not " +
+                           ImpedanceText(kGroundFaultDeckResistanceOhm, kGroundFaultDeckReactanceOhm) +
+                           "; build the suite's fixed solver: " + std::string(kNecInstallHint) +
+                           " (see docs/nec2c-fault.md)");
 }
 
 std::string SolveNecDeck(const NecSolver& solver, const WorkingDirectory& files, std::string_view deck_name,
