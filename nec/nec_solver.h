@@ -25,8 +25,7 @@ inline constexpr std::string_view kNecSolverName = "nec2c";
 inline constexpr std::string_view kSuiteNecSolverFolder = "libexec/slopingvee";
 // How to get the suite's solver, for the reports of a missing or faulty one.
 inline constexpr std::string_view kNecInstallHint = "make && make install";
-inline constexpr std::string_view kNecInstallWhere =
-    "in the suite's checkout; make needs dpkg-dev and access to Debian's sources";
+inline constexpr std::string_view kNecInstallWhere = "in the suite's checkout; needs dpkg-dev and Debian's sources";
 
 // The ground-fault deck: a horizontal centre-fed wire and a floating vertical
 // wire 40 m (about a wavelength) away over sea water (GN 2). A sound solver

@@ -59,11 +59,11 @@ void ShowDesign(Machine& machine, const PatternDesign& design) {
 [[noreturn]] void ReportMissingSolver(Machine& machine) {
   const std::string suite_solver = "../" + std::string(kSuiteNecSolverFolder) + "/" + std::string(kNecSolverName);
   PrintAt(machine, kTableRow, kColumn, "The NEC-2 solver is missing: no " + suite_solver + " beside veecheck,");
-  PrintAt(machine, kTableRow + 1, kColumn, "no nec2c on PATH. The decks " + NecDeckFileName(1) + " .. " +
-                                               NecDeckFileName(3) + " are written; to check them,");
-  PrintAt(machine, kTableRow + 2, kColumn, "build the suite's solver (Debian's nec2c with the ground fix):");
+  PrintAt(machine, kTableRow + 1, kColumn, "and no nec2c on PATH. The decks " + NecDeckFileName(1) + " .. " +
+                                               NecDeckFileName(3) + " are written;");
+  PrintAt(machine, kTableRow + 2, kColumn, "to check them, build the suite's solver (Debian's nec2c with a fix):");
   PrintAt(machine, kTableRow + 4, kColumn + 4, kNecInstallHint);
-  PrintAt(machine, kTableRow + 6, kColumn, std::string(kNecInstallWhere) + ",");
+  PrintAt(machine, kTableRow + 6, kColumn, "(" + std::string(kNecInstallWhere) + "),");
   PrintAt(machine, kTableRow + 7, kColumn, "and run veecheck again.");
   Fail(kFileNotFound, "no NEC-2 solver (neither " + suite_solver + " nor nec2c on PATH); decks written; build it with: " +
                           std::string(kNecInstallHint) + " (" + std::string(kNecInstallWhere) + ")");
