@@ -29,9 +29,9 @@ inline constexpr std::string_view kNecInstallWhere = "in the suite's checkout; n
 
 // The ground-fault deck: a horizontal centre-fed wire and a floating vertical
 // wire 40 m (about a wavelength) away over sea water (GN 2). A sound solver
-// gives 90.4 +j75.8 ohms at the feed; nec2c 1.3 without the fbar fix gives
-// -119.1 +j175.5. The same deck is tools/nec2c/fault-check.nec, with which
-// the build checks the solver it makes.
+// gives 90.4 +j75.8 ohms at the feed; Debian's nec2c 1.3-4, without the fbar
+// fix, gives -119.05 +j175.49. The same deck is tools/nec2c/fault-check.nec,
+// with which the build checks the solver it makes.
 inline constexpr std::string_view kGroundFaultDeck =
     "CM ground-fault check: a horizontal wire and a floating vertical wire 40 m away, 7.2 MHz, GN 2\n"
     "CE\n"

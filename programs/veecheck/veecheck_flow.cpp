@@ -112,7 +112,8 @@ std::vector<std::string> ComparisonTableRows(const std::array<LengthCheck, 3>& c
 
 void RunVeecheck(Machine& machine) {
   const std::optional<NecSolver> solver = FindNecSolver();
-  // A solver with the ground fault gives wrong answers over real ground.
+  // A solver with the ground fault gives wrong answers over real ground: it
+  // is refused at once, before the design is read.
   if (solver) RefuseNecSolverWithGroundFault(*solver);
   RunVeecheckWith(machine, solver);
 }
