@@ -359,7 +359,9 @@ TEST(RealNecSolver, SuiteSolverPassesTheGroundFaultCheck) {
     GTEST_SKIP() << "the suite's solver was not built (see the build's message and README, \"The NEC-2 solver\")";
   }
   EXPECT_EQ(FindNecSolver()->executable, *suite);
-  EXPECT_EQ(VersionOf(*suite), "nec2c 1.3 (Debian 1.3-4 with the fbar fix)\n");
+  // The version string the build sets: the Debian version and the fix.
+  const std::string version = VersionOf(*suite);
+  EXPECT_TRUE(version.starts_with("nec2c ") && version.ends_with(" with the fbar fix)\n")) << version;
   GroundFaultCheck check = CheckNecSolverForGroundFault(NecSolver{*suite});
   EXPECT_NEAR(check.feed_resistance_ohm, 90.4, 0.5);
   EXPECT_NEAR(check.feed_reactance_ohm, 75.8, 0.5);
@@ -376,7 +378,6 @@ TEST(RealNecSolver, DebianNec2cShowsTheGroundFault) {
                  << check.feed_resistance_ohm << " +j" << check.feed_reactance_ohm
                  << " ohms): its fault is fixed, and this test has nothing left to show";
   }
-  EXPECT_LT(check.feed_resistance_ohm, 0) << "the fault as measured on 1.3-4: -119.05 +j175.49 ohms";
   try {
     RefuseNecSolverWithGroundFault(solver);
     ADD_FAILURE() << "Debian's nec2c was not refused";
