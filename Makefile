@@ -8,16 +8,22 @@
 #                        whole-process comparison with nec2c
 #   make fuzz            build the libFuzzer targets with clang and run each for FUZZ_SECONDS
 #   make install PREFIX=/usr/local
+# Every build tree also gets the suite's NEC-2 solver, libexec/slopingvee/nec2c
+# (Debian's nec2c source with the fbar fix), fetched once into .cache/nec2c.
 PROGRAM ?= veemodel
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 30
 FUZZ_TEST_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev libchafa-dev libglib2.0-dev
+# dpkg-dev, patch and make build the suite's NEC-2 solver from Debian's
+# nec2c source (apt-get source; tools/nec2c/build-solver).
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev libchafa-dev libglib2.0-dev \
+  dpkg-dev patch make
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
+# Debian's nec2c: the tests show that veecheck refuses it for its ground fault.
 TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time
-BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev nec2c time
+BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev time
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The fuzz build: clang, every library with libFuzzer's coverage hooks and the sanitizers.

@@ -11,7 +11,9 @@
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 runs=${2:-11}
-command -v nec2c >/dev/null || { echo "nec2c is not installed (sudo apt-get install nec2c)" >&2; exit 1; }
+# The solver veecheck runs: the suite's own, beside the programs.
+nec2c=$bin/../libexec/slopingvee/nec2c
+[ -x "$nec2c" ] || { echo "the suite's solver $nec2c was not built (see README, \"The NEC-2 solver\")" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "GNU time is not installed (sudo apt-get install time)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,7 +35,7 @@ veemodel_run() {
   cd ..
 }
 nec2c_prepare() { rm -f nec.out; }
-nec2c_run() { "$@" nec2c -i SV_NEC3.NEC -o nec.out; }
+nec2c_run() { "$@" "$nec2c" -i SV_NEC3.NEC -o nec.out; }
 
 veemodel_prepare
 veemodel_run 2> veemodel-errors.txt || { echo "the scripted veemodel run failed: $(cat veemodel-errors.txt)" >&2; exit 1; }
@@ -99,7 +101,7 @@ peak["apexopt then grafix7"]=$(printf '1\r\n0,998.9\r\n7,14,31\r\nq' | peak_kib 
 peak[infoscrn]=$(printf '' | peak_kib "$bin/infoscrn")
 # veecheck's figure is the largest of itself and its nec2c children.
 peak["veecheck (and its nec2c runs)"]=$(printf 'xq' | peak_kib "$bin/veecheck")
-peak["nec2c, SV_NEC3.NEC"]=$(peak_kib "$(command -v nec2c)" -i SV_NEC3.NEC -o nec.out)
+peak["nec2c, SV_NEC3.NEC"]=$(peak_kib "$nec2c" -i SV_NEC3.NEC -o nec.out)
 
 echo "Peak resident memory (target <= 16 MiB for the suite's programs):"
 echo

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -16,6 +18,7 @@
 
 #include "console/fatal_error.h"
 #include "console/number_text.h"
+#include "nec/nec_report.h"
 
 namespace sv {
 namespace {
@@ -120,6 +123,42 @@ std::optional<int> WaitWithLimit(pid_t child, std::chrono::milliseconds time_lim
   }
 }
 
+// The check's deck and report, in a folder of their own.
+constexpr std::string_view kCheckDeckName = "FAULTCHK.NEC";
+constexpr std::string_view kCheckReportName = "FAULTCHK.OUT";
+
+// A temporary folder, removed with everything in it when it goes out of scope.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string base = tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp";
+    std::string name = (std::filesystem::path(base) / "slopingvee-nec2c-check-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) {
+      Fail(WriteErrorNumber(errno), "cannot make a temporary folder in " + base + " to check nec2c: " +
+                                        std::strerror(errno));
+    }
+    path_ = name;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ImpedanceText(double resistance_ohm, double reactance_ohm) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.1f %sj%.1f", resistance_ohm, reactance_ohm < 0 ? "-" : "+",
+                std::abs(reactance_ohm));
+  return text;
+}
+
 std::string Seconds(std::chrono::milliseconds duration) {
   std::string text = FormatFree(static_cast<long double>(duration.count()) / 1000, kSingleDigits);
   if (!text.empty() && text.front() == ' ') text.erase(0, 1);
@@ -146,11 +185,73 @@ std::optional<std::filesystem::path> FindOnSearchPath(std::string_view program_n
   return std::nullopt;
 }
 
+std::optional<std::filesystem::path> SuiteNecSolverFor(const std::filesystem::path& programs_folder) {
+  if (programs_folder.empty()) return std::nullopt;
+  std::filesystem::path candidate =
+      programs_folder.parent_path() / std::string(kSuiteNecSolverFolder) / std::string(kNecSolverName);
+  std::error_code error;
+  if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
+    return candidate;
+  }
+  return std::nullopt;
+}
+
+std::optional<NecSolver> FindNecSolverFrom(const std::optional<std::filesystem::path>& programs_folder,
+                                           std::string_view search_path) {
+  if (programs_folder) {
+    if (std::optional<std::filesystem::path> suite = SuiteNecSolverFor(*programs_folder)) return NecSolver{*suite};
+  }
+  if (std::optional<std::filesystem::path> on_path = FindOnSearchPath(kNecSolverName, search_path)) {
+    return NecSolver{*on_path};
+  }
+  return std::nullopt;
+}
+
 std::optional<NecSolver> FindNecSolver() {
+  std::optional<std::filesystem::path> programs_folder;
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) programs_folder = self.parent_path();
   const char* path = std::getenv("PATH");
-  std::optional<std::filesystem::path> executable = FindOnSearchPath(kNecSolverName, path ? path : "");
-  if (!executable) return std::nullopt;
-  return NecSolver{*executable};
+  return FindNecSolverFrom(programs_folder, path ? path : "");
+}
+
+bool GroundFaultDeckAnswerIsSound(double resistance_ohm, double reactance_ohm) {
+  // Written so that a NaN is never sound.
+  return std::abs(resistance_ohm - kGroundFaultDeckResistanceOhm) <= kGroundFaultToleranceOhm &&
+         std::abs(reactance_ohm - kGroundFaultDeckReactanceOhm) <= kGroundFaultToleranceOhm;
+}
+
+GroundFaultCheck CheckNecSolverForGroundFault(const NecSolver& solver) {
+  TemporaryFolder folder;
+  WorkingDirectory files(folder.path());
+  const std::string what = "checking the NEC-2 solver " + solver.executable.string() + " with its ground-fault deck: ";
+  NecReport report;
+  try {
+    files.ReplaceFile(kCheckDeckName, kGroundFaultDeck);
+    report = ReadNecReport(SolveNecDeck(solver, files, kCheckDeckName, kCheckReportName), kCheckReportName);
+  } catch (const FatalError& error) {
+    // A report that cannot be read is the solver's failure, not the user's input.
+    const bool unreadable_report = error.error_number() == kInputPastEnd || error.error_number() == kIllegalFunctionCall;
+    Fail(unreadable_report ? kDeviceIoError : error.error_number(), what + error.what_failed());
+  }
+  GroundFaultCheck check;
+  check.feed_resistance_ohm = report.feed_resistance_ohm;
+  check.feed_reactance_ohm = report.feed_reactance_ohm;
+  check.sound = GroundFaultDeckAnswerIsSound(check.feed_resistance_ohm, check.feed_reactance_ohm);
+  return check;
+}
+
+void RefuseNecSolverWithGroundFault(const NecSolver& solver) {
+  const GroundFaultCheck check = CheckNecSolverForGroundFault(solver);
+  if (check.sound) return;
+  Fail(kDeviceIoError, "the NEC-2 solver " + solver.executable.string() +
+                           " has the ground-wave fault of nec2c 1.3 (fbar in somnec.c lacks a return after its " +
+                           "series expansion): its check deck gives " +
+                           ImpedanceText(check.feed_resistance_ohm, check.feed_reactance_ohm) + " ohms, not " +
+                           ImpedanceText(kGroundFaultDeckResistanceOhm, kGroundFaultDeckReactanceOhm) +
+                           "; build the suite's fixed solver: " + std::string(kNecInstallHint) +
+                           " (see docs/nec2c-fault.md)");
 }
 
 std::string SolveNecDeck(const NecSolver& solver, const WorkingDirectory& files, std::string_view deck_name,

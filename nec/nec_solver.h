@@ -1,9 +1,13 @@
 #pragma once
 // Running the NEC-2 solver nec2c on one deck of the working folder. The
-// solver is found on PATH, started with execv and a fixed argument list (no
-// shell), with standard input and output on /dev/null; its report goes into
-// memory and from there, whole, into the report file, so that a solver that
-// fails or is stopped leaves no partial file behind.
+// suite's own solver (Debian's nec2c built with the fbar fix, see
+// tools/nec2c/) stands in libexec/slopingvee beside the programs' folder and
+// is preferred; nec2c on PATH is the fallback. Whichever is found is first
+// tested with the ground-fault deck, and one that shows the fault is refused.
+// The solver is started with execv and a fixed argument list (no shell),
+// with standard input and output on /dev/null; its report goes into memory
+// and from there, whole, into the report file, so that a solver that fails
+// or is stopped leaves no partial file behind.
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -15,7 +19,35 @@
 namespace sv {
 
 inline constexpr std::string_view kNecSolverName = "nec2c";
-inline constexpr std::string_view kNecInstallHint = "sudo apt-get install nec2c";
+// Where the suite's solver stands, relative to the parent of the folder that
+// holds the programs (build/bin -> build/libexec/slopingvee/nec2c, and so
+// PREFIX/libexec/slopingvee/nec2c after make install).
+inline constexpr std::string_view kSuiteNecSolverFolder = "libexec/slopingvee";
+// How to get the suite's solver, for the reports of a missing or faulty one.
+inline constexpr std::string_view kNecInstallHint = "make && make install";
+inline constexpr std::string_view kNecInstallWhere = "in the suite's checkout; needs dpkg-dev and Debian's sources";
+
+// The ground-fault deck: a horizontal centre-fed wire and a floating vertical
+// wire 40 m (about a wavelength) away over sea water (GN 2). A sound solver
+// gives 90.4 +j75.8 ohms at the feed; Debian's nec2c 1.3-4, without the fbar
+// fix, gives -119.05 +j175.49. The same deck is tools/nec2c/fault-check.nec,
+// with which the build checks the solver it makes.
+inline constexpr std::string_view kGroundFaultDeck =
+    "CM ground-fault check: a horizontal wire and a floating vertical wire 40 m away, 7.2 MHz, GN 2\n"
+    "CE\n"
+    "GW 1 11 -10.4 0 10 10.4 0 10 .001\n"
+    "GW 2 5 40 0 0.3 40 0 10 .001\n"
+    "GE 0\n"
+    "GN 2 0 0 0 81 5\n"
+    "EX 0 1 6 0 1 0\n"
+    "FR 0 1 0 0 7.2 0\n"
+    "RP 0 1 1 1000 0 0 1 0\n"
+    "EN\n";
+inline constexpr double kGroundFaultDeckResistanceOhm = 90.4;
+inline constexpr double kGroundFaultDeckReactanceOhm = 75.8;
+// How far a sound solver's answer may lie from the values above (each of R
+// and X); the fault moves R by more than 200 ohms.
+inline constexpr double kGroundFaultToleranceOhm = 0.5;
 
 struct NecSolver {
   std::filesystem::path executable;
@@ -28,8 +60,40 @@ struct NecSolver {
 // are passed over: the working folder is never searched.
 std::optional<std::filesystem::path> FindOnSearchPath(std::string_view program_name, std::string_view search_path);
 
-// nec2c on this process's PATH, if there is one.
+// The suite's solver for programs in `programs_folder`:
+// programs_folder/../libexec/slopingvee/nec2c, when that is an executable
+// regular file.
+std::optional<std::filesystem::path> SuiteNecSolverFor(const std::filesystem::path& programs_folder);
+
+// The suite's solver beside `programs_folder` (when known) first, then nec2c
+// in the absolute folders of `search_path`.
+std::optional<NecSolver> FindNecSolverFrom(const std::optional<std::filesystem::path>& programs_folder,
+                                           std::string_view search_path);
+
+// The same for this process: the folder of its own executable
+// (/proc/self/exe) and its PATH.
 std::optional<NecSolver> FindNecSolver();
+
+// Whether a feed impedance of the ground-fault deck is a sound solver's.
+bool GroundFaultDeckAnswerIsSound(double resistance_ohm, double reactance_ohm);
+
+struct GroundFaultCheck {
+  double feed_resistance_ohm = 0;
+  double feed_reactance_ohm = 0;
+  bool sound = false;
+};
+
+// Solves the ground-fault deck with `solver` in a temporary folder of its own
+// (under TMPDIR, else /tmp; removed afterwards, whatever happens) and judges
+// the answer. A solve that fails is fatal as in SolveNecDeck, and a report
+// without a feed impedance is the fatal "device I/O error" (57); both say
+// that the solver's check failed.
+GroundFaultCheck CheckNecSolverForGroundFault(const NecSolver& solver);
+
+// The check above; a solver that shows the fault is refused with the fatal
+// "device I/O error" (57), naming the solver, its answer, the fault and the
+// fix. Run before any solve whose answer is shown.
+void RefuseNecSolverWithGroundFault(const NecSolver& solver);
 
 // Runs the solver on `deck_name` in `files` (nec2c -i deck -o report, in
 // that folder) and returns the report text after writing it to

@@ -57,12 +57,16 @@ void ShowDesign(Machine& machine, const PatternDesign& design) {
 }
 
 [[noreturn]] void ReportMissingSolver(Machine& machine) {
-  PrintAt(machine, kTableRow, kColumn, "nec2c, the NEC-2 solver, is not on PATH.");
-  PrintAt(machine, kTableRow + 1, kColumn, "The decks " + NecDeckFileName(1) + " .. " + NecDeckFileName(3) +
-                                               " are written; to check them, install it:");
-  PrintAt(machine, kTableRow + 3, kColumn + 4, kNecInstallHint);
-  PrintAt(machine, kTableRow + 5, kColumn, "and run veecheck again.");
-  Fail(kFileNotFound, "nec2c not found on PATH; decks written; install it with: " + std::string(kNecInstallHint));
+  const std::string suite_solver = "../" + std::string(kSuiteNecSolverFolder) + "/" + std::string(kNecSolverName);
+  PrintAt(machine, kTableRow, kColumn, "The NEC-2 solver is missing: no " + suite_solver + " beside veecheck,");
+  PrintAt(machine, kTableRow + 1, kColumn, "and no nec2c on PATH. The decks " + NecDeckFileName(1) + " .. " +
+                                               NecDeckFileName(3) + " are written;");
+  PrintAt(machine, kTableRow + 2, kColumn, "to check them, build the suite's solver (Debian's nec2c with a fix):");
+  PrintAt(machine, kTableRow + 4, kColumn + 4, kNecInstallHint);
+  PrintAt(machine, kTableRow + 6, kColumn, "(" + std::string(kNecInstallWhere) + "),");
+  PrintAt(machine, kTableRow + 7, kColumn, "and run veecheck again.");
+  Fail(kFileNotFound, "no NEC-2 solver (neither " + suite_solver + " nor nec2c on PATH); decks written; build it with: " +
+                          std::string(kNecInstallHint) + " (" + std::string(kNecInstallWhere) + ")");
 }
 
 void ShowTable(Machine& machine, const std::array<LengthCheck, 3>& checks) {
@@ -106,7 +110,13 @@ std::vector<std::string> ComparisonTableRows(const std::array<LengthCheck, 3>& c
   return rows;
 }
 
-void RunVeecheck(Machine& machine) { RunVeecheckWith(machine, FindNecSolver()); }
+void RunVeecheck(Machine& machine) {
+  const std::optional<NecSolver> solver = FindNecSolver();
+  // A solver with the ground fault gives wrong answers over real ground: it
+  // is refused at once, before the design is read.
+  if (solver) RefuseNecSolverWithGroundFault(*solver);
+  RunVeecheckWith(machine, solver);
+}
 
 void RunVeecheckWith(Machine& machine, const std::optional<NecSolver>& solver) {
   const PatternDesign design =

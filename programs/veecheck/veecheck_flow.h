@@ -32,11 +32,12 @@ std::array<LengthCheck, 3> SolveAndCompare(const WorkingDirectory& files, const 
 // characters each.
 std::vector<std::string> ComparisonTableRows(const std::array<LengthCheck, 3>& checks);
 
-// Runs with nec2c from PATH.
+// Runs with the solver FindNecSolver finds, after refusing one that shows
+// the ground fault (RefuseNecSolverWithGroundFault: fatal error 57).
 void RunVeecheck(Machine& machine);
 // Runs with the given solver. Without one the decks are written, the screen
-// says how to install nec2c, and the run ends with the fatal "file not
-// found" (53) so that a script sees that nothing was checked.
+// says how to build the suite's solver, and the run ends with the fatal
+// "file not found" (53) so that a script sees that nothing was checked.
 void RunVeecheckWith(Machine& machine, const std::optional<NecSolver>& solver);
 
 }  // namespace sv

@@ -125,7 +125,7 @@ expect_full_disk rinfreq '0.2\n30,60,90\n3,30\nq' "$work/apexopt-old" "$work/rin
 
 # veecheck on the worked example over the decks, reports and chart of the
 # 14 MHz design: the decks, then one report per solve, then the chart.
-if command -v nec2c >/dev/null; then
+if [ -x "$bin/../libexec/slopingvee/nec2c" ]; then
   reference "$work/veecheck-old" veecheck 'xq' "$work/HDWRE.CFG" "$work/veemodel-old/SV_ELPAT.DAT"
   reference "$work/veecheck-new" veecheck 'xq' "$work/HDWRE.CFG" "$work/veemodel-new/SV_ELPAT.DAT"
   rm "$work"/veecheck-*/HDWRE.CFG "$work"/veecheck-old/SV_ELPAT.DAT
@@ -135,6 +135,6 @@ if command -v nec2c >/dev/null; then
     expect_full_disk veecheck 'xq' "$work/veecheck-old" "$work/veecheck-new" "$k" "${veecheck_writes[@]}"
   done
 else
-  echo "full_disk: veecheck not checked, nec2c is not installed (sudo apt-get install nec2c)"
+  echo "full_disk: veecheck not checked, the suite's solver was not built (see README, \"The NEC-2 solver\")"
 fi
 echo "full_disk: ok"

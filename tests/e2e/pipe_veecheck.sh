@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# veecheck driven through a pipe after a scripted veemodel run: the table,
-# the decks and reports, the chart file and the hand-over to grafix7 (or,
-# while grafix7 is not built, the clear report that it cannot be started);
-# then the runs without nec2c on PATH and without a pattern file.
+# veecheck driven through a pipe after a scripted veemodel run, with the
+# suite's solver beside it: the table, the decks and reports, the chart file
+# and the hand-over to grafix7 (or, while grafix7 is not built, the clear
+# report that it cannot be started); then the run without a pattern file.
+# (The runs without a solver or with a faulty one: solver_lookup.sh.)
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -11,7 +12,10 @@ cd "$work"
 
 fail() { echo "FAIL: $*" >&2; echo "--- transcript:" >&2; cat transcript.txt >&2 || true; cat errors.txt >&2 || true; exit 1; }
 
-command -v nec2c >/dev/null || fail "nec2c is not installed (sudo apt-get install nec2c)"
+if [ ! -x "$bin/../libexec/slopingvee/nec2c" ]; then
+  echo "pipe_veecheck: skipped, the suite's solver was not built (see README, \"The NEC-2 solver\")"
+  exit 77
+fi
 # The plotter reads the screen set-up before its chart.
 printf '9,640,350\r\n' > HDWRE.CFG
 # One key for each chart of veemodel's two patterns (polar, then XY).
@@ -38,17 +42,8 @@ else
 fi
 ls -a | grep -q '^\.SV_\|^\.GRAFIX7' && fail "a temporary file was left behind"
 
-# Without nec2c on PATH: the decks, the hint, status 53.
-rm -f SV_NEC*.NEC GRAFIX7.DAT
-status=0
-printf 'x' | PATH=/nonexistent "$bin/veecheck" >transcript.txt 2>errors.txt || status=$?
-[ "$status" -eq 53 ] || fail "exit status $status without nec2c"
-grep -qF 'sudo apt-get install nec2c' transcript.txt || fail "no install hint on the screen"
-grep -q '^Error 53 (nec2c not found on PATH' errors.txt || fail "no report on standard error"
-[ -f SV_NEC3.NEC ] && [ ! -f GRAFIX7.DAT ] || fail "decks not written, or a chart written"
-
 # No pattern file: file not found, nothing written.
-rm -f SV_ELPAT.DAT SV_NEC*.NEC
+rm -f SV_ELPAT.DAT SV_NEC*.NEC GRAFIX7.DAT
 status=0
 printf 'x' | "$bin/veecheck" >transcript.txt 2>errors.txt || status=$?
 [ "$status" -eq 53 ] || fail "exit status $status without SV_ELPAT.DAT"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# veecheck when its solver dies: a stand-in nec2c first on PATH that kills
-# itself with SIGKILL, and one that hangs until the test kills it from
-# outside. Each ends veecheck with Error 57 naming the signal and the deck,
-# within a bounded time, with the decks written and no report or chart of
-# the failed solve.
+# veecheck when its solver dies: a copy of veecheck whose solver (beside it,
+# in libexec/slopingvee) is a stand-in that passes the ground-fault check
+# with the suite's solver and then kills itself with SIGKILL, or hangs until
+# the test kills it from outside. Each ends veecheck with Error 57 naming the
+# signal and the deck, within a bounded time, with the decks written and no
+# report or chart of the failed solve. A solver killed during the check
+# itself ends it the same way, naming the check, before any deck.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -13,16 +15,30 @@ cd "$work"
 case_name=""
 fail() { echo "FAIL ($case_name): $*" >&2; for f in out.txt err.txt; do [ -f "$f" ] && { echo "--- $f:" >&2; tail -n 5 "$f" >&2; }; done; exit 1; }
 
+suite_solver=$bin/../libexec/slopingvee/nec2c
+if [ ! -x "$suite_solver" ]; then
+  echo "solver_faults: skipped, the suite's solver was not built (see README, \"The NEC-2 solver\")"
+  exit 77
+fi
 printf '12,640,480\r\n' > HDWRE.CFG
 export SLOPINGVEE_GRAPHICS=none
 printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\nqq13\nqqn\n' | "$bin/veemodel" > /dev/null
-mkdir stand-in
+mkdir -p prefix/bin prefix/libexec/slopingvee
+cp "$bin/veecheck" prefix/bin/veecheck
+stand_in=prefix/libexec/slopingvee/nec2c
 
-# run_veecheck: veecheck with the stand-in first on PATH, bounded by timeout.
+# write_stand_in BODY: the solver beside the copy of veecheck; the check's
+# deck goes to the suite's solver, every other deck to BODY.
+write_stand_in() {
+  { printf '#!/bin/sh\n[ "$2" = FAULTCHK.NEC ] && exec %s "$@"\n' "'$suite_solver'"; printf '%s\n' "$1"; } > "$stand_in"
+  chmod +x "$stand_in"
+}
+
+# run_veecheck: the copy of veecheck, bounded by timeout.
 run_veecheck() {
   rm -f SV_NEC* GRAFIX7.DAT
   status=0
-  printf 'xq' | PATH="$work/stand-in:$PATH" timeout 60 "$bin/veecheck" > out.txt 2> err.txt || status=$?
+  printf 'xq' | timeout 60 prefix/bin/veecheck > out.txt 2> err.txt || status=$?
 }
 
 check_killed() {  # signal number, signal description
@@ -36,20 +52,12 @@ check_killed() {  # signal number, signal description
 }
 
 case_name="a solver that kills itself"
-cat > stand-in/nec2c <<'SCRIPT'
-#!/bin/sh
-kill -KILL $$
-SCRIPT
-chmod +x stand-in/nec2c
+write_stand_in 'kill -KILL $$'
 run_veecheck
 check_killed 9 Killed
 
 case_name="a solver killed from outside"
-cat > stand-in/nec2c <<SCRIPT
-#!/bin/sh
-echo \$\$ > '$work/solver.pid'
-exec sleep 600
-SCRIPT
+write_stand_in "echo \$\$ > '$work/solver.pid'; exec sleep 600"
 rm -f solver.pid
 # The test kills the stand-in as soon as it runs.
 ( for try in $(seq 300); do
@@ -60,4 +68,12 @@ killer=$!
 run_veecheck
 wait "$killer" || fail "the stand-in never started"
 check_killed 15 Terminated
+
+case_name="a solver killed during its check"
+printf '#!/bin/sh\nkill -KILL $$\n' > "$stand_in"
+run_veecheck
+[ "$status" -eq 57 ] || fail "exit status $status, not 57"
+[ "$(cat err.txt)" = "Error 57 (checking the NEC-2 solver $(pwd -P)/$stand_in with its ground-fault deck: \
+nec2c was killed by signal 9 (Killed) while solving FAULTCHK.NEC)" ] || fail "the report does not name the check: $(cat err.txt)"
+[ -z "$(ls SV_NEC* GRAFIX7.DAT FAULTCHK.* 2>/dev/null)" ] || fail "a deck, report or chart was written"
 echo "solver_faults: ok"

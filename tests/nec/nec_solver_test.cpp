@@ -1,14 +1,21 @@
-// Running the solver: the PATH search, and the run itself through stand-in
-// solvers (small shell scripts) that record how they were started, fail,
-// are killed or hang; then one real nec2c solve when it is installed.
+// Running the solver: the lookup (the suite's solver beside the programs,
+// then PATH), the run itself through stand-in solvers (small shell scripts)
+// that record how they were started, fail, are killed or hang, and the
+// ground-fault check through stand-ins that answer as a sound or a faulty
+// solver would; then the real solvers: the suite's own passes the check,
+// Debian's nec2c 1.3-4 shows the fault.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "console/fatal_error.h"
 #include "machines/test_machine.h"
@@ -63,6 +70,82 @@ TEST(FindOnSearchPath, FirstExecutableInAnAbsoluteFolder) {
   EXPECT_EQ(FindOnSearchPath("nec2c", "."), std::nullopt);
   fs::current_path(before);
 }
+
+// Folders of a tree with a programs folder bin/ and what may stand beside it.
+class SolverLookup : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(root_.path() / "bin");
+    fs::create_directories(root_.path() / "path");
+    WriteFile(root_.path() / "path" / "nec2c", "#!/bin/sh\n");
+  }
+  fs::path Programs() const { return root_.path() / "bin"; }
+  fs::path SuiteSolver() const { return root_.path() / "libexec" / "slopingvee" / "nec2c"; }
+  std::string SearchPath() const { return (root_.path() / "path").string(); }
+  void PlaceSuiteSolver(fs::perms permissions = fs::perms::owner_all) {
+    fs::create_directories(SuiteSolver().parent_path());
+    WriteFile(SuiteSolver(), "#!/bin/sh\n", permissions);
+  }
+
+  TempFolder root_;
+};
+
+TEST_F(SolverLookup, SuiteSolverBesideTheProgramsComesFirst) {
+  PlaceSuiteSolver();
+  EXPECT_EQ(SuiteNecSolverFor(Programs()), SuiteSolver());
+  std::optional<NecSolver> solver = FindNecSolverFrom(Programs(), SearchPath());
+  ASSERT_TRUE(solver);
+  EXPECT_EQ(solver->executable, SuiteSolver());
+  EXPECT_EQ(FindNecSolverFrom(Programs(), "")->executable, SuiteSolver());
+}
+
+TEST_F(SolverLookup, PathWhenThereIsNoUsableSuiteSolver) {
+  const fs::path on_path = root_.path() / "path" / "nec2c";
+  // No libexec at all; an nec2c in the programs' own folder is not the
+  // suite's solver either.
+  WriteFile(Programs() / "nec2c", "#!/bin/sh\n");
+  EXPECT_EQ(SuiteNecSolverFor(Programs()), std::nullopt);
+  EXPECT_EQ(FindNecSolverFrom(Programs(), SearchPath())->executable, on_path);
+  // Not executable, or a folder in its place.
+  PlaceSuiteSolver(fs::perms::owner_read);
+  EXPECT_EQ(FindNecSolverFrom(Programs(), SearchPath())->executable, on_path);
+  fs::remove(SuiteSolver());
+  fs::create_directory(SuiteSolver());
+  EXPECT_EQ(FindNecSolverFrom(Programs(), SearchPath())->executable, on_path);
+  // The programs' folder unknown.
+  EXPECT_EQ(FindNecSolverFrom(std::nullopt, SearchPath())->executable, on_path);
+  // Nothing anywhere.
+  EXPECT_EQ(FindNecSolverFrom(Programs(), ""), std::nullopt);
+  EXPECT_EQ(FindNecSolverFrom(std::nullopt, "relative:"), std::nullopt);
+}
+
+TEST(GroundFaultDeck, AnswersJudged) {
+  struct Case {
+    double resistance_ohm, reactance_ohm;
+    bool sound;
+  };
+  const Case cases[] = {
+      {90.355, 75.809, true},    // the fixed solver
+      {89.95, 76.25, true},      // within 0.5 ohm
+      {-119.05, 175.49, false},  // Debian's nec2c 1.3-4
+      {58.5, 69.0, false},       // the fault with the wire at 36 m
+      {517, 987, false},         // and at 44 m
+      {90.95, 75.8, false},
+      {90.4, 75.2, false},
+      {NAN, 75.8, false},
+      {90.4, INFINITY, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GroundFaultDeckAnswerIsSound(c.resistance_ohm, c.reactance_ohm), c.sound)
+        << c.resistance_ohm << " +j" << c.reactance_ohm;
+  }
+}
+
+#ifdef SLOPINGVEE_SOURCE_DIR
+TEST(GroundFaultDeck, IsTheDeckTheBuildChecksWith) {
+  EXPECT_EQ(ReadFile(fs::path(SLOPINGVEE_SOURCE_DIR) / "tools" / "nec2c" / "fault-check.nec"), kGroundFaultDeck);
+}
+#endif
 
 // A working folder with a deck and a stand-in solver script.
 class StandInSolver : public testing::Test {
@@ -150,9 +233,164 @@ TEST_F(StandInSolver, SolverThatCannotStart) {
   EXPECT_NE(error.what_failed().find("for SV_NEC1.NEC"), std::string::npos) << error.what_failed();
 }
 
+// What a solver prints for the ground-fault deck, with the given feed
+// impedance (the fields as nec2c writes them).
+std::string CheckReport(const std::string& resistance, const std::string& reactance) {
+  return "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
+         "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)        ADMITTANCE"
+         " (MHOS)     POWER\n"
+         "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY    REAL       IMAGI"
+         "NARY   (WATTS)\n"
+         "    1     6  1.0000E+00  0.0000E+00  6.4952E-03 -5.4496E-03  " + resistance + "  " + reactance +
+         "  6.4952E-03 -5.4496E-03  3.2476E-03\n\n"
+         "                             ---------- RADIATION PATTERNS -----------\n\n"
+         " ---- ANGLES -----     ----- POWER GAINS -----       ---- POLARIZATION ----   ---- E(THETA) ----    ----- "
+         "E(PHI) ------\n"
+         "  THETA      PHI       VERTC    HORIZ    TOTAL       AXIAL      TILT  SENSE   MAGNITUDE    PHASE    MAGNITUDE"
+         "     PHASE\n"
+         " DEGREES   DEGREES        DB       DB       DB       RATIO   DEGREES            VOLTS/M   DEGREES     VOLTS/M"
+         "   DEGREES\n"
+         "    0.00      0.00   -999.99     7.56     7.56      0.0000     90.00 LINEAR  0.0000E+00      0.00  1.1642E-02"
+         "    -12.68\n";
+}
+
+// The check through stand-ins, with TMPDIR on a folder of the test's own so
+// that the check's temporary folder can be seen to go.
+class GroundFaultCheckOf : public StandInSolver {
+ protected:
+  void SetUp() override {
+    StandInSolver::SetUp();
+    const char* previous = std::getenv("TMPDIR");
+    if (previous) previous_tmpdir_ = previous;
+    ::setenv("TMPDIR", temporary_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (previous_tmpdir_) {
+      ::setenv("TMPDIR", previous_tmpdir_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+  // A stand-in that keeps the deck it was given and answers with `report`.
+  NecSolver Answering(const std::string& report) {
+    WriteFile(tools_.path() / "report", report);
+    return Script("cp \"$2\" '" + (tools_.path() / "deck").string() + "'\ncat '" +
+                  (tools_.path() / "report").string() + "' > \"$4\"\n");
+  }
+  bool TemporaryFolderEmpty() const { return fs::is_empty(temporary_.path()); }
+  FatalError CheckFails(const NecSolver& solver) {
+    try {
+      RefuseNecSolverWithGroundFault(solver);
+    } catch (const FatalError& error) {
+      return error;
+    }
+    ADD_FAILURE() << "the solver was not refused";
+    return FatalError(0, "");
+  }
+
+  TempFolder temporary_;
+  std::optional<std::string> previous_tmpdir_;
+};
+
+TEST_F(GroundFaultCheckOf, SoundSolverPassesWithTheDeckSolvedAside) {
+  NecSolver solver = Answering(CheckReport("9.0355E+01", "7.5809E+01"));
+  GroundFaultCheck check = CheckNecSolverForGroundFault(solver);
+  EXPECT_TRUE(check.sound);
+  EXPECT_DOUBLE_EQ(check.feed_resistance_ohm, 90.355);
+  EXPECT_DOUBLE_EQ(check.feed_reactance_ohm, 75.809);
+  EXPECT_NO_THROW(RefuseNecSolverWithGroundFault(solver));
+  EXPECT_EQ(ReadFile(tools_.path() / "deck"), kGroundFaultDeck);
+  EXPECT_TRUE(TemporaryFolderEmpty());
+  // Nothing of the check lands in the working folder.
+  EXPECT_FALSE(files_.Exists("FAULTCHK.NEC"));
+  EXPECT_FALSE(files_.Exists("FAULTCHK.OUT"));
+}
+
+TEST_F(GroundFaultCheckOf, FaultySolverIsRefusedNamingTheFaultAndTheFix) {
+  NecSolver solver = Answering(CheckReport("-1.1905E+02", "1.7549E+02"));
+  EXPECT_FALSE(CheckNecSolverForGroundFault(solver).sound);
+  FatalError error = CheckFails(solver);
+  EXPECT_EQ(error.error_number(), kDeviceIoError);
+  for (const std::string& part : {solver.executable.string(), std::string("ground-wave fault of nec2c 1.3"),
+                                  std::string("-119.0 +j175.5 ohms, not 90.4 +j75.8"),
+                                  std::string("fbar in somnec.c"), std::string("make && make install"),
+                                  std::string("docs/nec2c-fault.md")}) {
+    EXPECT_NE(error.what_failed().find(part), std::string::npos) << part << " in: " << error.what_failed();
+  }
+  EXPECT_TRUE(TemporaryFolderEmpty());
+}
+
+TEST_F(GroundFaultCheckOf, FailedCheckSolveIsFatalAndCleansUp) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"killed", "kill -KILL $$\n", "killed by signal 9"},
+      {"rejects the deck", "echo 'bad card' >&2\nexit 1\n", "rejected FAULTCHK.NEC (exit status 1): bad card"},
+      {"no impedance in its report", "echo nothing > \"$4\"\n", "FAULTCHK.OUT"},
+  };
+  for (const Case& c : cases) {
+    FatalError error = CheckFails(Script(c.script));
+    EXPECT_EQ(error.error_number(), kDeviceIoError) << c.what;
+    EXPECT_NE(error.what_failed().find("checking the NEC-2 solver " + (tools_.path() / "nec2c").string()),
+              std::string::npos)
+        << c.what << ": " << error.what_failed();
+    EXPECT_NE(error.what_failed().find(c.message), std::string::npos) << c.what << ": " << error.what_failed();
+    EXPECT_TRUE(TemporaryFolderEmpty()) << c.what;
+  }
+}
+
+std::string VersionOf(const fs::path& solver) {
+  std::string text;
+  if (FILE* pipe = ::popen(("'" + solver.string() + "' -v").c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+TEST(RealNecSolver, SuiteSolverPassesTheGroundFaultCheck) {
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  std::optional<fs::path> suite = SuiteNecSolverFor(self.parent_path());
+  if (!suite) {
+    GTEST_SKIP() << "the suite's solver was not built (see the build's message and README, \"The NEC-2 solver\")";
+  }
+  EXPECT_EQ(FindNecSolver()->executable, *suite);
+  // The version string the build sets: the Debian version and the fix.
+  const std::string version = VersionOf(*suite);
+  EXPECT_TRUE(version.starts_with("nec2c ") && version.ends_with(" with the fbar fix)\n")) << version;
+  GroundFaultCheck check = CheckNecSolverForGroundFault(NecSolver{*suite});
+  EXPECT_NEAR(check.feed_resistance_ohm, 90.4, 0.5);
+  EXPECT_NEAR(check.feed_reactance_ohm, 75.8, 0.5);
+  EXPECT_TRUE(check.sound);
+}
+
+TEST(RealNecSolver, DebianNec2cShowsTheGroundFault) {
+  const fs::path debian = "/usr/bin/nec2c";
+  if (::access(debian.c_str(), X_OK) != 0) GTEST_SKIP() << "Debian's nec2c is not installed";
+  const NecSolver solver{debian};
+  GroundFaultCheck check = CheckNecSolverForGroundFault(solver);
+  if (check.sound) {
+    GTEST_SKIP() << "Debian's nec2c (" << VersionOf(debian) << ") solves the ground-fault deck right ("
+                 << check.feed_resistance_ohm << " +j" << check.feed_reactance_ohm
+                 << " ohms): its fault is fixed, and this test has nothing left to show";
+  }
+  try {
+    RefuseNecSolverWithGroundFault(solver);
+    ADD_FAILURE() << "Debian's nec2c was not refused";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.error_number(), kDeviceIoError);
+    EXPECT_NE(error.what_failed().find("/usr/bin/nec2c has the ground-wave fault"), std::string::npos)
+        << error.what_failed();
+  }
+}
+
 TEST(RealNecSolver, SolvesADipoleDeck) {
   std::optional<NecSolver> solver = FindNecSolver();
-  if (!solver) GTEST_SKIP() << "nec2c is not installed (sudo apt-get install nec2c)";
+  if (!solver) GTEST_SKIP() << "no nec2c: neither the suite's solver nor one on PATH";
   TempFolder work;
   WorkingDirectory files(work.path());
   files.ReplaceFile("D.NEC",

@@ -32,7 +32,7 @@ struct ValidationDesign {
 const ValidationDesign kDesigns[] = {
     {"WorkedExample28MHz", 28, 40, 0.2L, 13, 0.005L, 10, 10, {20, 30, 40}},
     // The 20 m termination wires are a quarter wave tall over sea water.
-    {"SeaWater3600kHz", 3.6L, 73, 0.2L, 81, 5, 20, 20, {100, 150, 200}, {true, false, true}},
+    {"SeaWater3600kHz", 3.6L, 73, 0.2L, 81, 5, 20, 20, {100, 150, 200}},
     {"PoorGround7MHz", 7.1L, 67, 0.2L, 5, 0.001L, 15, 15, {60, 90, 120}},
     {"AverageGround14MHz", 14.2L, 58, 0.2L, 13, 0.005L, 12, 12, {40, 60, 80}},
     {"SlopingDown21MHz", 21.2L, 55, 0.2L, 13, 0.005L, 15, 3, {30, 45, 60}},

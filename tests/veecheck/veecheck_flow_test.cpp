@@ -114,8 +114,8 @@ TEST_F(VeecheckFlow, WithoutSolverWritesTheDecksAndSaysHowToInstall) {
   std::optional<FatalError> error = Run(std::nullopt);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->error_number(), kFileNotFound);
-  EXPECT_NE(error->what_failed().find("sudo apt-get install nec2c"), std::string::npos);
-  EXPECT_TRUE(RowsHold(test_.ScreenRows(), "sudo apt-get install nec2c"));
+  EXPECT_NE(error->what_failed().find(kNecInstallHint), std::string::npos);
+  EXPECT_TRUE(RowsHold(test_.ScreenRows(), std::string(kNecInstallHint)));
   for (int i = 1; i <= 3; ++i) EXPECT_TRUE(test_.files().Exists(NecDeckFileName(i)));
   EXPECT_FALSE(test_.files().Exists("SV_NEC1.OUT"));
   EXPECT_FALSE(test_.files().Exists("GRAFIX7.DAT"));
