@@ -233,7 +233,12 @@ GroundFaultCheck CheckNecSolverForGroundFault(const NecSolver& solver) {
   } catch (const FatalError& error) {
     // A report that cannot be read is the solver's failure, not the user's input.
     const bool unreadable_report = error.error_number() == kInputPastEnd || error.error_number() == kIllegalFunctionCall;
-    Fail(unreadable_report ? kDeviceIoError : error.error_number(), what + error.what_failed());
+    // The check's report is gone with its temporary folder, so the report
+    // names no file to look at.
+    std::string what_failed = error.what_failed();
+    const std::string see_report = "; see " + std::string(kCheckReportName);
+    if (size_t at = what_failed.find(see_report); at != std::string::npos) what_failed.erase(at, see_report.size());
+    Fail(unreadable_report ? kDeviceIoError : error.error_number(), what + what_failed);
   }
   GroundFaultCheck check;
   check.feed_resistance_ohm = report.feed_resistance_ohm;

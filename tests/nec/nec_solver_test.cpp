@@ -330,6 +330,8 @@ TEST_F(GroundFaultCheckOf, FailedCheckSolveIsFatalAndCleansUp) {
       {"killed", "kill -KILL $$\n", "killed by signal 9"},
       {"rejects the deck", "echo 'bad card' >&2\nexit 1\n", "rejected FAULTCHK.NEC (exit status 1): bad card"},
       {"no impedance in its report", "echo nothing > \"$4\"\n", "FAULTCHK.OUT"},
+      {"rejects the deck after a partial report", "echo partial > \"$4\"\necho 'bad card' >&2\nexit 1\n",
+       "rejected FAULTCHK.NEC (exit status 1): bad card"},
   };
   for (const Case& c : cases) {
     FatalError error = CheckFails(Script(c.script));
@@ -338,6 +340,8 @@ TEST_F(GroundFaultCheckOf, FailedCheckSolveIsFatalAndCleansUp) {
               std::string::npos)
         << c.what << ": " << error.what_failed();
     EXPECT_NE(error.what_failed().find(c.message), std::string::npos) << c.what << ": " << error.what_failed();
+    // The check's report went with its temporary folder: nothing to look at.
+    EXPECT_EQ(error.what_failed().find("see FAULTCHK.OUT"), std::string::npos) << c.what << ": " << error.what_failed();
     EXPECT_TRUE(TemporaryFolderEmpty()) << c.what;
   }
 }
