@@ -28,24 +28,34 @@ struct NecDesign {
 };
 
 inline constexpr double kTerminationOhm = 600;
-// Segments of the legs and the termination wires are at most a twentieth of
-// a wavelength long.
-inline constexpr int kSegmentsPerWavelength = 20;
+// Each length is solved twice, with the legs and the termination wires cut
+// into segments of at most a twentieth and at most a fortieth of a
+// wavelength: the finer solve is the answer, the coarser shows whether it
+// has converged.
+inline constexpr int kCoarseSegmentsPerWavelength = 20;
+inline constexpr int kFineSegmentsPerWavelength = 40;
+// A deck of more segments is refused: one solve of 1500 takes about 5 s
+// here (the time grows with the cube), 3000 half a minute.
+inline constexpr int kMaxTotalSegments = 1500;
 // The elevation cut: zenith angles -90 to 90 (negative ones look towards the
 // back), so row k (0-based) is Eta = k degrees from the front horizon.
 inline constexpr int kCutDirections = 181;
 
-// "SV_NEC1.NEC" .. "SV_NEC3.NEC" and their reports "SV_NEC1.OUT" ..
-std::string NecDeckFileName(int length_number);
-std::string NecReportFileName(int length_number);
+// The fine decks "SV_NEC1.NEC" .. "SV_NEC3.NEC" and their reports
+// "SV_NEC1.OUT" ..; the coarse decks "SV_NEC1C.NEC" .. and their reports
+// "SV_NEC1C.OUT" ...
+std::string NecDeckFileName(int length_number, int segments_per_wavelength = kFineSegmentsPerWavelength);
+std::string NecReportFileName(int length_number, int segments_per_wavelength = kFineSegmentsPerWavelength);
 
 // Wire tags of the deck.
 inline constexpr int kFeedWireTag = 1;
 
-// The deck text, lines ended by CR LF. A geometry NEC-2 cannot model is the
-// fatal "illegal function call" with the reason: a feed point on or below the
-// ground, a termination below it, a leg shorter than the height difference,
-// or legs that cannot meet at the apex angle at that slope.
-std::string NecDeckText(const NecDesign& design);
+// The deck text with the wires cut into `segments_per_wavelength`, lines
+// ended by CR LF. A geometry NEC-2 cannot model is the fatal "illegal
+// function call" with the reason: a feed point on or below the ground, a
+// termination below it, a leg shorter than the height difference, legs that
+// cannot meet at the apex angle at that slope, or more segments than
+// kMaxTotalSegments.
+std::string NecDeckText(const NecDesign& design, int segments_per_wavelength);
 
 }  // namespace sv
