@@ -5,10 +5,11 @@
 // resistance, the Sommerfeld/Norton ground of the run, and the elevation cut
 // of the run's azimuth from horizon to horizon in 1-degree steps.
 //
-// The load sits at the top of the vertical wire, where the leg ends: with it
-// on the segment that touches a Sommerfeld ground, nec2c returns a negative
-// input resistance for some designs (a 45 m leg at 21.2 MHz sloping from 15
-// to 3 m: -491 ohms), a solve with no meaning.
+// The load sits at the top of the vertical wire, where the leg ends. (On the
+// segment that touches the ground, a nec2c with the ground-wave fault gave
+// -491 ohms for a 45 m leg at 21.2 MHz sloping from 15 to 3 m; the fixed
+// solver gives 740 +j53 there, but the top keeps the load beside the leg it
+// terminates.)
 #include <string>
 #include <string_view>
 
