@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/number_text.h"
 #include "console/text_screen.h"
 #include "machines/test_machine.h"
 #include "programs/veecheck/veecheck_flow.h"
@@ -223,6 +224,13 @@ TEST_F(VeecheckFlow, WorkedExampleWithTheSuitesSolver) {
   EXPECT_EQ(rows[9].substr(53, 8), "   692.1");
   EXPECT_EQ(test_.screen().At(8, 5).foreground, kBrightWhite);
   EXPECT_EQ(test_.screen().At(8, 5).background, kBlue);
+  // The row's NEC-2 numbers are those of the report it names, the finer
+  // solve's.
+  for (int i = 1; i <= 3; ++i) {
+    const NecReport report = ReadNecReport(test_.files().ReadWholeFile(NecReportFileName(i)), "R.OUT");
+    EXPECT_EQ(rows[6 + i].substr(61, 8), FormatMasked(" #####.#", {static_cast<long double>(report.feed_resistance_ohm)}))
+        << rows[6 + i];
+  }
   for (int i = 1; i <= 3; ++i) {
     for (int segments : kSegmentations) {
       const std::string deck = NecDeckFileName(i, segments);
