@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const sv::NecPatternPoint& point : report.pattern) {
       if (!std::isfinite(point.theta_deg) || !std::isfinite(point.phi_deg) || !std::isfinite(point.total_gain_dbi) ||
-          !std::isfinite(point.FieldPower())) {
+          !std::isfinite(point.FieldMagnitude())) {
         __builtin_trap();
       }
     }
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!std::isfinite(value)) __builtin_trap();
     }
     sv::NecSolve solve = sv::NecSolveOf(report, 0, "FUZZ.OUT");
-    if (solve.gain_dbi.size() != 181 || solve.field_power.size() != 181) __builtin_trap();
+    if (solve.gain_dbi.size() != 181 || solve.field_v_per_m.size() != 181) __builtin_trap();
     if (solve.lobe.eta_deg < 0 || solve.lobe.eta_deg > 180) __builtin_trap();
     // A physical solve has a feed R, radiated power and efficiency in range.
     if (solve.Physical() && !(solve.resistance_ohm > 0 && power.radiated_power_w > 0 &&

@@ -6,6 +6,7 @@
 // (section "RADIATION PATTERNS": for each direction theta, phi, the
 // vertical, horizontal and total power gains in dBi, and the magnitudes of
 // the two field components).
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct NecPatternPoint {
   // finer measure of the direction's strength than the gains' two decimals.
   double e_theta_v_per_m = 0;
   double e_phi_v_per_m = 0;
-  // |E|^2, proportional to the total power gain of the direction.
-  double FieldPower() const { return e_theta_v_per_m * e_theta_v_per_m + e_phi_v_per_m * e_phi_v_per_m; }
+  // |E|, whose square is proportional to the total power gain of the
+  // direction (hypot: no overflow for any finite magnitudes).
+  double FieldMagnitude() const { return std::hypot(e_theta_v_per_m, e_phi_v_per_m); }
 };
 
 // nec2c's power budget: the radiated power is the input power less the

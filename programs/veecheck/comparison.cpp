@@ -34,15 +34,15 @@ constexpr std::string_view kLengthChartDataMask = "###    ####.####    ####.####
 
 }  // namespace
 
-MainLobe FindMainLobe(std::span<const double> gain_by_eta, std::span<const double> field_power_by_eta) {
+MainLobe FindMainLobe(std::span<const double> gain_by_eta, std::span<const double> field_by_eta) {
   MainLobe lobe;
   if (gain_by_eta.empty()) return lobe;
-  const bool fields = field_power_by_eta.size() == gain_by_eta.size();
+  const bool fields = field_by_eta.size() == gain_by_eta.size();
   lobe.gain_dbi = gain_by_eta[0];
   for (size_t eta = 1; eta < gain_by_eta.size(); ++eta) {
     const bool stronger = gain_by_eta[eta] > lobe.gain_dbi ||
                           (fields && gain_by_eta[eta] == lobe.gain_dbi &&
-                           field_power_by_eta[eta] > field_power_by_eta[static_cast<size_t>(lobe.eta_deg)]);
+                           field_by_eta[eta] > field_by_eta[static_cast<size_t>(lobe.eta_deg)]);
     if (stronger) {
       lobe.gain_dbi = gain_by_eta[eta];
       lobe.eta_deg = static_cast<int>(eta);
@@ -84,7 +84,7 @@ NecSolve NecSolveOf(const NecReport& report, double azimuth_deg, std::string_vie
   NecSolve solve;
   solve.report_name = report_name;
   solve.gain_dbi.resize(kCutPoints);
-  solve.field_power.resize(kCutPoints);
+  solve.field_v_per_m.resize(kCutPoints);
   for (int row = 0; row < kCutPoints; ++row) {
     const NecPatternPoint& point = report.pattern[static_cast<size_t>(row)];
     const double theta_deg = row - 90;
@@ -95,9 +95,9 @@ NecSolve NecSolveOf(const NecReport& report, double azimuth_deg, std::string_vie
     // Zenith angle theta at phi, negative towards the back: Eta = 90 - theta.
     const size_t eta = static_cast<size_t>(90 - (row - 90));
     solve.gain_dbi[eta] = point.total_gain_dbi;
-    solve.field_power[eta] = point.FieldPower();
+    solve.field_v_per_m[eta] = point.FieldMagnitude();
   }
-  solve.lobe = FindMainLobe(solve.gain_dbi, solve.field_power);
+  solve.lobe = FindMainLobe(solve.gain_dbi, solve.field_v_per_m);
   solve.resistance_ohm = report.feed_resistance_ohm;
   solve.reactance_ohm = report.feed_reactance_ohm;
   solve.power = report.power;

@@ -34,10 +34,10 @@ struct MainLobe {
 };
 
 // The direction of the largest gain. Gains that tie (nec2c prints two
-// decimals) are told apart by `field_power_by_eta` where given (the field
+// decimals) are told apart by `field_by_eta` where given (the field
 // magnitudes, printed to four digits); what still ties goes to the first
 // Eta.
-MainLobe FindMainLobe(std::span<const double> gain_by_eta, std::span<const double> field_power_by_eta = {});
+MainLobe FindMainLobe(std::span<const double> gain_by_eta, std::span<const double> field_by_eta = {});
 
 // The angle between two lobes' directions as a take-off difference: `to`'s
 // take-off angle minus `from`'s when both lobes are on the same side;
@@ -51,7 +51,7 @@ struct NecSolve {
   double resistance_ohm = 0, reactance_ohm = 0;
   NecPowerBudget power;
   std::vector<double> gain_dbi;     // by Eta 0..180
-  std::vector<double> field_power;  // |E|^2 by Eta 0..180
+  std::vector<double> field_v_per_m;  // |E| by Eta 0..180
 
   // Why the solve means nothing, or "" when it is physical. A passive
   // antenna takes power at its feed (feed R > 0), radiates some of it

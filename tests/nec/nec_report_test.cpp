@@ -77,7 +77,7 @@ TEST(NecReport, ReadsImpedanceBudgetAndPatternRows) {
     ASSERT_EQ(report.pattern.size(), 3u);
     // A null: the sense column is blank, the fields are still read.
     EXPECT_DOUBLE_EQ(report.pattern[0].total_gain_dbi, -999.99);
-    EXPECT_DOUBLE_EQ(report.pattern[0].FieldPower(), 0);
+    EXPECT_DOUBLE_EQ(report.pattern[0].FieldMagnitude(), 0);
     EXPECT_DOUBLE_EQ(report.pattern[1].theta_deg, 15);
     EXPECT_DOUBLE_EQ(report.pattern[1].total_gain_dbi, -11.38);
     EXPECT_DOUBLE_EQ(report.pattern[1].e_theta_v_per_m, 0.148);
