@@ -125,9 +125,10 @@ TEST(NecSolveOf, RejectsAnotherCut) {
   }
 }
 
-// The 170 m leg of a 1.8 MHz V at 30 m over 15 / 0.01, 1/20-wave segments:
-// Debian's nec2c gives a positive feed R, but the loads take more than the
-// feed gives; the solver with the ground-wave fix solves it.
+// The 170 m leg of a 1.8 MHz V at 30 m over 15 / 0.01, 1/20-wave segments
+// (the deck is data/sloping_v_170m.nec beside the reports): Debian's nec2c
+// gives a positive feed R, but the loads take more than the feed gives; the
+// solver with the ground-wave fix solves it.
 TEST(NecSolveOf, StoredReportsOfOneDeckByTwoSolvers) {
   NecSolve faulty = NecSolveOf(ReadNecReport(StoredReport("sloping_v_170m_debian_nec2c.out"), "SV_NEC3.OUT"), 0,
                                "SV_NEC3.OUT");
