@@ -4,8 +4,8 @@
 #   make test            install missing packages, build, run every test, then
 #                        the same under AddressSanitizer + UndefinedBehaviorSanitizer,
 #                        then every libFuzzer target for FUZZ_TEST_SECONDS (all at once)
-#   make bench           build and run the Google Benchmark programs and the
-#                        whole-process comparison with nec2c
+#   make bench           build and run the Google Benchmark programs, the
+#                        whole-process comparison with nec2c and veecheck's whole run
 #   make fuzz            build the libFuzzer targets with clang and run each for FUZZ_SECONDS
 #   make install PREFIX=/usr/local
 # Every build tree also gets the suite's NEC-2 solver, libexec/slopingvee/nec2c
@@ -61,6 +61,7 @@ bench: deps-bench
 	ninja -C build-bench -j $(JOBS)
 	@for program in build-bench/bin/*_bench; do echo "== $$program"; $$program --benchmark_repetitions=10 --benchmark_report_aggregates_only=true || exit 1; done
 	./bench/compare_processes.sh build-bench/bin
+	./bench/veecheck_process.sh build-bench/bin
 
 fuzz: deps-fuzz
 	$(CONFIGURE_FUZZ) >/dev/null

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int i = 0; i < 3; ++i) {
       try {
-        if (sv::NecDeckText(sv::NecDesignOf(design, i)).empty()) __builtin_trap();
+        if (sv::NecDeckText(sv::NecDesignOf(design, i), sv::kFineSegmentsPerWavelength).empty()) __builtin_trap();
       } catch (const sv::FatalError&) {
       }
     }

@@ -18,8 +18,6 @@ constexpr double kMetresPerCentimetre = 0.01f;
 // least eight wire radii long.
 constexpr double kFeedWireWavelengths = 0.01;
 constexpr double kFeedWireRadii = 8;
-// Beyond this the solve takes minutes and hundreds of MiB.
-constexpr int kMaxTotalSegments = 1500;
 
 struct Point {
   double x = 0, y = 0, z = 0;
@@ -42,8 +40,8 @@ std::string WireCard(int tag, int segments, const Point& from, const Point& to, 
   return Card("GW", {double(tag), double(segments), from.x, from.y, from.z, to.x, to.y, to.z, radius_m});
 }
 
-int SegmentsFor(double length_m, double wavelength_m) {
-  return std::max(1, static_cast<int>(std::ceil(length_m * kSegmentsPerWavelength / wavelength_m - 1e-9)));
+int SegmentsFor(double length_m, double wavelength_m, int segments_per_wavelength) {
+  return std::max(1, static_cast<int>(std::ceil(length_m * segments_per_wavelength / wavelength_m - 1e-9)));
 }
 
 [[noreturn]] void FailGeometry(const std::string& reason) {
@@ -52,10 +50,20 @@ int SegmentsFor(double length_m, double wavelength_m) {
 
 }  // namespace
 
-std::string NecDeckFileName(int length_number) { return "SV_NEC" + std::to_string(length_number) + ".NEC"; }
-std::string NecReportFileName(int length_number) { return "SV_NEC" + std::to_string(length_number) + ".OUT"; }
+namespace {
+std::string FileStem(int length_number, int segments_per_wavelength) {
+  return "SV_NEC" + std::to_string(length_number) + (segments_per_wavelength == kFineSegmentsPerWavelength ? "" : "C");
+}
+}  // namespace
 
-std::string NecDeckText(const NecDesign& design) {
+std::string NecDeckFileName(int length_number, int segments_per_wavelength) {
+  return FileStem(length_number, segments_per_wavelength) + ".NEC";
+}
+std::string NecReportFileName(int length_number, int segments_per_wavelength) {
+  return FileStem(length_number, segments_per_wavelength) + ".OUT";
+}
+
+std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
   const double finite_check = design.frequency_mhz + design.apex_deg + design.wire_diameter_cm +
                               design.ground_epsilon_r + design.ground_sigma + design.azimuth_deg +
                               design.feed_height_m + design.term_height_m + design.leg_length_m;
@@ -67,6 +75,7 @@ std::string NecDeckText(const NecDesign& design) {
   if (!(design.ground_epsilon_r >= 1 && design.ground_sigma >= 0)) FailGeometry("the ground values are impossible");
   if (!(design.feed_height_m > 0)) FailGeometry("the feed point is not above the ground");
   if (design.term_height_m < 0) FailGeometry("the terminations are below the ground");
+  if (segments_per_wavelength <= 0) FailGeometry("the segmentation is not positive");
 
   const double wavelength_m = kSpeedOfLightConstant / design.frequency_mhz;
   const double radius_m = design.wire_diameter_cm * kMetresPerCentimetre / 2;
@@ -91,11 +100,11 @@ std::string NecDeckText(const NecDesign& design) {
   const Point end_1{run_x, apex_1.y + run_y, design.term_height_m};
   const Point end_2{run_x, apex_2.y - run_y, design.term_height_m};
 
-  const int leg_segments = SegmentsFor(design.leg_length_m, wavelength_m);
+  const int leg_segments = SegmentsFor(design.leg_length_m, wavelength_m, segments_per_wavelength);
   // Terminations on the ground have no vertical wire: the load sits on the
   // last segment of each leg.
   const bool vertical_wires = design.term_height_m > 0;
-  const int vertical_segments = vertical_wires ? SegmentsFor(design.term_height_m, wavelength_m) : 0;
+  const int vertical_segments = vertical_wires ? SegmentsFor(design.term_height_m, wavelength_m, segments_per_wavelength) : 0;
   const int total_segments = 1 + 2 * leg_segments + 2 * vertical_segments;
   if (total_segments > kMaxTotalSegments) {
     FailGeometry("it needs " + std::to_string(total_segments) + " segments, more than the " +
@@ -110,6 +119,7 @@ std::string NecDeckText(const NecDesign& design) {
   deck += "CM Hf=" + CardNumber(design.feed_height_m) + " m  Ht=" + CardNumber(design.term_height_m) +
           " m  Er=" + CardNumber(design.ground_epsilon_r) + "  S=" + CardNumber(design.ground_sigma) +
           " S/m  Azimuth=" + CardNumber(design.azimuth_deg) + " deg\r\n";
+  deck += "CM Segments of at most 1/" + std::to_string(segments_per_wavelength) + " wavelength\r\n";
   deck += "CE Feed wire 1 at the apex; legs 2 and 3; 600 ohm loads to ground\r\n";
   deck += WireCard(kFeedWireTag, 1, apex_2, apex_1, radius_m);
   deck += WireCard(2, leg_segments, apex_1, end_1, radius_m);

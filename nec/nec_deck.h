@@ -5,10 +5,11 @@
 // resistance, the Sommerfeld/Norton ground of the run, and the elevation cut
 // of the run's azimuth from horizon to horizon in 1-degree steps.
 //
-// The load sits at the top of the vertical wire, where the leg ends: with it
-// on the segment that touches a Sommerfeld ground, nec2c returns a negative
-// input resistance for some designs (a 45 m leg at 21.2 MHz sloping from 15
-// to 3 m: -491 ohms), a solve with no meaning.
+// The load sits at the top of the vertical wire, where the leg ends. (On the
+// segment that touches the ground, a nec2c with the ground-wave fault gave
+// -491 ohms for a 45 m leg at 21.2 MHz sloping from 15 to 3 m; the fixed
+// solver gives 740 +j53 there, but the top keeps the load beside the leg it
+// terminates.)
 #include <string>
 #include <string_view>
 
@@ -28,24 +29,34 @@ struct NecDesign {
 };
 
 inline constexpr double kTerminationOhm = 600;
-// Segments of the legs and the termination wires are at most a twentieth of
-// a wavelength long.
-inline constexpr int kSegmentsPerWavelength = 20;
+// Each length is solved twice, with the legs and the termination wires cut
+// into segments of at most a twentieth and at most a fortieth of a
+// wavelength: the finer solve is the answer, the coarser shows whether it
+// has converged.
+inline constexpr int kCoarseSegmentsPerWavelength = 20;
+inline constexpr int kFineSegmentsPerWavelength = 40;
+// A deck of more segments is refused: one solve of 1500 takes about 5 s
+// here (the time grows with the cube), 3000 half a minute.
+inline constexpr int kMaxTotalSegments = 1500;
 // The elevation cut: zenith angles -90 to 90 (negative ones look towards the
 // back), so row k (0-based) is Eta = k degrees from the front horizon.
 inline constexpr int kCutDirections = 181;
 
-// "SV_NEC1.NEC" .. "SV_NEC3.NEC" and their reports "SV_NEC1.OUT" ..
-std::string NecDeckFileName(int length_number);
-std::string NecReportFileName(int length_number);
+// The fine decks "SV_NEC1.NEC" .. "SV_NEC3.NEC" and their reports
+// "SV_NEC1.OUT" ..; the coarse decks "SV_NEC1C.NEC" .. and their reports
+// "SV_NEC1C.OUT" ...
+std::string NecDeckFileName(int length_number, int segments_per_wavelength = kFineSegmentsPerWavelength);
+std::string NecReportFileName(int length_number, int segments_per_wavelength = kFineSegmentsPerWavelength);
 
 // Wire tags of the deck.
 inline constexpr int kFeedWireTag = 1;
 
-// The deck text, lines ended by CR LF. A geometry NEC-2 cannot model is the
-// fatal "illegal function call" with the reason: a feed point on or below the
-// ground, a termination below it, a leg shorter than the height difference,
-// or legs that cannot meet at the apex angle at that slope.
-std::string NecDeckText(const NecDesign& design);
+// The deck text with the wires cut into `segments_per_wavelength`, lines
+// ended by CR LF. A geometry NEC-2 cannot model is the fatal "illegal
+// function call" with the reason: a feed point on or below the ground, a
+// termination below it, a leg shorter than the height difference, legs that
+// cannot meet at the apex angle at that slope, or more segments than
+// kMaxTotalSegments.
+std::string NecDeckText(const NecDesign& design, int segments_per_wavelength);
 
 }  // namespace sv

@@ -23,14 +23,27 @@ constexpr std::string_view kChartHeading = "Eta(deg)   G1           G2          
 constexpr std::string_view kChartDataMask =
     "###    ####.####    ####.####    ####.####    ####.####    ####.####    ####.####";
 
+// The chart of one length: curve 1 (solid) the model, curve 2 (dashed) NEC-2.
+constexpr std::string_view kLengthChartSettingsLine = ".65,.7,8,5,1,1,0,1,2,1,1,1,1,ON";
+constexpr std::string_view kLengthChartTitleMask =
+    "L=####.# m   F=####.# Mhz   Azimuth=### deg   Apex Angle=##.# deg";
+constexpr std::string_view kLengthChartYCaption = "Power Gain (dBi)   solid: model   dashed: NEC-2";
+constexpr std::string_view kLengthChartYCaptionFailed = "Power Gain (dBi)   solid: model   NEC-2 failed";
+constexpr std::string_view kLengthChartHeading = "Eta(deg)   Model        NEC-2";
+constexpr std::string_view kLengthChartDataMask = "###    ####.####    ####.####";
+
 }  // namespace
 
-MainLobe FindMainLobe(std::span<const double> gain_by_eta) {
+MainLobe FindMainLobe(std::span<const double> gain_by_eta, std::span<const double> field_by_eta) {
   MainLobe lobe;
   if (gain_by_eta.empty()) return lobe;
+  const bool fields = field_by_eta.size() == gain_by_eta.size();
   lobe.gain_dbi = gain_by_eta[0];
   for (size_t eta = 1; eta < gain_by_eta.size(); ++eta) {
-    if (gain_by_eta[eta] > lobe.gain_dbi) {
+    const bool stronger = gain_by_eta[eta] > lobe.gain_dbi ||
+                          (fields && gain_by_eta[eta] == lobe.gain_dbi &&
+                           field_by_eta[eta] > field_by_eta[static_cast<size_t>(lobe.eta_deg)]);
+    if (stronger) {
       lobe.gain_dbi = gain_by_eta[eta];
       lobe.eta_deg = static_cast<int>(eta);
     }
@@ -38,19 +51,40 @@ MainLobe FindMainLobe(std::span<const double> gain_by_eta) {
   return lobe;
 }
 
-int LengthCheck::TakeoffDifferenceDeg() const {
-  if (model.AtBack() == nec.AtBack()) return nec.TakeoffDeg() - model.TakeoffDeg();
-  return nec.eta_deg - model.eta_deg;
+int TakeoffDifferenceDeg(const MainLobe& from, const MainLobe& to) {
+  if (from.AtBack() == to.AtBack()) return to.TakeoffDeg() - from.TakeoffDeg();
+  return to.eta_deg - from.eta_deg;
 }
 
-std::vector<double> NecGainByEta(const NecReport& report, double azimuth_deg, std::string_view report_name) {
+std::string NecSolve::FailureReason() const {
+  // A number of the report as a table shows it, one decimal, no padding.
+  auto shown = [](double value) {
+    std::string text = FormatMasked("##########.#", {static_cast<long double>(value)});
+    return text.substr(text.find_first_not_of(' '));
+  };
+  if (!(resistance_ohm > 0)) return "feed R " + shown(resistance_ohm) + " ohms";
+  if (!(power.efficiency_percent > 0 && power.efficiency_percent <= 100)) {
+    return "efficiency " + shown(power.efficiency_percent) + " %";
+  }
+  if (!(power.radiated_power_w > 0)) {
+    std::string text = FormatFree(power.radiated_power_w, kSingleDigits);
+    return "radiated power " + text.substr(text.find_first_not_of(' ')) + " W";
+  }
+  if (!(lobe.gain_dbi > kNecNullGainDbi)) return "no field in the cut";
+  return "";
+}
+
+NecSolve NecSolveOf(const NecReport& report, double azimuth_deg, std::string_view report_name) {
   auto fail = [&](const std::string& what) {
     Fail(kIllegalFunctionCall, std::string(report_name) + " is not the elevation cut its deck asked for: " + what);
   };
   if (report.pattern.size() != kCutPoints) {
     fail(std::to_string(report.pattern.size()) + " directions instead of 181");
   }
-  std::vector<double> gain_by_eta(kCutPoints);
+  NecSolve solve;
+  solve.report_name = report_name;
+  solve.gain_dbi.resize(kCutPoints);
+  solve.field_v_per_m.resize(kCutPoints);
   for (int row = 0; row < kCutPoints; ++row) {
     const NecPatternPoint& point = report.pattern[static_cast<size_t>(row)];
     const double theta_deg = row - 90;
@@ -59,9 +93,21 @@ std::vector<double> NecGainByEta(const NecReport& report, double azimuth_deg, st
       fail("row " + std::to_string(row + 1) + " is not theta " + std::to_string(row - 90) + " at the run's azimuth");
     }
     // Zenith angle theta at phi, negative towards the back: Eta = 90 - theta.
-    gain_by_eta[static_cast<size_t>(90 - (row - 90))] = point.total_gain_dbi;
+    const size_t eta = static_cast<size_t>(90 - (row - 90));
+    solve.gain_dbi[eta] = point.total_gain_dbi;
+    solve.field_v_per_m[eta] = point.FieldMagnitude();
   }
-  return gain_by_eta;
+  solve.lobe = FindMainLobe(solve.gain_dbi, solve.field_v_per_m);
+  solve.resistance_ohm = report.feed_resistance_ohm;
+  solve.reactance_ohm = report.feed_reactance_ohm;
+  solve.power = report.power;
+  return solve;
+}
+
+bool LengthCheck::NecConverged() const {
+  if (!nec.Physical() || !coarse.Physical()) return false;
+  return std::abs(nec.lobe.gain_dbi - coarse.lobe.gain_dbi) <= kConvergedGainDb &&
+         std::abs(sv::TakeoffDifferenceDeg(coarse.lobe, nec.lobe)) <= kConvergedTakeoffDeg;
 }
 
 double ModelInputResistance(const PatternDesign& design) {
@@ -71,24 +117,53 @@ double ModelInputResistance(const PatternDesign& design) {
   return static_cast<double>(InputResistance(wavelength_m, wire_radius_m, half_apex_rad));
 }
 
-LengthCheck CompareLength(const PatternDesign& design, int length_index, const NecReport& report,
-                          std::string_view report_name) {
+LengthCheck CompareLength(const PatternDesign& design, int length_index, NecSolve fine, NecSolve coarse) {
   LengthCheck check;
   check.element_length_m = design.element_length_m.at(static_cast<size_t>(length_index));
   check.model = FindMainLobe(design.gain_dbi.at(static_cast<size_t>(length_index)));
-  check.nec_gain_dbi = NecGainByEta(report, design.azimuth_deg, report_name);
-  check.nec = FindMainLobe(check.nec_gain_dbi);
   check.model_resistance_ohm = ModelInputResistance(design);
-  check.nec_resistance_ohm = report.feed_resistance_ohm;
-  check.nec_reactance_ohm = report.feed_reactance_ohm;
+  check.nec = std::move(fine);
+  check.coarse = std::move(coarse);
   return check;
+}
+
+std::string LengthChartFileName(int length_number) { return "SV_CMP" + std::to_string(length_number) + ".DAT"; }
+
+std::string LengthChartText(const PatternDesign& design, int length_index, const LengthCheck& check) {
+  const std::vector<double>& model = design.gain_dbi.at(static_cast<size_t>(length_index));
+  const std::vector<double>& nec = check.nec.gain_dbi;
+  if (model.size() != kCutPoints || nec.size() != kCutPoints) {
+    Fail(kIllegalFunctionCall, "a comparison curve does not have 181 points");
+  }
+  const bool physical = check.NecSolutionPhysical();
+  double gain_max = *std::max_element(model.begin(), model.end());
+  if (physical) gain_max = std::max(gain_max, *std::max_element(nec.begin(), nec.end()));
+  const double floor_dbi = gain_max - kDisplayRangeDb;
+
+  XyTextLines text;
+  text.title1 = FormatMasked(kLengthChartTitleMask,
+                             {static_cast<long double>(check.element_length_m),
+                              static_cast<long double>(design.frequency_mhz),
+                              static_cast<long double>(design.azimuth_deg), static_cast<long double>(design.apex_deg)});
+  text.title2 = design.text.title2;
+  text.x_caption = kChartXCaption;
+  text.y_caption = physical ? kLengthChartYCaption : kLengthChartYCaptionFailed;
+  text.column_heading = kLengthChartHeading;
+  std::vector<std::string> data_lines;
+  for (size_t eta = 0; eta < kCutPoints; ++eta) {
+    const double nec_dbi = physical ? std::max(nec[eta], floor_dbi) : floor_dbi;
+    data_lines.push_back(FormatMasked(kLengthChartDataMask, {static_cast<long double>(eta),
+                                                             static_cast<long double>(std::max(model[eta], floor_dbi)),
+                                                             static_cast<long double>(nec_dbi)}));
+  }
+  return XyFileText(kLengthChartSettingsLine, text, data_lines);
 }
 
 std::string ComparisonChartText(const PatternDesign& design, const std::array<LengthCheck, 3>& checks) {
   std::array<const std::vector<double>*, 6> curves{};
   for (size_t i = 0; i < 3; ++i) {
     curves[i] = &design.gain_dbi[i];
-    curves[i + 3] = &checks[i].nec_gain_dbi;
+    curves[i + 3] = &checks[i].nec.gain_dbi;
   }
   double gain_max = (*curves[0])[0];
   for (size_t k = 0; k < curves.size(); ++k) {

@@ -1,7 +1,9 @@
 #pragma once
 // The model against NEC-2 for each leg length: the main lobe of each
-// elevation cut, the feed-point values, and the comparison chart written as
-// the suite's XY data file with six curves.
+// elevation cut, the feed-point values, whether NEC-2's solve means
+// anything (its power budget) and whether it has converged (a coarser
+// solve beside it), and the chart files: one chart per length with the
+// model and NEC-2, and the overview of all six curves.
 #include <array>
 #include <span>
 #include <string>
@@ -17,8 +19,12 @@ inline constexpr std::string_view kComparisonChartName = "GRAFIX7.DAT";
 // nec2c's gain where the field is zero.
 inline constexpr double kNecNullGainDbi = -999.99;
 
-// The largest gain of one elevation cut (Eta 0..180), the first Eta winning
-// ties.
+// A row is marked as not converged when its coarse and fine solves differ by
+// more than this in the main lobe's gain or take-off angle.
+inline constexpr double kConvergedGainDb = 0.5;
+inline constexpr int kConvergedTakeoffDeg = 1;
+
+// The largest gain of one elevation cut (Eta 0..180).
 struct MainLobe {
   int eta_deg = 0;
   double gain_dbi = 0;
@@ -27,43 +33,78 @@ struct MainLobe {
   int TakeoffDeg() const { return AtBack() ? 180 - eta_deg : eta_deg; }
 };
 
-MainLobe FindMainLobe(std::span<const double> gain_by_eta);
+// The direction of the largest gain. Gains that tie (nec2c prints two
+// decimals) are told apart by `field_by_eta` where given (the field
+// magnitudes, printed to four digits); what still ties goes to the first
+// Eta.
+MainLobe FindMainLobe(std::span<const double> gain_by_eta, std::span<const double> field_by_eta = {});
+
+// The angle between two lobes' directions as a take-off difference: `to`'s
+// take-off angle minus `from`'s when both lobes are on the same side;
+// otherwise their Eta difference, which is never small.
+int TakeoffDifferenceDeg(const MainLobe& from, const MainLobe& to);
+
+// One NEC-2 solve of one length.
+struct NecSolve {
+  std::string report_name;
+  MainLobe lobe;
+  double resistance_ohm = 0, reactance_ohm = 0;
+  NecPowerBudget power;
+  std::vector<double> gain_dbi;     // by Eta 0..180
+  std::vector<double> field_v_per_m;  // |E| by Eta 0..180
+
+  // Why the solve means nothing, or "" when it is physical. A passive
+  // antenna takes power at its feed (feed R > 0), radiates some of it
+  // (radiated power > 0), and no more than it takes (efficiency in (0, 100]
+  // %); a cut of nothing but nulls has no main lobe. The reason is short
+  // enough for a table row: "feed R -491.4 ohms", "efficiency -78.1 %".
+  std::string FailureReason() const;
+  bool Physical() const { return FailureReason().empty(); }
+};
+
+// NEC-2's solve from a report of a deck of ours: its rows must be the cut
+// the deck asked for (181 rows, zenith angles -90 to 90 in 1-degree steps,
+// at `azimuth_deg`), else the fatal "illegal function call" naming
+// `report_name`.
+NecSolve NecSolveOf(const NecReport& report, double azimuth_deg, std::string_view report_name);
 
 struct LengthCheck {
   double element_length_m = 0;
-  MainLobe model, nec;
+  MainLobe model;
   double model_resistance_ohm = 0;
-  double nec_resistance_ohm = 0, nec_reactance_ohm = 0;
-  std::vector<double> nec_gain_dbi;  // by Eta 0..180
+  NecSolve nec;     // the fine solve, whose numbers the table shows
+  NecSolve coarse;  // the coarse solve, to see whether they agree
 
-  // NEC-2's take-off angle minus the model's when both lobes are on the
-  // same side; otherwise the angle between the two directions in the cut
-  // (Eta difference), which is never small.
-  int TakeoffDifferenceDeg() const;
-  // A passive antenna takes power at its feed: a feed resistance that is
-  // not positive (or a pattern of nothing but nulls) is a failed solve,
-  // whose gains mean nothing.
-  bool NecSolutionPhysical() const { return nec_resistance_ohm > 0 && nec.gain_dbi > kNecNullGainDbi; }
-  double GainDifferenceDb() const { return nec.gain_dbi - model.gain_dbi; }
+  // NEC-2's take-off angle minus the model's (see TakeoffDifferenceDeg).
+  int TakeoffDifferenceDeg() const { return sv::TakeoffDifferenceDeg(model, nec.lobe); }
+  double GainDifferenceDb() const { return nec.lobe.gain_dbi - model.gain_dbi; }
+  bool NecSolutionPhysical() const { return nec.Physical(); }
+  // The two solves agree: both physical, the main lobe's gains within
+  // kConvergedGainDb and its take-off angles within kConvergedTakeoffDeg.
+  bool NecConverged() const;
 };
-
-// NEC-2's gains by Eta from the report of a deck of ours: its rows must be
-// the cut the deck asked for (181 rows, zenith angles -90 to 90 in 1-degree
-// steps, at `azimuth_deg`), else the fatal "illegal function call" naming
-// `report_name`.
-std::vector<double> NecGainByEta(const NecReport& report, double azimuth_deg, std::string_view report_name);
 
 // The model's input resistance of the design as read (from its rounded
 // frequency, diameter and apex angle).
 double ModelInputResistance(const PatternDesign& design);
 
-// One length's comparison from the design and NEC-2's report of that length.
-LengthCheck CompareLength(const PatternDesign& design, int length_index, const NecReport& report,
-                          std::string_view report_name);
+// One length's comparison from the design and NEC-2's fine and coarse
+// solves of that length.
+LengthCheck CompareLength(const PatternDesign& design, int length_index, NecSolve fine, NecSolve coarse);
 
-// "GRAFIX7.DAT": the model's three curves then NEC-2's three against Eta,
-// all floored 25 dB below the largest of the six, as the pattern files are.
-// The curve of a length whose solve is not physical lies on the floor.
+// "SV_CMP1.DAT" .. "SV_CMP3.DAT": the chart of one length.
+std::string LengthChartFileName(int length_number);
+
+// The chart of length L(length_index + 1): the model's curve (curve 1, drawn solid) and
+// NEC-2's (curve 2, dashed) against Eta, floored 25 dB below the larger of
+// the two, the length in the first title. A solve that is not physical lies
+// on the floor and the caption says that it failed.
+std::string LengthChartText(const PatternDesign& design, int length_index, const LengthCheck& check);
+
+// "GRAFIX7.DAT", the overview: the model's three curves then NEC-2's three
+// against Eta, all floored 25 dB below the largest of the six, as the
+// pattern files are. The curve of a length whose solve is not physical lies
+// on the floor.
 std::string ComparisonChartText(const PatternDesign& design, const std::array<LengthCheck, 3>& checks);
 
 }  // namespace sv

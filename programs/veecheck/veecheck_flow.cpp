@@ -1,18 +1,22 @@
 #include "programs/veecheck/veecheck_flow.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "console/fatal_error.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
+#include "graphics/screen_modes.h"
 #include "nec/nec_deck.h"
 #include "nec/nec_report.h"
+#include "xyplot/xy_plot.h"
 
 namespace sv {
 namespace {
 
 constexpr int kColumn = 3;
 constexpr int kTableRow = 6;
+constexpr int kKeysRow = 22;
 
 // Column headings over the data rows below (their fields end in the same
 // columns).
@@ -30,17 +34,17 @@ std::string ReactanceText(double reactance_ohm) {
   return std::string(reactance_ohm < 0 ? "-j" : "+j") + Masked("####.#", std::abs(reactance_ohm));
 }
 
-std::string TableRow(const LengthCheck& check, int length_number) {
+std::string TableRow(const LengthCheck& check) {
   if (!check.NecSolutionPhysical()) {
-    return "  " + Masked("####.#", check.element_length_m) + "   " + TakeoffText(check.model) +
-           "  NEC-2 failed: feed R" + Masked("######.#", check.nec_resistance_ohm) + " ohms, see " +
-           NecReportFileName(length_number);
+    return "  " + Masked("####.#", check.element_length_m) + "   " + TakeoffText(check.model) + "  NEC-2 failed: " +
+           check.nec.FailureReason() + ", see " + check.nec.report_name;
   }
   return "  " + Masked("####.#", check.element_length_m) + "   " + TakeoffText(check.model) + " " +
-         TakeoffText(check.nec) + " " + Masked("####", check.TakeoffDifferenceDeg()) + "   " +
-         Masked("####.##", check.model.gain_dbi) + " " + Masked("####.##", check.nec.gain_dbi) + " " +
+         TakeoffText(check.nec.lobe) + " " + Masked("####", check.TakeoffDifferenceDeg()) + "   " +
+         Masked("####.##", check.model.gain_dbi) + " " + Masked("####.##", check.nec.lobe.gain_dbi) + " " +
          Masked("####.##", check.GainDifferenceDb()) + "   " + Masked("#####.#", check.model_resistance_ohm) + " " +
-         Masked("#####.#", check.nec_resistance_ohm) + " " + ReactanceText(check.nec_reactance_ohm);
+         Masked("#####.#", check.nec.resistance_ohm) + " " + ReactanceText(check.nec.reactance_ohm) +
+         (check.NecConverged() ? "" : "*");
 }
 
 void PrintAt(Machine& machine, int row, int column, std::string_view text) {
@@ -73,21 +77,50 @@ void ShowTable(Machine& machine, const std::array<LengthCheck, 3>& checks) {
   std::vector<std::string> rows = ComparisonTableRows(checks);
   for (size_t i = 0; i < rows.size(); ++i) PrintAt(machine, kTableRow + static_cast<int>(i), 1, rows[i]);
   int row = kTableRow + static_cast<int>(rows.size()) + 1;
-  PrintAt(machine, row++, kColumn, "Diff: NEC-2 minus model.  NEC-2: Sommerfeld/Norton ground, 600 ohm loads");
-  PrintAt(machine, row++, kColumn, "at the legs' far ends wired down to ground, segments of at most 1/20 wave.");
-  PrintAt(machine, row++, kColumn, "Model R: from the rounded design values.  Reports: SV_NEC1.OUT .. 3.OUT");
-  bool back_lobe = false;
-  for (const LengthCheck& check : checks) back_lobe = back_lobe || check.model.AtBack() || check.nec.AtBack();
-  if (back_lobe) PrintAt(machine, row++, kColumn, "b: main lobe at the back, take-off counted from the back horizon.");
-  PrintAt(machine, 22, kColumn, "Any key to plot the comparison (GRAFIX7.DAT) ...");
+  for (const std::string& note : ComparisonTableNotes(checks)) PrintAt(machine, row++, kColumn, note);
+  PrintAt(machine, kKeysRow, kColumn, "1, 2, 3: chart of that length   A: all three   G: all six in grafix7");
+  PrintAt(machine, kKeysRow + 1, kColumn, "Esc: end   (charts " + LengthChartFileName(1) + " .. " +
+                                              LengthChartFileName(3) + ", overview " +
+                                              std::string(kComparisonChartName) + ")");
+}
+
+void ShowDesignAndTable(Machine& machine, const PatternDesign& design, const std::array<LengthCheck, 3>& checks) {
+  SelectScreenMode(machine, kTextMode);
+  ShowDesign(machine, design);
+  ShowTable(machine, checks);
+}
+
+// The keys of the table screen, until one ends the run.
+void ShowChartsAsAsked(Machine& machine, const PatternDesign& design, const std::array<LengthCheck, 3>& checks) {
+  for (;;) {
+    const Key key = WaitAndReadKey(machine);
+    const char c = key.extended() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key.character)));
+    if (c >= '1' && c <= '3') {
+      PlotXyFile(machine, LengthChartFileName(c - '0'));
+    } else if (c == 'A') {
+      for (int i = 1; i <= 3; ++i) PlotXyFile(machine, LengthChartFileName(i));
+    } else if (c == 'G') {
+      machine.programs.StartInPlace("grafix7");
+    } else if (c == kEscapeKey || c == 'Q') {
+      return;
+    } else {
+      Beep(machine);
+      continue;
+    }
+    ShowDesignAndTable(machine, design, checks);
+  }
 }
 
 }  // namespace
 
 void WriteNecDecks(const WorkingDirectory& files, const PatternDesign& design) {
-  std::array<std::string, 3> decks;
-  for (int i = 0; i < 3; ++i) decks[static_cast<size_t>(i)] = NecDeckText(NecDesignOf(design, i));
-  for (int i = 0; i < 3; ++i) files.ReplaceFile(NecDeckFileName(i + 1), decks[static_cast<size_t>(i)]);
+  std::vector<std::pair<std::string, std::string>> decks;
+  for (int i = 0; i < 3; ++i) {
+    for (int segments : kSegmentations) {
+      decks.emplace_back(NecDeckFileName(i + 1, segments), NecDeckText(NecDesignOf(design, i), segments));
+    }
+  }
+  for (const auto& [name, text] : decks) files.ReplaceFile(name, text);
 }
 
 std::array<LengthCheck, 3> SolveAndCompare(const WorkingDirectory& files, const NecSolver& solver,
@@ -95,19 +128,51 @@ std::array<LengthCheck, 3> SolveAndCompare(const WorkingDirectory& files, const 
                                            const std::function<void(std::string_view deck_name)>& before_solve) {
   std::array<LengthCheck, 3> checks;
   for (int i = 0; i < 3; ++i) {
-    const std::string deck_name = NecDeckFileName(i + 1);
-    const std::string report_name = NecReportFileName(i + 1);
-    before_solve(deck_name);
-    const std::string report_text = SolveNecDeck(solver, files, deck_name, report_name);
-    checks[static_cast<size_t>(i)] = CompareLength(design, i, ReadNecReport(report_text, report_name), report_name);
+    std::array<NecSolve, 2> solves;
+    for (size_t k = 0; k < kSegmentations.size(); ++k) {
+      const std::string deck_name = NecDeckFileName(i + 1, kSegmentations[k]);
+      const std::string report_name = NecReportFileName(i + 1, kSegmentations[k]);
+      before_solve(deck_name);
+      const std::string report_text = SolveNecDeck(solver, files, deck_name, report_name);
+      solves[k] = NecSolveOf(ReadNecReport(report_text, report_name), design.azimuth_deg, report_name);
+    }
+    checks[static_cast<size_t>(i)] = CompareLength(design, i, std::move(solves[0]), std::move(solves[1]));
   }
   return checks;
 }
 
 std::vector<std::string> ComparisonTableRows(const std::array<LengthCheck, 3>& checks) {
   std::vector<std::string> rows{std::string(kHeading1), std::string(kHeading2)};
-  for (size_t i = 0; i < checks.size(); ++i) rows.push_back(TableRow(checks[i], static_cast<int>(i) + 1));
+  for (const LengthCheck& check : checks) rows.push_back(TableRow(check));
   return rows;
+}
+
+std::vector<std::string> ComparisonTableNotes(const std::array<LengthCheck, 3>& checks) {
+  std::vector<std::string> notes{
+      "Diff: NEC-2 minus model.  NEC-2: Sommerfeld/Norton ground, 600 ohm loads",
+      "at the legs' far ends wired down to ground, segments of at most 1/40 wave.",
+      "Model R: from the rounded design values.  Reports: SV_NEC1.OUT .. 3.OUT",
+  };
+  bool back_lobe = false, unconverged = false, failed = false;
+  for (const LengthCheck& check : checks) {
+    // A failed row shows the model's take-off angle only.
+    back_lobe = back_lobe || check.model.AtBack() || (check.NecSolutionPhysical() && check.nec.lobe.AtBack());
+    unconverged = unconverged || (check.NecSolutionPhysical() && !check.NecConverged());
+    failed = failed || !check.NecSolutionPhysical();
+  }
+  if (back_lobe) notes.push_back("b: main lobe at the back, take-off counted from the back horizon.");
+  if (unconverged) notes.push_back("*: the 1/20-wave solve (SV_NEC1C.OUT ..) differs by > 0.5 dB or 1 deg.");
+  if (failed) notes.push_back("NEC-2 failed: feed R, radiated power or efficiency (0-100 %) impossible.");
+  return notes;
+}
+
+void WriteComparisonCharts(const WorkingDirectory& files, const PatternDesign& design,
+                           const std::array<LengthCheck, 3>& checks) {
+  std::array<std::string, 3> charts;
+  for (int i = 0; i < 3; ++i) charts[static_cast<size_t>(i)] = LengthChartText(design, i, checks[static_cast<size_t>(i)]);
+  const std::string overview = ComparisonChartText(design, checks);
+  for (int i = 0; i < 3; ++i) files.ReplaceFile(LengthChartFileName(i + 1), charts[static_cast<size_t>(i)]);
+  files.ReplaceFile(kComparisonChartName, overview);
 }
 
 void RunVeecheck(Machine& machine) {
@@ -127,15 +192,13 @@ void RunVeecheckWith(Machine& machine, const std::optional<NecSolver>& solver) {
 
   const std::array<LengthCheck, 3> checks =
       SolveAndCompare(machine.files, *solver, design, [&machine](std::string_view deck_name) {
-        PrintAt(machine, kTableRow, kColumn, "Solving " + std::string(deck_name) + " with nec2c ...");
+        PrintAt(machine, kTableRow, kColumn, "Solving " + std::string(deck_name) + " with nec2c ...  ");
         machine.display.Present();
       });
+  WriteComparisonCharts(machine.files, design, checks);
   ShowDesign(machine, design);
   ShowTable(machine, checks);
-  WaitAndReadKey(machine);
-
-  machine.files.ReplaceFile(kComparisonChartName, ComparisonChartText(design, checks));
-  machine.programs.StartInPlace("grafix7");
+  ShowChartsAsAsked(machine, design, checks);
 }
 
 }  // namespace sv

@@ -1,10 +1,18 @@
 #pragma once
 // The design against NEC-2: reads the design and the model's elevation
-// pattern from "SV_ELPAT.DAT", writes one NEC-2 deck per leg length
-// ("SV_NEC1.NEC" .. "SV_NEC3.NEC"), solves each with nec2c (reports
-// "SV_NEC1.OUT" ..), shows the take-off angle and gain of the main lobe by
-// both and the feed-point values, and after a key writes the comparison
-// chart "GRAFIX7.DAT" and hands over to grafix7.
+// pattern from "SV_ELPAT.DAT", writes two NEC-2 decks per leg length (legs
+// and termination wires in segments of at most 1/40 wavelength,
+// "SV_NEC1.NEC" .. "SV_NEC3.NEC", and of at most 1/20, "SV_NEC1C.NEC" ..),
+// solves each with nec2c (reports "SV_NEC1.OUT" .., "SV_NEC1C.OUT" ..),
+// shows the take-off angle and gain of the main lobe by the model and by
+// the finer solve, the feed-point values and whether the two solves agree,
+// writes the chart of each length ("SV_CMP1.DAT" ..) and the overview
+// "GRAFIX7.DAT", and then shows the charts the keys ask for:
+//   1, 2, 3  the chart of that length (a key after it returns to the table)
+//   A        the three in turn
+//   G        the overview, handing over to grafix7
+//   Esc, Q   the end
+// Any other key beeps.
 #include <array>
 #include <functional>
 #include <optional>
@@ -19,18 +27,29 @@
 
 namespace sv {
 
-// The three decks of the design, written only when all three can be made.
+// The two segmentations of every length, the finer first.
+inline constexpr std::array<int, 2> kSegmentations{kFineSegmentsPerWavelength, kCoarseSegmentsPerWavelength};
+
+// The six decks of the design, written only when all six can be made.
 void WriteNecDecks(const WorkingDirectory& files, const PatternDesign& design);
 
-// Solves the three decks already written and compares each with the model.
-// `before_solve` is told each deck's name before its solve starts.
+// Solves the decks already written and compares each length with the
+// model. `before_solve` is told each deck's name before its solve starts.
 std::array<LengthCheck, 3> SolveAndCompare(const WorkingDirectory& files, const NecSolver& solver,
                                            const PatternDesign& design,
                                            const std::function<void(std::string_view deck_name)>& before_solve);
 
 // The table's rows as shown from row 6 on (column 1 included), at most 79
-// characters each.
+// characters each. A row whose two solves do not agree ends in "*".
 std::vector<std::string> ComparisonTableRows(const std::array<LengthCheck, 3>& checks);
+
+// The notes under the table: the fixed ones, then the meaning of each mark
+// the rows show ("b", "*", "NEC-2 failed"), only when a row shows it.
+std::vector<std::string> ComparisonTableNotes(const std::array<LengthCheck, 3>& checks);
+
+// The three charts of one length each, then the overview.
+void WriteComparisonCharts(const WorkingDirectory& files, const PatternDesign& design,
+                           const std::array<LengthCheck, 3>& checks);
 
 // Runs with the solver FindNecSolver finds, after refusing one that shows
 // the ground fault (RefuseNecSolverWithGroundFault: fatal error 57).

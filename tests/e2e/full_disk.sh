@@ -123,13 +123,17 @@ rm "$work"/apexopt-*/HDWRE.CFG "$work"/rinfreq-*/HDWRE.CFG
 expect_full_disk apexopt '1\n0,998.9\n7,14,31\nq' "$work/rinfreq-old" "$work/apexopt-new" 1 GRAFIX7.DAT
 expect_full_disk rinfreq '0.2\n30,60,90\n3,30\nq' "$work/apexopt-old" "$work/rinfreq-new" 1 GRAFIX7.DAT
 
-# veecheck on the worked example over the decks, reports and chart of the
-# 14 MHz design: the decks, then one report per solve, then the chart.
+# veecheck on the worked example over the decks, reports and charts of the
+# 14 MHz design: the decks (fine, then coarse, of each length), then one
+# report per solve in the same order, then the charts of the lengths and the
+# overview.
 if [ -x "$bin/../libexec/slopingvee/nec2c" ]; then
   reference "$work/veecheck-old" veecheck 'xq' "$work/HDWRE.CFG" "$work/veemodel-old/SV_ELPAT.DAT"
   reference "$work/veecheck-new" veecheck 'xq' "$work/HDWRE.CFG" "$work/veemodel-new/SV_ELPAT.DAT"
   rm "$work"/veecheck-*/HDWRE.CFG "$work"/veecheck-old/SV_ELPAT.DAT
-  veecheck_writes=(SV_NEC1.NEC SV_NEC2.NEC SV_NEC3.NEC SV_NEC1.OUT SV_NEC2.OUT SV_NEC3.OUT GRAFIX7.DAT)
+  veecheck_writes=(SV_NEC1.NEC SV_NEC1C.NEC SV_NEC2.NEC SV_NEC2C.NEC SV_NEC3.NEC SV_NEC3C.NEC
+    SV_NEC1.OUT SV_NEC1C.OUT SV_NEC2.OUT SV_NEC2C.OUT SV_NEC3.OUT SV_NEC3C.OUT
+    SV_CMP1.DAT SV_CMP2.DAT SV_CMP3.DAT GRAFIX7.DAT)
   inputs=("$work/HDWRE.CFG" "$work/veemodel-new/SV_ELPAT.DAT")
   for k in $(seq ${#veecheck_writes[@]}); do
     expect_full_disk veecheck 'xq' "$work/veecheck-old" "$work/veecheck-new" "$k" "${veecheck_writes[@]}"

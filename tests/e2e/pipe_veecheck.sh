@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # veecheck driven through a pipe after a scripted veemodel run, with the
-# suite's solver beside it: the table, the decks and reports, the chart file
-# and the hand-over to grafix7 (or, while grafix7 is not built, the clear
+# suite's solver beside it: the table, the decks and reports of both
+# segmentations, the chart files, one chart of a length, and the hand-over
+# to grafix7 with the overview (or, while grafix7 is not built, the clear
 # report that it cannot be started); then the run without a pattern file.
 # (The runs without a solver or with a faulty one: solver_lookup.sh.)
 set -euo pipefail
@@ -22,16 +23,24 @@ printf '9,640,350\r\n' > HDWRE.CFG
 printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\nkk13\nkkn\n' | "$bin/veemodel" >/dev/null
 cp SV_ELPAT.DAT pattern.keep
 
-# One key ends veecheck's wait; the second is for grafix7's own wait.
+# "3" shows the 40 m chart, "k" ends it; "g" hands over to grafix7, and "x"
+# is for grafix7's own wait.
 status=0
-printf 'xx' | "$bin/veecheck" >transcript.txt 2>errors.txt || status=$?
+printf '3kgx' | "$bin/veecheck" >transcript.txt 2>errors.txt || status=$?
 grep -qF '     (m) Model NEC-2 Diff     Model   NEC-2    Diff   Model R NEC-2 R      jX' transcript.txt \
   || fail "no table heading"
 grep -Eq '^    40\.0    13 .*  14\.24 ' transcript.txt || fail "no row for the 40 m leg with the model's 13 deg, 14.24 dBi"
 for i in 1 2 3; do
-  [ -f "SV_NEC$i.NEC" ] || fail "SV_NEC$i.NEC missing"
-  grep -q 'RADIATION PATTERNS' "SV_NEC$i.OUT" || fail "SV_NEC$i.OUT is no nec2c report"
+  for deck in "SV_NEC$i" "SV_NEC${i}C"; do
+    [ -f "$deck.NEC" ] || fail "$deck.NEC missing"
+    grep -q 'RADIATION PATTERNS' "$deck.OUT" || fail "$deck.OUT is no nec2c report"
+  done
+  grep -q '1/40 wavelength' "SV_NEC$i.NEC" && grep -q '1/20 wavelength' "SV_NEC${i}C.NEC" \
+    || fail "SV_NEC$i.NEC and SV_NEC${i}C.NEC are not the fine and the coarse deck"
+  [ "$(sed -n 1p "SV_CMP$i.DAT")" = $'.65,.7,8,5,1,1,0,1,2,1,1,1,1,ON\r' ] || fail "SV_CMP$i.DAT settings line"
 done
+grep -q 'L=  40.0 m' SV_CMP3.DAT || fail "SV_CMP3.DAT does not name its length"
+grep -q 'NEC-2 failed' transcript.txt && fail "a solve of the worked example failed"
 [ "$(sed -n 1p GRAFIX7.DAT)" = $'.65,.7,8,5,1,1,0,1,6,1,1,1,1,ON\r' ] || fail "GRAFIX7.DAT settings line"
 [ "$(wc -l <GRAFIX7.DAT)" -eq 187 ] || fail "GRAFIX7.DAT does not have 187 lines"
 if [ -x "$bin/grafix7" ]; then
@@ -41,6 +50,13 @@ else
   grep -q '^Error 53 (cannot start .*grafix7' errors.txt || fail "no report that grafix7 cannot be started"
 fi
 ls -a | grep -q '^\.SV_\|^\.GRAFIX7' && fail "a temporary file was left behind"
+
+# Esc after the table ends the run, the chart files in place.
+rm -f GRAFIX7.DAT SV_CMP*.DAT
+status=0
+printf '\033' | "$bin/veecheck" >transcript.txt 2>errors.txt || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after Esc: $(cat errors.txt)"
+[ -f GRAFIX7.DAT ] && [ -f SV_CMP3.DAT ] || fail "the chart files are not written before the keys"
 
 # No pattern file: file not found, nothing written.
 rm -f SV_ELPAT.DAT SV_NEC*.NEC GRAFIX7.DAT

@@ -31,7 +31,7 @@ cp "$bin/veecheck" prefix/bin/veecheck
 run_veecheck() {
   rm -f SV_NEC* GRAFIX7.DAT
   status=0
-  printf 'xq' | timeout 60 env PATH="$1" TMPDIR="$work/tmp" prefix/bin/veecheck > out.txt 2> err.txt || status=$?
+  printf 'g' | timeout 60 env PATH="$1" TMPDIR="$work/tmp" prefix/bin/veecheck > out.txt 2> err.txt || status=$?
   [ -z "$(ls -A tmp)" ] || fail "the solver check left $(ls -A tmp) in TMPDIR"
 }
 

@@ -90,7 +90,9 @@ TEST_P(NecDeckGeometry, WiresFormTheVOfTheModel) {
   design.apex_deg = c.apex_deg;
   design.frequency_mhz = c.frequency_mhz;
   design.azimuth_deg = c.azimuth_deg;
-  const std::vector<CardLine> cards = Cards(NecDeckText(design));
+  for (int segments_per_wavelength : {kFineSegmentsPerWavelength, kCoarseSegmentsPerWavelength}) {
+  SCOPED_TRACE(segments_per_wavelength);
+  const std::vector<CardLine> cards = Cards(NecDeckText(design, segments_per_wavelength));
   const double wavelength_m = 299.8f / c.frequency_mhz;
   const double radius_m = 0.001;
 
@@ -105,7 +107,12 @@ TEST_P(NecDeckGeometry, WiresFormTheVOfTheModel) {
     EXPECT_GE(wires[i].fields[4], 0.0) << "no wire below the ground";
     EXPECT_GE(wires[i].fields[7], 0.0);
     const double segment_m = Length(Minus(To(wires[i]), From(wires[i]))) / wires[i].fields[1];
-    EXPECT_LE(segment_m, wavelength_m / 20 + 1e-9) << "wire " << i + 1;
+    EXPECT_LE(segment_m, wavelength_m / segments_per_wavelength + 1e-9) << "wire " << i + 1;
+    // No coarser than needed: one segment fewer would be too long.
+    if (i > 0 && wires[i].fields[1] > 1) {
+      EXPECT_GT(segment_m * wires[i].fields[1] / (wires[i].fields[1] - 1), wavelength_m / segments_per_wavelength)
+          << "wire " << i + 1;
+    }
     EXPECT_GT(segment_m, 4 * radius_m) << "wire " << i + 1;
   }
   // The feed wire: one segment across the apex at the feed height.
@@ -157,6 +164,7 @@ TEST_P(NecDeckGeometry, WiresFormTheVOfTheModel) {
   EXPECT_EQ(CardsNamed(cards, "EX")[0].fields, (std::vector<double>{0, 1, 1, 0, 1, 0}));
   EXPECT_EQ(CardsNamed(cards, "FR")[0].fields, (std::vector<double>{0, 1, 0, 0, c.frequency_mhz, 0}));
   EXPECT_EQ(CardsNamed(cards, "RP")[0].fields, (std::vector<double>{0, 181, 1, 1000, -90, c.azimuth_deg, 1, 0}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,15 +176,19 @@ INSTANTIATE_TEST_SUITE_P(
                     GeometryCase{"LowBandWideApex", 20, 20, 150, 73, 3.6, 0}),
     [](const testing::TestParamInfo<GeometryCase>& info) { return info.param.name; });
 
-TEST(NecDeck, FileNamesCountFromOne) {
+TEST(NecDeck, FileNamesCountFromOneTheCoarseWithC) {
   EXPECT_EQ(NecDeckFileName(1), "SV_NEC1.NEC");
   EXPECT_EQ(NecReportFileName(3), "SV_NEC3.OUT");
+  EXPECT_EQ(NecDeckFileName(1, kFineSegmentsPerWavelength), "SV_NEC1.NEC");
+  EXPECT_EQ(NecDeckFileName(2, kCoarseSegmentsPerWavelength), "SV_NEC2C.NEC");
+  EXPECT_EQ(NecReportFileName(3, kCoarseSegmentsPerWavelength), "SV_NEC3C.OUT");
 }
 
 struct RejectCase {
   const char* name;
   void (*change)(NecDesign&);
   const char* reason;
+  int segments_per_wavelength = kFineSegmentsPerWavelength;
 };
 
 class NecDeckRejects : public testing::TestWithParam<RejectCase> {};
@@ -185,7 +197,7 @@ TEST_P(NecDeckRejects, GeometryNecCannotModel) {
   NecDesign design = WorkedExample(40);
   GetParam().change(design);
   try {
-    NecDeckText(design);
+    NecDeckText(design, GetParam().segments_per_wavelength);
     FAIL() << "accepted";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.error_number(), kIllegalFunctionCall);
@@ -201,9 +213,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A 30 m rise on 40 m legs slopes them by 48.6 degrees; an apex of
         // 90 degrees then cannot be met (cos 48.6 < sin 45).
         RejectCase{"SlopeTooSteepForApex", [](NecDesign& d) { d.term_height_m = 40; d.apex_deg = 90; }, "cannot meet"},
-        RejectCase{"TooManySegments", [](NecDesign& d) { d.frequency_mhz = 999; }, "segments"},
+        RejectCase{"TooManySegments", [](NecDesign& d) { d.frequency_mhz = 999; }, "segments",
+                   kCoarseSegmentsPerWavelength},
+        // 2 x 785 + 1 segments at 1/40 wave; the same legs at 1/20 need 787.
+        RejectCase{"TooManySegmentsAtTheFinerCut", [](NecDesign& d) { d.term_height_m = 0; d.leg_length_m = 210; },
+                   "1571 segments, more than the 1500"},
+        RejectCase{"NoSegmentation", [](NecDesign&) {}, "segmentation", 0},
         RejectCase{"NotANumber", [](NecDesign& d) { d.leg_length_m = std::nan(""); }, "finite"}),
     [](const testing::TestParamInfo<RejectCase>& info) { return info.param.name; });
+
+TEST(NecDeck, CoarseCutOfTheLongestFineRefusalIsAccepted) {
+  NecDesign design = WorkedExample(210);
+  design.term_height_m = 0;
+  EXPECT_NE(NecDeckText(design, kCoarseSegmentsPerWavelength).find("GW 2 393 "), std::string::npos);
+}
 
 }  // namespace
 }  // namespace sv

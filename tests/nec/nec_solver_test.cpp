@@ -243,6 +243,12 @@ std::string CheckReport(const std::string& resistance, const std::string& reacta
          "NARY   (WATTS)\n"
          "    1     6  1.0000E+00  0.0000E+00  6.4952E-03 -5.4496E-03  " + resistance + "  " + reactance +
          "  6.4952E-03 -5.4496E-03  3.2476E-03\n\n"
+         "                               ---------- POWER BUDGET ---------\n"
+         "                               INPUT POWER   =  3.2476E-03 Watts\n"
+         "                               RADIATED POWER=  2.9012E-03 Watts\n"
+         "                               STRUCTURE LOSS=  3.4640E-04 Watts\n"
+         "                               NETWORK LOSS  =  0.0000E+00 Watts\n"
+         "                               EFFICIENCY    =   89.33 Percent\n\n"
          "                             ---------- RADIATION PATTERNS -----------\n\n"
          " ---- ANGLES -----     ----- POWER GAINS -----       ---- POLARIZATION ----   ---- E(THETA) ----    ----- "
          "E(PHI) ------\n"

@@ -1,7 +1,9 @@
-// veecheck on the test machine: the table after the three solves, the key,
-// the chart file and the hand-over to grafix7; and the runs that end early
-// (no solver, no pattern file, a design NEC-2 cannot model, a failing
-// solve), each with its report and without a chart file.
+// veecheck on the test machine: the table and its notes, the charts the
+// keys ask for and the hand-over to grafix7; the solves that mean nothing
+// shown as failed (through a stand-in solver that answers with a stored
+// report of Debian's nec2c); the suite's solver on the worked example; and
+// the runs that end early (no solver, no pattern file, a design NEC-2
+// cannot model, a failing solve), each with its report.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "console/number_text.h"
 #include "console/text_screen.h"
 #include "machines/test_machine.h"
 #include "programs/veecheck/veecheck_flow.h"
 #include "veecheck/elevation_file.h"
 #include "xyplot/xy_file.h"
+#include "xyplot/xy_plot.h"
 
 namespace sv {
 namespace {
@@ -28,26 +32,47 @@ bool RowsHold(const std::vector<std::string>& rows, const std::string& text) {
   return false;
 }
 
-TEST(ComparisonTable, RowsFitTheScreenUnderTheirHeadings) {
+NecSolve Solve(int eta_deg, double gain_dbi, double resistance_ohm, double reactance_ohm, int length_number) {
+  NecSolve solve;
+  solve.report_name = NecReportFileName(length_number);
+  solve.lobe = {eta_deg, gain_dbi};
+  solve.resistance_ohm = resistance_ohm;
+  solve.reactance_ohm = reactance_ohm;
+  solve.power = {1e-3, 4e-4, 6e-4, 0, 40};
+  return solve;
+}
+
+LengthCheck Check(int model_eta, NecSolve nec) {
   LengthCheck check;
   check.element_length_m = 40;
-  check.model = {13, 14.2444};
-  check.nec = {167, 12.64};  // at the back
+  check.model = {model_eta, 14.2444};
   check.model_resistance_ohm = 692.1484;
-  check.nec_resistance_ohm = 757.48;
-  check.nec_reactance_ohm = -564.89;
-  LengthCheck positive = check;
-  positive.nec = {15, 15.5};
-  positive.nec_reactance_ohm = 57.5;
-  std::vector<std::string> rows = ComparisonTableRows({check, positive, check});
+  check.coarse = nec;
+  check.nec = std::move(nec);
+  return check;
+}
+
+TEST(ComparisonTable, RowsFitTheScreenUnderTheirHeadings) {
+  LengthCheck back = Check(13, Solve(167, 12.64, 757.48, -564.89, 1));
+  LengthCheck front = Check(13, Solve(15, 15.5, 757.48, 57.5, 2));
+  // The coarse solve 0.6 dB away: the row is marked.
+  LengthCheck unconverged = Check(13, Solve(15, 15.5, 757.48, 57.5, 3));
+  unconverged.coarse.lobe.gain_dbi = 14.9;
+  LengthCheck failed = Check(13, Solve(15, 17.77, 36.84, -1711.7, 2));
+  failed.nec.power.efficiency_percent = -78.14;
+
+  std::vector<std::string> rows = ComparisonTableRows({back, front, unconverged});
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[2], "    40.0    13   13b  154     14.24   12.64   -1.60     692.1   757.5 -j 564.9");
   EXPECT_EQ(rows[3], "    40.0    13   15     2     14.24   15.50    1.26     692.1   757.5 +j  57.5");
-  // A solve that took no power at the feed shows no NEC-2 numbers.
-  LengthCheck failed = check;
-  failed.nec_resistance_ohm = -491.35;
-  rows.push_back(ComparisonTableRows({check, failed, check})[3]);
-  EXPECT_EQ(rows.back(), "    40.0    13   NEC-2 failed: feed R  -491.4 ohms, see SV_NEC2.OUT");
+  EXPECT_EQ(rows[4], "    40.0    13   15     2     14.24   15.50    1.26     692.1   757.5 +j  57.5*");
+  // A solve with no meaning shows no NEC-2 numbers, only why, and where
+  // its numbers are.
+  rows.push_back(ComparisonTableRows({back, failed, back})[3]);
+  EXPECT_EQ(rows.back(), "    40.0    13   NEC-2 failed: efficiency -78.1 %, see SV_NEC2.OUT");
+  failed.nec.resistance_ohm = -16148.04;
+  rows.push_back(ComparisonTableRows({back, failed, back})[3]);
+  EXPECT_EQ(rows.back(), "    40.0    13   NEC-2 failed: feed R -16148.0 ohms, see SV_NEC2.OUT");
   for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
   // Each heading ends where its column of numbers ends.
   auto ends_at = [](const std::string& row, const std::string& text) { return row.find(text) + text.size(); };
@@ -57,57 +82,167 @@ TEST(ComparisonTable, RowsFitTheScreenUnderTheirHeadings) {
   EXPECT_EQ(ends_at(rows[1], "NEC-2 R"), ends_at(rows[2], "757.5"));
 }
 
+// Each note is there exactly when a row shows its mark: "b" after a shown
+// take-off angle (a failed row shows only the model's), "*" on a row of
+// numbers, "NEC-2 failed" on a failed row.
+TEST(ComparisonTable, NotesOnlyForTheMarksShown) {
+  const std::string back_note = "b: main lobe at the back";
+  const std::string star_note = "*: the 1/20-wave solve";
+  const std::string failed_note = "NEC-2 failed: feed R, radiated power or efficiency";
+  LengthCheck front = Check(13, Solve(15, 15.5, 600, 0, 1));
+  LengthCheck model_back = Check(167, Solve(15, 15.5, 600, 0, 1));
+  LengthCheck nec_back = Check(13, Solve(165, 15.5, 600, 0, 1));
+  LengthCheck failed_back = nec_back;  // its lobe at the back is not shown
+  failed_back.nec.resistance_ohm = -491.35;
+  LengthCheck unconverged = front;
+  unconverged.coarse.lobe.eta_deg = 17;
+  LengthCheck failed_unconverged = failed_back;  // no "*" on a failed row
+  failed_unconverged.coarse.lobe.eta_deg = 40;
+
+  struct Case {
+    const char* name;
+    std::array<LengthCheck, 3> checks;
+    bool back, star, failed;
+  } cases[] = {
+      {"AllInFront", {front, front, front}, false, false, false},
+      {"ModelAtTheBack", {front, model_back, front}, true, false, false},
+      {"NecAtTheBack", {front, front, nec_back}, true, false, false},
+      {"FailedRowWithABackLobe", {front, failed_back, front}, false, false, true},
+      {"Unconverged", {unconverged, front, front}, false, true, false},
+      {"FailedAndUnconverged", {front, failed_unconverged, front}, false, false, true},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> notes = ComparisonTableNotes(c.checks);
+    EXPECT_EQ(RowsHold(notes, back_note), c.back) << c.name;
+    EXPECT_EQ(RowsHold(notes, star_note), c.star) << c.name;
+    EXPECT_EQ(RowsHold(notes, failed_note), c.failed) << c.name;
+    EXPECT_TRUE(RowsHold(notes, "Diff: NEC-2 minus model")) << c.name;
+    for (const std::string& note : notes) EXPECT_LE(note.size() + 2, 79u) << note;
+  }
+}
+
 class VeecheckFlow : public testing::Test {
  protected:
-  void SetUp() override { test_.files().ReplaceFile("SV_ELPAT.DAT", ElevationFileText(WorkedExampleInputs())); }
+  void SetUp() override {
+    test_.files().ReplaceFile("SV_ELPAT.DAT", ElevationFileText(WorkedExampleInputs()));
+    test_.files().ReplaceFile("HDWRE.CFG", "9,640,350\r\n");
+  }
 
   std::optional<FatalError> Run(const std::optional<NecSolver>& solver) {
     return test_.Run([&solver](Machine& machine) { RunVeecheckWith(machine, solver); });
   }
 
+  // A solver that answers every deck with the stored report `name`.
+  NecSolver StoredReportSolver(const std::string& name) {
+    const std::filesystem::path script = test_.folder() / "stored_report_nec2c";
+    std::ofstream(script) << "#!/bin/sh\ncat '" << SV_TEST_DATA_DIR << "/" << name << "' > \"$4\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return NecSolver{script};
+  }
+
   TestMachine test_;
 };
 
-TEST_F(VeecheckFlow, TableThenKeyThenChartAndHandOver) {
-  std::optional<NecSolver> solver = FindNecSolver();
-  ASSERT_TRUE(solver) << "nec2c is needed: sudo apt-get install nec2c";
+// Debian's nec2c on the 170 m leg: a positive feed R, 17.77 dBi, and a
+// power budget no antenna has. No row may show its numbers.
+TEST_F(VeecheckFlow, ImpossiblePowerBudgetIsShownAsFailed) {
+  test_.Type("\x1b");
+  std::optional<FatalError> error = Run(StoredReportSolver("sloping_v_170m_debian_nec2c.out"));
+  EXPECT_FALSE(error) << error->ReportText();
+  const std::vector<std::string> rows = test_.ScreenRows();
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(rows[6 + i].substr(15), "  NEC-2 failed: efficiency -78.1 %, see SV_NEC" + std::to_string(i) + ".OUT");
+  }
+  EXPECT_FALSE(RowsHold(rows, "17.77"));
+  EXPECT_FALSE(RowsHold(rows, "b: main lobe")) << "the failed rows' back lobes are not shown";
+  EXPECT_TRUE(RowsHold(rows, "NEC-2 failed: feed R, radiated power or efficiency"));
+  EXPECT_NE(test_.files().ReadWholeFile("SV_NEC3.OUT").find("EFFICIENCY    =  -78.14 Percent"), std::string::npos);
+  EXPECT_EQ(test_.beep_count(), 0);
+}
+
+TEST_F(VeecheckFlow, KeysShowTheChartsAskedForThenEnd) {
+  const NecSolver solver = StoredReportSolver("sloping_v_170m_fixed_nec2c.out");
+  // The charts are written with the table, before any key.
   std::optional<FatalError> error = Run(solver);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->error_number(), kInputPastEnd) << "waits for a key after the table";
-  EXPECT_FALSE(test_.files().Exists("GRAFIX7.DAT")) << "the chart is written after the key";
+  for (int i = 1; i <= 3; ++i) {
+    const std::string chart = test_.files().ReadWholeFile(LengthChartFileName(i));
+    const ShowGroupCount none = [](int) {};
+    EXPECT_EQ(ScanXyText(chart, "SV_CMP.DAT", none).curve_count, 2);
+  }
+  EXPECT_EQ(ScanXyText(test_.files().ReadWholeFile("GRAFIX7.DAT"), "GRAFIX7.DAT", [](int) {}).curve_count, 6);
+  std::vector<std::string> rows = test_.ScreenRows();
+  EXPECT_TRUE(RowsHold(rows, "1, 2, 3: chart of that length   A: all three   G: all six in grafix7"));
+  // The stand-in gives every deck the same report: converged, no "*".
+  EXPECT_EQ(rows[9], "    40.0    13   43    30     14.24    3.64  -10.60     692.1  2707.9 +j 154.4");
+
+  // "2": the chart of the second length, as the plot engine draws that file.
+  test_.Type("2");
+  error = Run(solver);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->error_number(), kInputPastEnd) << "the chart waits for its key";
+  ASSERT_TRUE(test_.graphics().graphics_on());
+  TestMachine reference(test_.folder());
+  reference.Type("k");
+  ASSERT_FALSE(reference.Run([](Machine& machine) { PlotXyFile(machine, "SV_CMP2.DAT"); }));
+  EXPECT_EQ(test_.graphics().pixels(), reference.graphics().pixels());
+
+  // A key that means nothing beeps; a key after a chart returns to the
+  // table; "a" shows the three in turn; Esc ends.
+  test_.Type("x1kakkk\x1b");
+  error = Run(solver);
+  EXPECT_FALSE(error) << error->ReportText();
+  EXPECT_EQ(test_.beep_count(), 1);
+  EXPECT_EQ(test_.keys_left(), 0u);
+  EXPECT_FALSE(test_.graphics().graphics_on());
+  EXPECT_TRUE(RowsHold(test_.ScreenRows(), "Esc: end   (charts SV_CMP1.DAT .. SV_CMP3.DAT, overview GRAFIX7.DAT)"));
+  EXPECT_FALSE(test_.started_program());
+
+  test_.Type("G");
+  error = Run(solver);
+  EXPECT_FALSE(error) << error->ReportText();
+  EXPECT_EQ(test_.started_program(), "grafix7");
+}
+
+TEST_F(VeecheckFlow, WorkedExampleWithTheSuitesSolver) {
+  const std::filesystem::path solver_path = SV_SUITE_SOLVER;
+  if (!std::filesystem::exists(solver_path)) GTEST_SKIP() << "the suite's solver " << solver_path << " is not built";
+  test_.Type("q");
+  std::optional<FatalError> error = Run(NecSolver{solver_path});
+  EXPECT_FALSE(error) << error->ReportText();
 
   std::vector<std::string> rows = test_.ScreenRows();
   EXPECT_EQ(rows[1], "  Sloping Vee   F=  28.0 Mhz   Azimuth=  0 deg   Apex Angle=40.0 deg");
   EXPECT_EQ(rows[2], "  Er=13 S= 0.00500   Hf= 10.0 Ht= 10.0 L= 20.0/ 30.0/ 40.0 m  D= 0.20 cm");
   EXPECT_EQ(rows[6], "     (m) Model NEC-2 Diff     Model   NEC-2    Diff   Model R NEC-2 R      jX");
   // The model's side of each row: take-off and gain of the main lobe of
-  // G1..G3 in the file, and the resistance.
-  EXPECT_EQ(rows[7].substr(0, 16), "    20.0    15  ");
-  EXPECT_EQ(rows[9].substr(0, 16), "    40.0    13  ");
+  // G1..G3 in the file, and the resistance; NEC-2's take-off agrees.
+  EXPECT_EQ(rows[7].substr(0, 21), "    20.0    15   15  ");
+  EXPECT_EQ(rows[9].substr(0, 21), "    40.0    13   13  ");
   EXPECT_EQ(rows[9].substr(27, 8), "   14.24");
   EXPECT_EQ(rows[9].substr(53, 8), "   692.1");
-  EXPECT_TRUE(RowsHold(rows, "Any key"));
   EXPECT_EQ(test_.screen().At(8, 5).foreground, kBrightWhite);
   EXPECT_EQ(test_.screen().At(8, 5).background, kBlue);
+  // The row's NEC-2 numbers are those of the report it names, the finer
+  // solve's.
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_TRUE(test_.files().Exists(NecDeckFileName(i)));
-    EXPECT_NE(test_.files().ReadWholeFile(NecReportFileName(i)).find("RADIATION PATTERNS"), std::string::npos);
-    bool shown = false;
-    for (const auto& screen : test_.presented_screens()) {
-      shown = shown || RowsHold(screen, "Solving " + NecDeckFileName(i) + " with nec2c ...");
-    }
-    EXPECT_TRUE(shown) << "progress of deck " << i;
+    const NecReport report = ReadNecReport(test_.files().ReadWholeFile(NecReportFileName(i)), "R.OUT");
+    EXPECT_EQ(rows[6 + i].substr(61, 8), FormatMasked(" #####.#", {static_cast<long double>(report.feed_resistance_ohm)}))
+        << rows[6 + i];
   }
-
-  test_.Type("x");
-  error = Run(solver);
-  EXPECT_FALSE(error) << error->ReportText();
-  EXPECT_EQ(test_.started_program(), "grafix7");
-  const std::string chart = test_.files().ReadWholeFile("GRAFIX7.DAT");
-  const ShowGroupCount none = [](int) {};
-  XyScan scan = ScanXyText(chart, "GRAFIX7.DAT", none);
-  EXPECT_EQ(scan.curve_count, 6);
-  EXPECT_EQ(scan.point_count, 181);
+  for (int i = 1; i <= 3; ++i) {
+    for (int segments : kSegmentations) {
+      const std::string deck = NecDeckFileName(i, segments);
+      EXPECT_NE(test_.files().ReadWholeFile(deck).find("1/" + std::to_string(segments) + " wavelength"),
+                std::string::npos);
+      EXPECT_NE(test_.files().ReadWholeFile(NecReportFileName(i, segments)).find("RADIATION PATTERNS"),
+                std::string::npos);
+      bool shown = false;
+      for (const auto& screen : test_.presented_screens()) shown = shown || RowsHold(screen, "Solving " + deck);
+      EXPECT_TRUE(shown) << "progress of " << deck;
+    }
+  }
 }
 
 TEST_F(VeecheckFlow, WithoutSolverWritesTheDecksAndSaysHowToInstall) {
@@ -116,7 +251,9 @@ TEST_F(VeecheckFlow, WithoutSolverWritesTheDecksAndSaysHowToInstall) {
   EXPECT_EQ(error->error_number(), kFileNotFound);
   EXPECT_NE(error->what_failed().find(kNecInstallHint), std::string::npos);
   EXPECT_TRUE(RowsHold(test_.ScreenRows(), std::string(kNecInstallHint)));
-  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(test_.files().Exists(NecDeckFileName(i)));
+  for (int i = 1; i <= 3; ++i) {
+    for (int segments : kSegmentations) EXPECT_TRUE(test_.files().Exists(NecDeckFileName(i, segments)));
+  }
   EXPECT_FALSE(test_.files().Exists("SV_NEC1.OUT"));
   EXPECT_FALSE(test_.files().Exists("GRAFIX7.DAT"));
 }
@@ -137,10 +274,11 @@ TEST_F(VeecheckFlow, DesignNecCannotModelWritesNoDeck) {
   std::optional<FatalError> error = Run(std::nullopt);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->error_number(), kIllegalFunctionCall);
-  EXPECT_FALSE(test_.files().Exists("SV_NEC1.NEC")) << "no deck unless all three can be made";
+  EXPECT_FALSE(test_.files().Exists("SV_NEC1.NEC")) << "no deck unless all six can be made";
+  EXPECT_FALSE(test_.files().Exists("SV_NEC1C.NEC"));
 }
 
-TEST_F(VeecheckFlow, FailedSolveNamesTheDeckAndKeepsThePreviousChart) {
+TEST_F(VeecheckFlow, FailedSolveNamesTheDeckAndKeepsThePreviousCharts) {
   test_.files().ReplaceFile("GRAFIX7.DAT", "previous chart");
   const std::filesystem::path script = test_.folder() / "failing_nec2c";
   std::ofstream(script) << "#!/bin/sh\necho 'nec2c: cannot solve' >&2\nexit 3\n";
@@ -151,6 +289,7 @@ TEST_F(VeecheckFlow, FailedSolveNamesTheDeckAndKeepsThePreviousChart) {
   EXPECT_NE(error->what_failed().find("SV_NEC1.NEC"), std::string::npos) << error->what_failed();
   EXPECT_NE(error->what_failed().find("nec2c: cannot solve"), std::string::npos) << error->what_failed();
   EXPECT_EQ(test_.files().ReadWholeFile("GRAFIX7.DAT"), "previous chart");
+  EXPECT_FALSE(test_.files().Exists("SV_CMP1.DAT"));
 }
 
 }  // namespace
