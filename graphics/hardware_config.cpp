@@ -1,5 +1,6 @@
 #include "graphics/hardware_config.h"
 
+#include <span>
 #include <string>
 
 #include "console/fatal_error.h"
@@ -36,12 +37,63 @@ HardwareConfig ReadHardwareConfig(Machine& machine) {
   return HardwareConfigFromText(content);
 }
 
+namespace {
+
+// "1, 2, 7 to 12": the graphics modes of the table, runs of three or more
+// consecutive numbers written as a range.
+std::string GraphicsModeList() {
+  std::span<const ScreenMode> modes = GraphicsModes();
+  std::string list;
+  for (size_t first = 0; first < modes.size();) {
+    size_t last = first;
+    while (last + 1 < modes.size() && modes[last + 1].mode == modes[last].mode + 1) ++last;
+    if (!list.empty()) list += ", ";
+    if (last - first >= 2) {
+      list += std::to_string(modes[first].mode) + " to " + std::to_string(modes[last].mode);
+    } else {
+      list += std::to_string(modes[first].mode);
+      if (last != first) list += ", " + std::to_string(modes[last].mode);
+    }
+    first = last + 1;
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string ModeFailureText(int mode) {
+  std::string text = "illegal function call: " + std::string(kHardwareConfigFile) + " selects screen mode " +
+                     std::to_string(mode);
+  if (mode == kTextMode) return text + ", the text mode";
+  return text + ", not a graphics mode (" + GraphicsModeList() + ")";
+}
+
+HardwareConfig CheckHardwareConfigForPlots(Machine& machine) {
+  try {
+    const HardwareConfig config = ReadHardwareConfig(machine);
+    if (FindGraphicsMode(config.screen_mode) == nullptr) {
+      Fail(kIllegalFunctionCall, ModeFailureText(config.screen_mode));
+    }
+    return config;
+  } catch (const FatalError& error) {
+    throw error.WithAdvice(std::string(kHardwareConfigAdvice));
+  }
+}
+
 void OpenPlotScreen(Machine& machine, const HardwareConfig& config, bool set_colours) {
+  if (config.screen_mode != kTextMode && FindGraphicsMode(config.screen_mode) == nullptr) {
+    Fail(kIllegalFunctionCall, ModeFailureText(config.screen_mode));
+  }
   SelectScreenMode(machine, config.screen_mode);
   if (set_colours) {
     machine.graphics.SetForeground(15);
     machine.graphics.SetBackground(1);
   }
+}
+
+Painter PlotPainter(Machine& machine, const HardwareConfig& config) {
+  if (config.screen_mode == kTextMode) return Painter(machine.graphics, ModeFailureText(kTextMode));
+  return Painter(machine.graphics);
 }
 
 }  // namespace sv
