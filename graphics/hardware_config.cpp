@@ -1,6 +1,5 @@
 #include "graphics/hardware_config.h"
 
-#include <span>
 #include <string>
 
 #include "console/fatal_error.h"
@@ -37,35 +36,11 @@ HardwareConfig ReadHardwareConfig(Machine& machine) {
   return HardwareConfigFromText(content);
 }
 
-namespace {
-
-// "1, 2, 7 to 12": the graphics modes of the table, runs of three or more
-// consecutive numbers written as a range.
-std::string GraphicsModeList() {
-  std::span<const ScreenMode> modes = GraphicsModes();
-  std::string list;
-  for (size_t first = 0; first < modes.size();) {
-    size_t last = first;
-    while (last + 1 < modes.size() && modes[last + 1].mode == modes[last].mode + 1) ++last;
-    if (!list.empty()) list += ", ";
-    if (last - first >= 2) {
-      list += std::to_string(modes[first].mode) + " to " + std::to_string(modes[last].mode);
-    } else {
-      list += std::to_string(modes[first].mode);
-      if (last != first) list += ", " + std::to_string(modes[last].mode);
-    }
-    first = last + 1;
-  }
-  return list;
-}
-
-}  // namespace
-
 std::string ModeFailureText(int mode) {
   std::string text = "illegal function call: " + std::string(kHardwareConfigFile) + " selects screen mode " +
                      std::to_string(mode);
   if (mode == kTextMode) return text + ", the text mode";
-  return text + ", not a graphics mode (" + GraphicsModeList() + ")";
+  return text + ", no such mode";
 }
 
 HardwareConfig CheckHardwareConfigForPlots(Machine& machine) {

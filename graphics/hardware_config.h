@@ -40,7 +40,8 @@ HardwareConfig ReadHardwareConfig(Machine& machine);
 // What failed when the configured mode cannot be drawn in, naming the file
 // and the value: "illegal function call: HDWRE.CFG selects screen mode 0,
 // the text mode", or, for a number the mode table does not list, "...
-// selects screen mode 4, not a graphics mode (1, 2, 7 to 12)".
+// selects screen mode 4, no such mode" (short enough that the report fits
+// one screen row).
 std::string ModeFailureText(int mode);
 
 // The line under a report about the file at veemodel's start: what the file

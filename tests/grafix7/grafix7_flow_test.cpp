@@ -106,9 +106,9 @@ TEST(Grafix7, AModeThatCannotBeDrawnInIsNamedAfterTheDataFileWasRead) {
   const Case cases[] = {
       {"0,640,480", Chart("ON"), "Error 5 (illegal function call: HDWRE.CFG selects screen mode 0, the text mode)"},
       {"3,720,348", Chart("ON"),
-       "Error 5 (illegal function call: HDWRE.CFG selects screen mode 3, not a graphics mode (1, 2, 7 to 12))"},
+       "Error 5 (illegal function call: HDWRE.CFG selects screen mode 3, no such mode)"},
       {"-1,640,480", Chart("OFF"),
-       "Error 5 (illegal function call: HDWRE.CFG selects screen mode -1, not a graphics mode (1, 2, 7 to 12))"},
+       "Error 5 (illegal function call: HDWRE.CFG selects screen mode -1, no such mode)"},
       {"3,720,348", "", "Error 53 (file not found: GRAFIX7.DAT)"},
   };
   for (const Case& c : cases) {

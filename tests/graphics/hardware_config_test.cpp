@@ -139,7 +139,7 @@ TEST(OpenPlotScreen, ARejectedModeFailsAfterTheFileWasRead) {
   EXPECT_TRUE(read);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->error_number(), kIllegalFunctionCall);
-  EXPECT_EQ(error->what_failed(), "illegal function call: HDWRE.CFG selects screen mode 3, not a graphics mode (1, 2, 7 to 12)");
+  EXPECT_EQ(error->what_failed(), "illegal function call: HDWRE.CFG selects screen mode 3, no such mode");
   EXPECT_FALSE(test.graphics().graphics_on());
 }
 
@@ -160,7 +160,7 @@ TEST(CheckHardwareConfigForPlots, PassesTheGraphicsModesAndNamesAnyOther) {
     EXPECT_EQ(error->advice(), kHardwareConfigAdvice) << mode;
   }
   EXPECT_EQ(ModeFailureText(0), "illegal function call: HDWRE.CFG selects screen mode 0, the text mode");
-  EXPECT_EQ(ModeFailureText(6), "illegal function call: HDWRE.CFG selects screen mode 6, not a graphics mode (1, 2, 7 to 12)");
+  EXPECT_EQ(ModeFailureText(6), "illegal function call: HDWRE.CFG selects screen mode 6, no such mode");
 
   TestMachine missing;
   std::optional<FatalError> error = missing.Run([](Machine& machine) { CheckHardwareConfigForPlots(machine); });

@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ShortHardwareConfig", "9,640", true, "k", kInputPastEnd, "HDWRE.CFG", false},
         // The mode is rejected when the screen opens, before the scale file.
         ErrorCase{"RejectedMode", "4,320,200", true, "k", kIllegalFunctionCall,
-                  "HDWRE.CFG selects screen mode 4, not a graphics mode (1, 2, 7 to 12)", false},
+                  "HDWRE.CFG selects screen mode 4, no such mode", false},
         // Text mode opens; the first caption stroke is the failure, naming
         // the file that chose it.
         ErrorCase{"TextMode", "0,640,350", true, "k", kIllegalFunctionCall,

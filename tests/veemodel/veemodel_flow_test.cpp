@@ -230,9 +230,9 @@ TEST(VeemodelStart, HardwareConfigIsCheckedBeforeTheTitleScreen) {
       {"text mode", "0,640,480\r\n", kIllegalFunctionCall,
        "illegal function call: HDWRE.CFG selects screen mode 0, the text mode"},
       {"mode 3", "3,720,348\r\n", kIllegalFunctionCall,
-       "illegal function call: HDWRE.CFG selects screen mode 3, not a graphics mode (1, 2, 7 to 12)"},
+       "illegal function call: HDWRE.CFG selects screen mode 3, no such mode"},
       {"mode 13", "13,640,480\r\n", kIllegalFunctionCall,
-       "illegal function call: HDWRE.CFG selects screen mode 13, not a graphics mode (1, 2, 7 to 12)"},
+       "illegal function call: HDWRE.CFG selects screen mode 13, no such mode"},
       {"two numbers", "12,640\r\n", kInputPastEnd, "input past end: HDWRE.CFG"},
       {"empty", "", kInputPastEnd, "input past end: HDWRE.CFG"},
   };
