@@ -127,11 +127,14 @@ if command -v strace >/dev/null && strace -f -qq -o /dev/null true 2>/dev/null; 
       keys_for "$program" > ../keys.txt
       strace -f -qq -e trace=$calls -o ../trace.txt "$bin/$program" "$argument" < ../keys.txt > /dev/null 2>&1 || true
       # The program's own start, the loader's (and a sanitizer's) read-only
-      # opens of system files, and the answer on standard output or error.
+      # opens of system files, the answer on standard output or error, and
+      # the leak checker's thread of a sanitizer build at the exit (a thread
+      # sharing the memory, never a process).
       unexpected=$(sed -E 's/^[0-9]+ +//' ../trace.txt | grep -vE \
         -e '^execve\("'"$bin/$program"'", ' \
-        -e '^openat\(AT_FDCWD, "/(etc|lib|lib64|usr|proc|sys)/[^"]*", O_RDONLY(\|O_CLOEXEC)?(\|O_DIRECTORY)?\) = ' \
+        -e '^open(at)?\((AT_FDCWD, )?"/(etc|lib|lib64|usr|proc|sys)/[^"]*", O_RDONLY(\|O_CLOEXEC)?(\|O_DIRECTORY)?\) = ' \
         -e '^write\([12], ' \
+        -e '^clone\(child_stack=[^,]*, flags=CLONE_VM\|CLONE_FS\|CLONE_FILES\|CLONE_UNTRACED\) = ' \
         -e '^\+\+\+ exited' || true)
       [ -z "$unexpected" ] || fail "unexpected system calls: $unexpected"
     done
