@@ -7,7 +7,11 @@
 #   make bench           build and run the Google Benchmark programs, the
 #                        whole-process comparison with nec2c and veecheck's whole run
 #   make fuzz            build the libFuzzer targets with clang and run each for FUZZ_SECONDS
-#   make install PREFIX=/usr/local
+#   make install PREFIX=/usr/local [DESTDIR=/tmp/root]
+#                        programs, manual pages, README, docs/ and an example
+#                        HDWRE.CFG (under share/doc/slopingvee)
+#   make uninstall       removes exactly what the last make install installed
+#   make deb             a Debian package in build/packages/ (CPack)
 # Every build tree also gets the suite's NEC-2 solver, libexec/slopingvee/nec2c
 # (Debian's nec2c source with the fbar fix), fetched once into .cache/nec2c.
 PROGRAM ?= veemodel
@@ -21,8 +25,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev libchafa-dev libglib2.0-dev \
   dpkg-dev patch make
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
-# Debian's nec2c: the tests show that veecheck refuses it for its ground fault.
-TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time
+# make deb: CPack finds the shared libraries' packages with dpkg-shlibdeps
+# (dpkg-dev), on the executables that file(1) picks out.
+DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
+# The tests also read the manual pages (man-db, groff), trace the argument
+# answers (strace), and build, unpack and check the Debian package; Debian's
+# nec2c shows that veecheck refuses it for its ground fault.
+TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev time
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -30,7 +39,7 @@ CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CONFIGURE_FUZZ = CXX=clang++ cmake -S . -G Ninja -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_FUZZ=ON
 
-.PHONY: all build run test bench fuzz install clean deps-build deps-test deps-bench deps-fuzz
+.PHONY: all build run test bench fuzz install uninstall deb clean deps-build deps-test deps-bench deps-fuzz deps-deb
 
 all: build
 
@@ -69,7 +78,16 @@ fuzz: deps-fuzz
 	./tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 install: build
-	cmake --install build --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" ./tools/install-suite build "$(PREFIX)"
+
+uninstall:
+	./tools/uninstall-suite build
+
+deb: deps-deb
+	$(CONFIGURE) -B build >/dev/null
+	ninja -C build -j $(JOBS)
+	cpack --config build/CPackConfig.cmake -B build/packages
+	@ls build/packages/*.deb
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz
@@ -82,3 +100,5 @@ deps-bench:
 	@./tools/ensure-packages $(BENCH_PACKAGES)
 deps-fuzz:
 	@./tools/ensure-packages $(FUZZ_PACKAGES)
+deps-deb:
+	@./tools/ensure-packages $(DEB_PACKAGES)

@@ -13,6 +13,12 @@ std::string FatalError::ReportText() const {
   return text;
 }
 
+FatalError FatalError::WithAdvice(std::string advice) const {
+  FatalError advised = *this;
+  advised.advice_ = std::move(advice);
+  return advised;
+}
+
 void Fail(int error_number, std::string what_failed) {
   throw FatalError(error_number, std::move(what_failed));
 }

@@ -31,10 +31,16 @@ class FatalError : public std::runtime_error {
   const std::string& what_failed() const { return what_failed_; }
   // "Error 53 (file not found: HDWRE.CFG)"; "Error 53" when nothing is known.
   std::string ReportText() const;
+  // A line shown under the report that says how to put things right (empty:
+  // none).
+  const std::string& advice() const { return advice_; }
+  // The same failure with `advice` under its report.
+  FatalError WithAdvice(std::string advice) const;
 
  private:
   int error_number_;
   std::string what_failed_;
+  std::string advice_;
 };
 
 [[noreturn]] void Fail(int error_number, std::string what_failed);

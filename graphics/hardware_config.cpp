@@ -36,12 +36,39 @@ HardwareConfig ReadHardwareConfig(Machine& machine) {
   return HardwareConfigFromText(content);
 }
 
+std::string ModeFailureText(int mode) {
+  std::string text = "illegal function call: " + std::string(kHardwareConfigFile) + " selects screen mode " +
+                     std::to_string(mode);
+  if (mode == kTextMode) return text + ", the text mode";
+  return text + ", no such mode";
+}
+
+HardwareConfig CheckHardwareConfigForPlots(Machine& machine) {
+  try {
+    const HardwareConfig config = ReadHardwareConfig(machine);
+    if (FindGraphicsMode(config.screen_mode) == nullptr) {
+      Fail(kIllegalFunctionCall, ModeFailureText(config.screen_mode));
+    }
+    return config;
+  } catch (const FatalError& error) {
+    throw error.WithAdvice(std::string(kHardwareConfigAdvice));
+  }
+}
+
 void OpenPlotScreen(Machine& machine, const HardwareConfig& config, bool set_colours) {
+  if (config.screen_mode != kTextMode && FindGraphicsMode(config.screen_mode) == nullptr) {
+    Fail(kIllegalFunctionCall, ModeFailureText(config.screen_mode));
+  }
   SelectScreenMode(machine, config.screen_mode);
   if (set_colours) {
     machine.graphics.SetForeground(15);
     machine.graphics.SetBackground(1);
   }
+}
+
+Painter PlotPainter(Machine& machine, const HardwareConfig& config) {
+  if (config.screen_mode == kTextMode) return Painter(machine.graphics, ModeFailureText(kTextMode));
+  return Painter(machine.graphics);
 }
 
 }  // namespace sv

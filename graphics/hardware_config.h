@@ -11,9 +11,11 @@
 // not match the mode lays the chart out for that size, and what falls off
 // the real screen is clipped.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/machine.h"
+#include "graphics/painter.h"
 
 namespace sv {
 
@@ -35,13 +37,37 @@ HardwareConfig HardwareConfigFromText(std::string_view content);
 // call; a missing file is the fatal "file not found" naming it.
 HardwareConfig ReadHardwareConfig(Machine& machine);
 
+// What failed when the configured mode cannot be drawn in, naming the file
+// and the value: "illegal function call: HDWRE.CFG selects screen mode 0,
+// the text mode", or, for a number the mode table does not list, "...
+// selects screen mode 4, no such mode" (short enough that the report fits
+// one screen row).
+std::string ModeFailureText(int mode);
+
+// The line under a report about the file at veemodel's start: what the file
+// holds, with an example.
+inline constexpr std::string_view kHardwareConfigAdvice =
+    "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480";
+
+// Reads "HDWRE.CFG" and checks that its mode is a graphics mode, opening
+// nothing: the check of a program that shows charts later, at its start. A
+// file that cannot be read, or a mode a plot could not draw in, is the
+// fatal error the first plot would end with (ModeFailureText for the mode),
+// with kHardwareConfigAdvice as its advice line.
+HardwareConfig CheckHardwareConfigForPlots(Machine& machine);
+
 // Switches the display to the configured mode, which clears the screen (a
 // mode the graphics layer does not list is the fatal "illegal function
-// call"). With `set_colours`, the plots draw in bright white (15) on blue
+// call", ModeFailureText; mode 0 opens the text mode, where the first line
+// drawn fails). With `set_colours`, the plots draw in bright white (15) on blue
 // (1), in every mode: in the 2- and 4-colour modes the framebuffer still
 // keeps the colour numbers, and the presentation shows every non-zero pixel
 // in an ink that stays visible on the background (graphics/palette.h).
 // Without it, the mode's own default colours: its last colour on colour 0.
 void OpenPlotScreen(Machine& machine, const HardwareConfig& config, bool set_colours);
+
+// A painter on the plot screen opened for `config`: when the file chose the
+// text mode, its first line fails with ModeFailureText(0).
+Painter PlotPainter(Machine& machine, const HardwareConfig& config);
 
 }  // namespace sv

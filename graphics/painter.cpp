@@ -49,12 +49,16 @@ int16_t PixelOf(double value) {
 }  // namespace
 
 Painter::Painter(Framebuffer& framebuffer)
+    : Painter(framebuffer, "illegal function call: drawing in text mode") {}
+
+Painter::Painter(Framebuffer& framebuffer, std::string text_mode_failure)
     : framebuffer_(framebuffer),
+      text_mode_failure_(std::move(text_mode_failure)),
       pen_x_(static_cast<int16_t>(framebuffer.width() / 2)),
       pen_y_(static_cast<int16_t>(framebuffer.height() / 2)) {}
 
 void Painter::CheckGraphicsMode() const {
-  if (!framebuffer_.graphics_on()) Fail(kIllegalFunctionCall, "illegal function call: drawing in text mode");
+  if (!framebuffer_.graphics_on()) Fail(kIllegalFunctionCall, text_mode_failure_);
 }
 
 void Painter::Line(double x1, double y1, double x2, double y2, uint16_t style) {

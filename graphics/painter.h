@@ -26,8 +26,10 @@
 // drawn) the first LineTo draws its start pixel as pixel 0.
 //
 // Drawing while the framebuffer is in the text mode (mode 0) is the fatal
-// "illegal function call".
+// "illegal function call" ("drawing in text mode", or the painter's own
+// text for it, such as the name of the file that chose that mode).
 #include <cstdint>
+#include <string>
 
 #include "console/framebuffer.h"
 
@@ -39,6 +41,9 @@ class Painter {
  public:
   // The pen starts at the centre of the screen, (width / 2, height / 2).
   explicit Painter(Framebuffer& framebuffer);
+  // The same; drawing in text mode fails with `text_mode_failure` as what
+  // failed.
+  Painter(Framebuffer& framebuffer, std::string text_mode_failure);
 
   // A line from (x1, y1) to (x2, y2); the pen ends at (x2, y2).
   void Line(double x1, double y1, double x2, double y2, uint16_t style = kSolidLine);
@@ -65,6 +70,7 @@ class Painter {
   void VerticalRun(int x, int y1, int y2);
 
   Framebuffer& framebuffer_;
+  std::string text_mode_failure_;
   int16_t pen_x_;
   int16_t pen_y_;
   // Whether the pen's pixel was drawn as the last pixel of the current path.

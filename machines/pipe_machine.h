@@ -18,7 +18,8 @@
 // saved a snapshot, and otherwise when the chart changed since the last such
 // line. A row of text still pending is written out before the line, so the
 // transcript keeps the order in which things were shown. A chart still
-// unannounced when the program ends gets its line too.
+// unannounced when the program ends, or when the program presents it
+// without waiting, gets its line too.
 #include <memory>
 
 #include "console/monotonic_clock.h"
@@ -82,7 +83,8 @@ class PipeMachine : public HostedMachine,
   bool TakingKeys() override { return true; }
   void RedrawRequested() override {}  // a transcript is not redrawn
   void Tone() override {}
-  void Present() override {}
+  // A chart not yet announced gets its line (a chart shown without a wait).
+  void Present() override { AnnounceChart(std::string()); }
   [[noreturn]] void StartInPlace(std::string_view program_name) override;
 
   TextScreen screen_;

@@ -44,13 +44,16 @@ void Report(HostedMachine& host, const FatalError& error, const ProgramStreams& 
     TextScreen& screen = host.machine().screen;
     if (screen.cursor_column() != 1) screen.NewLine();
     screen.PrintLine(report);
+    if (!error.advice().empty()) screen.PrintLine(error.advice());
     host.Finish();
     shown = true;
   } catch (...) {
     // The screen's own device failed; standard error is what is left.
   }
   if (!shown || ::isatty(streams.output_fd) != 1) {
-    WriteAllIgnoringErrors(streams.error_fd, report + "\n");
+    std::string lines = report + "\n";
+    if (!error.advice().empty()) lines += error.advice() + "\n";
+    WriteAllIgnoringErrors(streams.error_fd, lines);
   }
 }
 
@@ -60,8 +63,7 @@ int RunProgramOn(std::string_view program_name, const std::function<void(Machine
                  const ProgramStreams& streams, const WorkingDirectory& files) {
   // Without a machine there is no screen: the message goes to standard error.
   auto setup_failed = [&](const FatalError& error) {
-    WriteAllIgnoringErrors(streams.error_fd,
-                           std::string(program_name) + ": " + error.ReportText() + "\n");
+    WriteAllIgnoringErrors(streams.error_fd, error.ReportText() + "\n");
     return error.error_number();
   };
   std::unique_ptr<HostedMachine> host;

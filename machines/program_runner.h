@@ -28,7 +28,10 @@ struct ProgramStreams {
 // output is not a terminal, also on standard error. Running out of memory is
 // reported as error 7, any other exception as error 51. The terminal is
 // given back on every way out, the signals that end a program included.
-// `program_name` prefixes the message when not even the machine can be set up.
+// When not even the machine can be set up (a wrong SLOPINGVEE_SNAPSHOTS or
+// SLOPINGVEE_GRAPHICS), the report goes to standard error alone. A report's
+// advice line, if it has one, follows it in both places. `program_name`
+// names the snapshots.
 int RunProgram(std::string_view program_name, const std::function<void(Machine&)>& flow);
 
 // The same on the given streams and folder.

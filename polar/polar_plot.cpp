@@ -102,7 +102,7 @@ void PlotPolarPattern(Machine& machine, std::string_view file_name) {
   OpenPlotScreen(machine, config, true);
   const PolarScale scale =
       WriteAndReadPolarConfig(machine.files, PolarScaleForGains(pattern.gain_min, pattern.gain_max));
-  Painter painter(machine.graphics);
+  Painter painter = PlotPainter(machine, config);
   DrawPolarPlot(painter, PolarVariantOf(file_name), pattern, scale, config);
   WaitAndReadKey(machine);
 }

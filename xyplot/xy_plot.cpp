@@ -69,7 +69,7 @@ void RunXyPlot(Machine& machine, const XyPlotOptions& options) {
   CheckScalable(data, options.file_name);
 
   OpenPlotScreen(machine, config, options.set_colours);
-  Painter painter(machine.graphics);
+  Painter painter = PlotPainter(machine, config);
   DrawXyChart(painter, config.screen_width, config.screen_height, data, scan.text, options.label_digits);
 
   if (data.settings.wait_switch != "ON") return;

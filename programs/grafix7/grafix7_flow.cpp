@@ -13,6 +13,10 @@ void RunGrafix7(Machine& machine) {
                                    .set_colours = false,
                                    .label_digits = kPlotterLabelDigits,
                                    .read_key_after_wait = false});
+  // The finished chart is shown before the start mode comes back, also when
+  // it did not wait for a key (a settings line ending in OFF): a transcript
+  // gets its chart line.
+  machine.display.Present();
 }
 
 }  // namespace sv

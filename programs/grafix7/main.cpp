@@ -1,4 +1,5 @@
-#include "machines/program_runner.h"
+#include "machines/program_arguments.h"
 #include "programs/grafix7/grafix7_flow.h"
+#include "programs/grafix7/usage.h"
 
-int main() { return sv::RunProgram("grafix7", sv::RunGrafix7); }
+int main(int argc, char** argv) { return sv::RunProgram("grafix7", sv::kGrafix7Usage, sv::RunGrafix7, argc, argv); }

@@ -1,4 +1,5 @@
-#include "machines/program_runner.h"
+#include "machines/program_arguments.h"
 #include "programs/veecheck/veecheck_flow.h"
+#include "programs/veecheck/usage.h"
 
-int main() { return sv::RunProgram("veecheck", sv::RunVeecheck); }
+int main(int argc, char** argv) { return sv::RunProgram("veecheck", sv::kVeecheckUsage, sv::RunVeecheck, argc, argv); }

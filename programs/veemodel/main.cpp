@@ -1,4 +1,5 @@
-#include "machines/program_runner.h"
+#include "machines/program_arguments.h"
 #include "programs/veemodel/veemodel_flow.h"
+#include "programs/veemodel/usage.h"
 
-int main() { return sv::RunProgram("veemodel", sv::RunVeemodel); }
+int main(int argc, char** argv) { return sv::RunProgram("veemodel", sv::kVeemodelUsage, sv::RunVeemodel, argc, argv); }

@@ -4,6 +4,7 @@
 #include "antenna/pattern_file.h"
 #include "antenna/pattern_sweeps.h"
 #include "antenna/run_inputs.h"
+#include "graphics/hardware_config.h"
 #include "polar/polar_plot.h"
 #include "programs/veemodel/dialogue.h"
 #include "xyplot/xy_plot.h"
@@ -59,6 +60,9 @@ void ModelOneRun(Machine& machine, const ModelConstants& constants) {
 }  // namespace
 
 void RunVeemodel(Machine& machine) {
+  // Every run ends in charts: a missing or wrong HDWRE.CFG is reported now,
+  // not after the whole dialogue has been typed.
+  CheckHardwareConfigForPlots(machine);
   ShowTitleScreen(machine);
   const ModelConstants constants = ComputeModelConstants();
   do {

@@ -13,6 +13,8 @@ work=$(mktemp -d)
 source "$(dirname "$0")/tmux_pane.bash"
 trap 'stop_tmux; rm -rf "$work"' EXIT
 cd "$work"
+# veemodel reads the charts' screen set-up before its title screen.
+printf '12,640,480\r\n' > HDWRE.CFG
 
 fail() { echo "FAIL: $*" >&2; for f in out.txt err.txt screen.txt; do [ -f "$f" ] && { echo "--- $f:" >&2; cat -A "$f" >&2; }; done; exit 1; }
 
@@ -35,7 +37,7 @@ run_piped "$dialogue" 75
 grep -qx 'Error 75 (cannot write SV_ELPAT.DAT: .*)' err.txt || fail "standard error is not the write report"
 [ "$(tail -n 1 out.txt)" = "$(cat err.txt)" ] || fail "the transcript does not end with the report"
 [ -d SV_ELPAT.DAT ] || fail "the folder in the way was removed"
-[ "$(ls -A | sort | tr '\n' ' ')" = "SV_ELPAT.DAT err.txt out.txt " ] || fail "files left behind: $(ls -A)"
+[ "$(ls -A | sort | tr '\n' ' ')" = "HDWRE.CFG SV_ELPAT.DAT err.txt out.txt " ] || fail "files left behind: $(ls -A)"
 
 # 3. The same on the terminal machine: stdin and stdout are the tmux pane.
 rm -f out.txt err.txt

@@ -3,7 +3,7 @@
 # - a chart with "ON": its snapshot grafix7-01.png at the wait, and the key
 #   from the input ends it with status 0;
 # - another settings word: the chart is drawn and the program ends at once,
-#   without waiting for input;
+#   without waiting for input, its chart line last in the transcript;
 # - no GRAFIX7.DAT: the report names it (HDWRE.CFG was read first: without
 #   that file too, the report names HDWRE.CFG);
 # - 37 groups: the count reaches 37 in each of the two passes;
@@ -55,6 +55,9 @@ grep -q '^Error 62' err.txt || fail "no report of the ended input"
 chart OFF 20 > GRAFIX7.DAT
 run_piped '' 0
 [ ! -e snapshots/grafix7-01.png ] || fail "a chart without ON waited"
+# The chart was shown, so the transcript ends with its line.
+[ "$(tail -n 1 out.txt)" = '[chart: mode 9, 640 x 350]' ] || fail "no chart line at the end"
+[ "$(grep -c '^\[chart' out.txt)" -eq 1 ] || fail "more than one chart line"
 
 chart OFF 37 > GRAFIX7.DAT
 run_piped '' 0

@@ -45,7 +45,7 @@ printf 'xyzw' | env -u SLOPINGVEE_SNAPSHOTS "$bin/chartprobe" > transcript.txt 2
 status=0
 printf 'xyzw' | SLOPINGVEE_SNAPSHOTS="$work/missing" "$bin/chartprobe" > transcript.txt 2> errors.txt || status=$?
 [ "$status" -eq 75 ] || fail "exit status $status with a missing folder"
-grep -qF "chartprobe: Error 75" errors.txt || fail "no report on standard error"
-grep -qF "$work/missing" errors.txt || fail "the report does not name the folder"
+[ "$(cat errors.txt)" = "Error 75 (SLOPINGVEE_SNAPSHOTS: no folder $work/missing)" ] \
+  || fail "the report on standard error: $(cat errors.txt)"
 [ ! -s transcript.txt ] || fail "the program ran with a missing snapshot folder"
 echo "pipe_chart_snapshots: ok"

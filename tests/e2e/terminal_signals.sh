@@ -11,6 +11,8 @@ work=$(mktemp -d)
 source "$(dirname "$0")/tmux_pane.bash"
 trap 'stop_tmux; rm -rf "$work"' EXIT
 cd "$work"
+# veemodel reads the charts' screen set-up before its title screen.
+printf '12,640,480\r\n' > HDWRE.CFG
 
 case_name=""
 fail() {

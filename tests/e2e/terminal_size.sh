@@ -10,6 +10,8 @@ work=$(mktemp -d)
 source "$(dirname "$0")/tmux_pane.bash"
 trap 'stop_tmux; rm -rf "$work"' EXIT
 cd "$work"
+# veemodel reads the charts' screen set-up before its title screen.
+printf '12,640,480\r\n' > HDWRE.CFG
 
 fail() { echo "FAIL: $*" >&2; echo "--- the pane shows:" >&2; capture | cat -A >&2 || true; exit 1; }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# An HDWRE.CFG that cannot be read, at grafix7's start and at veemodel's
-# first chart: a folder of that name, a FIFO nobody writes to, a link to
-# /dev/zero (which would never end) and a file without read permission (run
-# as an unprivileged user, since root reads it anyway). Each is a clear
-# report and its error number at once, never a hang or a crash; veemodel's
-# pattern file is complete before the chart fails.
+# An HDWRE.CFG that cannot be read, at the start of grafix7 and of veemodel:
+# a folder of that name, a FIFO nobody writes to, a link to /dev/zero (which
+# would never end) and a file without read permission (run as an
+# unprivileged user, since root reads it anyway). Each is a clear report and
+# its error number at once, never a hang or a crash; veemodel adds the line
+# on what the file holds and writes no file.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 for program in grafix7 veemodel; do
@@ -24,24 +24,27 @@ printf 'q' > grafix7-keys.txt
 printf '12,640,480\r\n' > HDWRE.CFG
 "$bin/veemodel" < veemodel-keys.txt > /dev/null
 cp SV_ELPAT.DAT GRAFIX7.DAT
-cp SV_ELPAT.DAT elpat.expected
 export SLOPINGVEE_GRAPHICS=none
 
 # check <program> <expected status> <expected report> [runner...]
 check() {
   local program=$1 expected_status=$2 expected_report=$3
   shift 3
-  rm -f SV_ELPAT.DAT SV_AZPAT.DAT out.txt err.txt
+  rm -f SV_ELPAT.DAT SV_AZPAT.DAT POL_PLOT.CFG out.txt err.txt
   status=0
   timeout 20 "$@" "$bin/$program" < "$program-keys.txt" > out.txt 2> err.txt || status=$?
   [ "$status" -ne 124 ] || fail "$program hung"
   [ "$status" -eq "$expected_status" ] || fail "$program: exit status $status, not $expected_status"
-  [ "$(cat err.txt)" = "$expected_report" ] || fail "$program: report '$(cat err.txt)'"
-  [ "$(tail -n 1 out.txt)" = "$expected_report" ] || fail "$program: the transcript does not end with the report"
   if [ "$program" = veemodel ]; then
-    cmp -s SV_ELPAT.DAT elpat.expected || fail "SV_ELPAT.DAT is not complete before the chart"
+    expected_report+=$'\n'"$advice"
+    [ ! -e SV_ELPAT.DAT ] && [ ! -e POL_PLOT.CFG ] || fail "veemodel wrote a file"
+    [ "$(cat out.txt)" = "$expected_report" ] || fail "veemodel: the transcript is more than the report"
   fi
+  [ "$(cat err.txt)" = "$expected_report" ] || fail "$program: report '$(cat err.txt)'"
+  [ "$(tail -n "$(printf '%s\n' "$expected_report" | wc -l)" out.txt)" = "$expected_report" ] \
+    || fail "$program: the transcript does not end with the report"
 }
+advice="HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480"
 
 not_plain='Error 75 (cannot read HDWRE.CFG: not a plain file)'
 for kind in folder fifo zero; do

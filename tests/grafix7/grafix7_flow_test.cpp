@@ -97,6 +97,33 @@ TEST(Grafix7, MissingOrShortFilesAreReportedBeforeAnyDrawing) {
   }
 }
 
+// A mode the plotter cannot draw in is reported once the data file has been
+// read, naming HDWRE.CFG and the value; the data file's own faults come
+// first.
+TEST(Grafix7, AModeThatCannotBeDrawnInIsNamedAfterTheDataFileWasRead) {
+  struct Case {
+    const char* hardware;
+    std::string data_file;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"0,640,480", Chart("ON"), "Error 5 (illegal function call: HDWRE.CFG selects screen mode 0, the text mode)"},
+      {"3,720,348", Chart("ON"),
+       "Error 5 (illegal function call: HDWRE.CFG selects screen mode 3, no such mode)"},
+      {"-1,640,480", Chart("OFF"),
+       "Error 5 (illegal function call: HDWRE.CFG selects screen mode -1, no such mode)"},
+      {"3,720,348", "", "Error 53 (file not found: GRAFIX7.DAT)"},
+  };
+  for (const Case& c : cases) {
+    PlotterRun run = RunPlotter(c.hardware, c.data_file, "q");
+    ASSERT_TRUE(run.error) << c.hardware;
+    EXPECT_EQ(run.error->ReportText(), c.report) << c.hardware;
+    EXPECT_EQ(run.error->advice(), "") << c.hardware;
+    EXPECT_EQ(run.mode_at_end, 0) << c.hardware;
+    EXPECT_EQ(run.keys_left, 1u) << c.hardware;
+  }
+}
+
 TEST(Grafix7, AWarningEndsTheProgramInTextMode) {
   PlotterRun run = RunPlotter("9,640,350", Chart("ON", {"1 1", "2 2", "0 3"}), "q");
   ASSERT_FALSE(run.error) << run.error->ReportText();

@@ -139,7 +139,34 @@ TEST(OpenPlotScreen, ARejectedModeFailsAfterTheFileWasRead) {
   EXPECT_TRUE(read);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->error_number(), kIllegalFunctionCall);
+  EXPECT_EQ(error->what_failed(), "illegal function call: HDWRE.CFG selects screen mode 3, no such mode");
   EXPECT_FALSE(test.graphics().graphics_on());
+}
+
+// The check at a program's start reads the file and opens nothing; what it
+// rejects is what a plot would fail with, with the line on the file under
+// it. Every graphics mode of the table passes, and nothing around them.
+TEST(CheckHardwareConfigForPlots, PassesTheGraphicsModesAndNamesAnyOther) {
+  for (int mode = -2; mode <= 14; ++mode) {
+    TestMachine test;
+    test.files().ReplaceFile("HDWRE.CFG", std::to_string(mode) + ",640,480\r\n");
+    std::optional<FatalError> error = test.Run([](Machine& machine) { CheckHardwareConfigForPlots(machine); });
+    const bool graphics = mode == 1 || mode == 2 || (mode >= 7 && mode <= 12);
+    EXPECT_EQ(error.has_value(), !graphics) << mode;
+    EXPECT_EQ(test.graphics().mode(), 0) << mode;
+    if (!error) continue;
+    EXPECT_EQ(error->error_number(), kIllegalFunctionCall) << mode;
+    EXPECT_EQ(error->what_failed(), ModeFailureText(mode)) << mode;
+    EXPECT_EQ(error->advice(), kHardwareConfigAdvice) << mode;
+  }
+  EXPECT_EQ(ModeFailureText(0), "illegal function call: HDWRE.CFG selects screen mode 0, the text mode");
+  EXPECT_EQ(ModeFailureText(6), "illegal function call: HDWRE.CFG selects screen mode 6, no such mode");
+
+  TestMachine missing;
+  std::optional<FatalError> error = missing.Run([](Machine& machine) { CheckHardwareConfigForPlots(machine); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->ReportText(), "Error 53 (file not found: HDWRE.CFG)");
+  EXPECT_EQ(error->advice(), kHardwareConfigAdvice);
 }
 
 TEST(OpenPlotScreen, ModeZeroGivesTheTextModeWhereDrawingFails) {
@@ -148,10 +175,11 @@ TEST(OpenPlotScreen, ModeZeroGivesTheTextModeWhereDrawingFails) {
   OpenPlotScreen(test.machine(), HardwareConfig{0, 640, 350}, true);
   EXPECT_FALSE(test.graphics().graphics_on());
   EXPECT_TRUE(test.NonEmptyRows().empty());
-  Painter painter(test.graphics());
+  Painter painter = PlotPainter(test.machine(), HardwareConfig{0, 640, 350});
   std::optional<FatalError> error = FatalOf([&] { painter.Line(0, 0, 5, 5); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->error_number(), kIllegalFunctionCall);
+  EXPECT_EQ(error->what_failed(), "illegal function call: HDWRE.CFG selects screen mode 0, the text mode");
 }
 
 }  // namespace

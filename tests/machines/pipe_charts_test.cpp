@@ -149,8 +149,8 @@ TEST(PipeCharts, MissingSnapshotFolderStopsTheProgramAtOnce) {
   EXPECT_EQ(status, kPathFileAccessError);
   EXPECT_FALSE(ran);
   const std::string report = errors.ReadAll();
-  EXPECT_NE(report.find("veemodel: Error 75"), std::string::npos) << report;
-  EXPECT_NE(report.find(missing), std::string::npos) << report;
+  // The report reads like every other: no program name before it.
+  EXPECT_EQ(report, "Error 75 (SLOPINGVEE_SNAPSHOTS: no folder " + missing + ")\n");
 }
 
 // A program that fails while its chart is shown (a file it writes after

@@ -298,9 +298,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingHardwareConfig", "", true, "k", kFileNotFound, "HDWRE.CFG", false},
         ErrorCase{"ShortHardwareConfig", "9,640", true, "k", kInputPastEnd, "HDWRE.CFG", false},
         // The mode is rejected when the screen opens, before the scale file.
-        ErrorCase{"RejectedMode", "4,320,200", true, "k", kIllegalFunctionCall, "mode", false},
-        // Text mode opens; the first caption stroke is the failure.
-        ErrorCase{"TextMode", "0,640,350", true, "k", kIllegalFunctionCall, "", true},
+        ErrorCase{"RejectedMode", "4,320,200", true, "k", kIllegalFunctionCall,
+                  "HDWRE.CFG selects screen mode 4, no such mode", false},
+        // Text mode opens; the first caption stroke is the failure, naming
+        // the file that chose it.
+        ErrorCase{"TextMode", "0,640,350", true, "k", kIllegalFunctionCall,
+                  "HDWRE.CFG selects screen mode 0, the text mode", true},
         // The drawn plot waits for a key the script does not have.
         ErrorCase{"NoKey", "9,640,350", true, "", kInputPastEnd, "", true}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });

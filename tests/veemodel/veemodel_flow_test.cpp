@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -220,12 +222,61 @@ TEST(VeemodelCharts, EachPatternFileIsShownAsAnXyChart) {
   EXPECT_EQ(test.graphics().mode(), 0) << "the INFO screen is in the text mode";
 }
 
-TEST(VeemodelCharts, WithoutHardwareConfigTheRunEndsAfterThePatternFile) {
-  TestMachine test;
+// HDWRE.CFG is checked before the title screen: a file the charts could
+// not use ends the run at once with the report of the first chart, the
+// advice line under it, no key read, nothing shown and no file written.
+struct StartCheckCase {
+  const char* name;
+  std::optional<std::string> hardware_config;  // nothing: no file
+  int error_number;
+  std::string what_failed;
+};
+
+TEST(VeemodelStart, HardwareConfigIsCheckedBeforeTheTitleScreen) {
+  const StartCheckCase cases[] = {
+      {"missing", std::nullopt, kFileNotFound, "file not found: HDWRE.CFG"},
+      {"text mode", "0,640,480\r\n", kIllegalFunctionCall,
+       "illegal function call: HDWRE.CFG selects screen mode 0, the text mode"},
+      {"mode 3", "3,720,348\r\n", kIllegalFunctionCall,
+       "illegal function call: HDWRE.CFG selects screen mode 3, no such mode"},
+      {"mode 13", "13,640,480\r\n", kIllegalFunctionCall,
+       "illegal function call: HDWRE.CFG selects screen mode 13, no such mode"},
+      {"two numbers", "12,640\r\n", kInputPastEnd, "input past end: HDWRE.CFG"},
+      {"empty", "", kInputPastEnd, "input past end: HDWRE.CFG"},
+  };
+  for (const StartCheckCase& c : cases) {
+    TestMachine test;
+    if (c.hardware_config) test.files().ReplaceFile("HDWRE.CFG", *c.hardware_config);
+    test.Type(kWorkedExample);
+    std::optional<FatalError> error = test.Run(RunVeemodel);
+    ASSERT_TRUE(error.has_value()) << c.name;
+    EXPECT_EQ(error->error_number(), c.error_number) << c.name;
+    EXPECT_EQ(error->what_failed(), c.what_failed) << c.name;
+    EXPECT_EQ(error->advice(), "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480")
+        << c.name;
+    EXPECT_EQ(test.keys_left(), kWorkedExample.size()) << c.name;
+    EXPECT_TRUE(test.NonEmptyRows().empty()) << c.name;
+    EXPECT_FALSE(test.graphics().graphics_on()) << c.name;
+    EXPECT_FALSE(test.files().Exists("SV_ELPAT.DAT")) << c.name;
+    EXPECT_FALSE(test.files().Exists("POL_PLOT.CFG")) << c.name;
+  }
+}
+
+// A machine whose HDWRE.CFG is removed while the elevation pattern is
+// computed (at the flow's Present before the sweep): the file was there at
+// the start, and is read again at the first chart.
+class ConfigRemovedDuringTheRun : public VeemodelMachine {
+ private:
+  void Present() override { std::filesystem::remove(folder() / "HDWRE.CFG"); }
+};
+
+TEST(VeemodelCharts, HardwareConfigGoneAtTheFirstChartEndsTheRunAfterThePatternFile) {
+  ConfigRemovedDuringTheRun test;
   test.Type(kWorkedExample);
   std::optional<FatalError> error = test.Run(RunVeemodel);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->ReportText(), "Error 53 (file not found: HDWRE.CFG)");
+  EXPECT_EQ(error->advice(), "") << "only the start adds the line on the file";
   EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
 }
 
