@@ -266,12 +266,11 @@ SymbolRows RowsOf(const std::string& text) {
   const std::vector<Csi> sequences = CsiSequences(text);
   size_t last_end = 0;
   for (const Csi& csi : sequences) {
+    if (!rows.visible.empty()) rows.visible.back() += text.substr(last_end, csi.begin - last_end);
     if (csi.final == 'H' && csi.params.size() > 2 &&
         csi.params.compare(csi.params.size() - 2, 2, ";1") == 0) {
       rows.row_numbers.push_back(Numbers(csi.params)[0]);
       rows.visible.emplace_back();
-    } else if (!rows.visible.empty()) {
-      rows.visible.back() += text.substr(last_end, csi.begin - last_end);
     }
     last_end = csi.end;
   }
