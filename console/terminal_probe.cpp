@@ -23,8 +23,10 @@ constexpr std::string_view kQueries =
     // kitty: query support with a 1 x 1 RGB image, stored nowhere.
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b[c"
-    // XTSMGRAPHICS: read the largest sixel geometry.
+    // XTSMGRAPHICS: read the largest sixel geometry, then the current one.
     "\x1b[?2;4;0S"
+    "\x1b[c"
+    "\x1b[?2;1;0S"
     "\x1b[c"
     "\x1b[16t"
     "\x1b[c"
@@ -173,8 +175,14 @@ void ProbeAnswerReader::FinishCsi(uint8_t final_byte) {
       }
     } else if (final_byte == 'S' && numbers && numbers->size() == 4 && (*numbers)[0] == 2 &&
                (*numbers)[1] == 0) {
-      answers_.max_sixel_width_px = (*numbers)[2];
-      answers_.max_sixel_height_px = (*numbers)[3];
+      // Before the second DA1 answer it answers the first query.
+      if (answers_.device_attribute_answers < 2) {
+        answers_.max_sixel_width_px = (*numbers)[2];
+        answers_.max_sixel_height_px = (*numbers)[3];
+      } else {
+        answers_.sixel_area_width_px = (*numbers)[2];
+        answers_.sixel_area_height_px = (*numbers)[3];
+      }
     }
     return;
   }

@@ -1,13 +1,16 @@
 #pragma once
 // Asking the terminal at start what pictures it can show. One exchange of
-// four queries, each followed by primary device attributes (DA1, which every
-// terminal answers, in order):
+// five queries, each followed by primary device attributes (DA1, which every
+// terminal answers, in order, so the DA1 answers tell which query an answer
+// belongs to):
 // - the kitty graphics query (a 1 x 1 image that is only checked, not
 //   stored): "OK" means the kitty image protocol;
 // - XTSMGRAPHICS for the largest sixel image;
+// - XTSMGRAPHICS for the current sixel area (xterm: the text area, without
+//   the window's border), for terminals that do not tell their cell size;
 // - the cell size in pixels (CSI 16 t);
 // - the text area in pixels (CSI 14 t), for terminals without CSI 16 t.
-// DA1's attribute 4 means sixels. Reading stops at the fourth DA1 answer or
+// DA1's attribute 4 means sixels. Reading stops at the last DA1 answer or
 // at the deadline, whichever comes first, byte by byte, so that nothing past
 // the answers is taken from the terminal.
 //
@@ -22,7 +25,7 @@ namespace sv {
 
 inline constexpr int kProbeTimeoutMs = 200;
 // How many DA1 answers the exchange asks for.
-inline constexpr int kProbeDeviceAttributeQueries = 4;
+inline constexpr int kProbeDeviceAttributeQueries = 5;
 
 struct TerminalAnswers {
   int device_attribute_answers = 0;  // DA1 answers read
@@ -31,6 +34,9 @@ struct TerminalAnswers {
   // XTSMGRAPHICS' largest sixel image; 0 = not answered.
   int max_sixel_width_px = 0;
   int max_sixel_height_px = 0;
+  // XTSMGRAPHICS' current sixel area; 0 = not answered.
+  int sixel_area_width_px = 0;
+  int sixel_area_height_px = 0;
   // CSI 16 t: one cell; 0 = not answered.
   int cell_width_px = 0;
   int cell_height_px = 0;

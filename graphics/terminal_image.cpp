@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "console/fatal_error.h"
 #include "graphics/palette.h"
@@ -141,6 +142,19 @@ bool FontCell(int width_px, int height_px) {
          width_px <= kMaxPictureWidthPx && height_px <= kMaxPictureHeightPx;
 }
 
+// The cell of a terminal whose `columns` x `rows` cells lie in a text area
+// of `width_px` x `height_px`: the smallest cell that many cells of fill the
+// area to less than one cell, since the area may hold leftover pixels (and
+// a smaller cell only makes the picture smaller, never run over). Nothing
+// when that is no cell a font has.
+std::optional<std::pair<int, int>> CellOfArea(int width_px, int height_px, int columns, int rows) {
+  if (width_px <= 0 || height_px <= 0 || columns <= 0 || rows <= 0) return std::nullopt;
+  const int cell_width_px = std::min(width_px / (columns + 1) + 1, width_px / columns);
+  const int cell_height_px = std::min(height_px / (rows + 1) + 1, height_px / rows);
+  if (!FontCell(cell_width_px, cell_height_px)) return std::nullopt;
+  return std::make_pair(cell_width_px, cell_height_px);
+}
+
 void CellSize(TerminalArea area, const TerminalGraphics& graphics, int* cell_width_px,
               int* cell_height_px) {
   *cell_width_px = kAssumedCellWidthPx;
@@ -148,14 +162,10 @@ void CellSize(TerminalArea area, const TerminalGraphics& graphics, int* cell_wid
   if (FontCell(graphics.cell_width_px, graphics.cell_height_px)) {
     *cell_width_px = graphics.cell_width_px;
     *cell_height_px = graphics.cell_height_px;
-    return;
+  } else if (auto cell = CellOfArea(area.width_px, area.height_px, area.columns, area.rows)) {
+    *cell_width_px = cell->first;
+    *cell_height_px = cell->second;
   }
-  if (area.width_px <= 0 || area.height_px <= 0) return;
-  const int width_px = area.width_px / area.columns;
-  const int height_px = area.height_px / area.rows;
-  if (width_px < kMinCellWidthPx || height_px < kMinCellHeightPx) return;
-  *cell_width_px = std::min(width_px, kMaxPictureWidthPx);
-  *cell_height_px = std::min(height_px, kMaxPictureHeightPx);
 }
 
 // The framebuffer as packed RGB, as shown.
@@ -293,13 +303,20 @@ TerminalGraphics GraphicsFromAnswers(const TerminalAnswers& answers, TerminalGra
   } else if (detected.pixel_mode != PixelMode::kIterm) {
     graphics.pixel_mode = PixelMode::kSymbols;
   }
+  // The sixel area is the text area unless the largest picture cut it.
+  const bool sixel_area_whole = answers.max_sixel_width_px == 0 ||
+                                (answers.sixel_area_width_px < answers.max_sixel_width_px &&
+                                 answers.sixel_area_height_px < answers.max_sixel_height_px);
+  std::optional<std::pair<int, int>> cell;
   if (FontCell(answers.cell_width_px, answers.cell_height_px)) {
-    graphics.cell_width_px = answers.cell_width_px;
-    graphics.cell_height_px = answers.cell_height_px;
-  } else if (columns > 0 && rows > 0 &&
-             FontCell(answers.text_width_px / columns, answers.text_height_px / rows)) {
-    graphics.cell_width_px = answers.text_width_px / columns;
-    graphics.cell_height_px = answers.text_height_px / rows;
+    cell = std::make_pair(answers.cell_width_px, answers.cell_height_px);
+  } else if ((cell = CellOfArea(answers.text_width_px, answers.text_height_px, columns, rows))) {
+  } else if (sixel_area_whole) {
+    cell = CellOfArea(answers.sixel_area_width_px, answers.sixel_area_height_px, columns, rows);
+  }
+  if (cell) {
+    graphics.cell_width_px = cell->first;
+    graphics.cell_height_px = cell->second;
   }
   if (answers.max_sixel_width_px > 0 && answers.max_sixel_height_px > 0) {
     graphics.max_sixel_width_px = answers.max_sixel_width_px;

@@ -180,7 +180,13 @@ TEST(FitPicture, LargestFourToThreeInWholeCells) {
       {{1, 1, 0, 0}, {1, 1, 8, 16}},
       // Garbage sizes are held to a 4096 x 3072 picture.
       {{30000, 30000, 0, 0}, {512, 192, 8, 16}},
-      {{2, 2, 65535, 65535}, {1, 1, 4096, 3072}},
+      // ... and a cell larger than that picture is no font's.
+      {{2, 2, 65535, 65535}, {2, 1, 8, 16}},
+      // Leftover pixels below and beside the cells (a 596 x 396 text area
+      // of 59 x 19 cells of 10 x 20): the smallest cell that fills the area
+      // to less than a cell, never one the leftover pixels enlarge.
+      {{59, 19, 596, 396}, {51, 19, 10, 20}},
+      {{80, 24, 484, 316}, {69, 24, 6, 13}},
   };
   for (const FitCase& c : cases) {
     const PictureCells fitted = FitPicture(c.area);
