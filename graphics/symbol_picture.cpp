@@ -1,9 +1,8 @@
 #include "graphics/symbol_picture.h"
 
-#include <chafa.h>
-
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -16,29 +15,11 @@ namespace {
 constexpr int kPointsPerCellSide = 8;
 constexpr int kPaletteSize = 16;
 
-struct CanvasConfigRef {
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  ~CanvasConfigRef() { chafa_canvas_config_unref(config); }
-};
-struct SymbolMapRef {
-  ChafaSymbolMap* map = chafa_symbol_map_new();
-  ~SymbolMapRef() { chafa_symbol_map_unref(map); }
-};
-struct CanvasRef {
-  ChafaCanvas* canvas;
-  ~CanvasRef() { chafa_canvas_unref(canvas); }
-};
-
 int DistanceSquared(Rgb a, Rgb b) {
   const int red = a.red - b.red;
   const int green = a.green - b.green;
   const int blue = a.blue - b.blue;
   return red * red + green * green + blue * blue;
-}
-
-Rgb Unpacked(gint packed) {
-  return Rgb{static_cast<uint8_t>((packed >> 16) & 0xff), static_cast<uint8_t>((packed >> 8) & 0xff),
-             static_cast<uint8_t>(packed & 0xff)};
 }
 
 // The palette index of each pixel value as shown (every shown colour is one
@@ -116,22 +97,18 @@ struct CellColours {
   }
 };
 
-// Every cell's two colours, and the points reduced to them as RGB for
-// libchafa.
-std::vector<CellColours> ReduceCells(std::vector<uint8_t>& points, int columns, int rows,
-                                     std::vector<uint8_t>& rgb) {
+// Every cell's two colours.
+std::vector<CellColours> CellColoursOf(const std::vector<uint8_t>& points, int columns, int rows) {
   const int points_across = columns * kPointsPerCellSide;
   std::vector<CellColours> cells(static_cast<size_t>(columns) * rows);
-  rgb.resize(points.size() * 3);
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      auto point_at = [&](int x, int y) -> uint8_t& {
-        return points[static_cast<size_t>(row * kPointsPerCellSide + y) * points_across +
-                      column * kPointsPerCellSide + x];
-      };
       std::array<int, kPaletteSize> counts{};
       for (int y = 0; y < kPointsPerCellSide; ++y) {
-        for (int x = 0; x < kPointsPerCellSide; ++x) ++counts[point_at(x, y)];
+        const uint8_t* line = points.data() +
+                              static_cast<size_t>(row * kPointsPerCellSide + y) * points_across +
+                              column * kPointsPerCellSide;
+        for (int x = 0; x < kPointsPerCellSide; ++x) ++counts[line[x]];
       }
       CellColours colours;
       for (int index = 1; index < kPaletteSize; ++index) {
@@ -142,20 +119,6 @@ std::vector<CellColours> ReduceCells(std::vector<uint8_t>& points, int columns, 
         if (index == colours.first || counts[index] == 0) continue;
         if (colours.second == colours.first || counts[index] > counts[colours.second]) {
           colours.second = static_cast<uint8_t>(index);
-        }
-      }
-      for (int y = 0; y < kPointsPerCellSide; ++y) {
-        for (int x = 0; x < kPointsPerCellSide; ++x) {
-          uint8_t& point = point_at(x, y);
-          if (point != colours.first && point != colours.second) {
-            point = colours.Nearer(kEgaPalette[point]);
-          }
-          const size_t at = (static_cast<size_t>(row * kPointsPerCellSide + y) * points_across +
-                             column * kPointsPerCellSide + x) * 3;
-          const Rgb& shown = kEgaPalette[point];
-          rgb[at] = shown.red;
-          rgb[at + 1] = shown.green;
-          rgb[at + 2] = shown.blue;
         }
       }
       cells[static_cast<size_t>(row) * columns + column] = colours;
@@ -177,10 +140,101 @@ int CubeLevel(uint8_t value) {
   return (value - 35) / 40;
 }
 
-void AppendUtf8(std::string& text, gunichar character) {
-  gchar bytes[8];
-  const gint length = g_unichar_to_utf8(character, bytes);
-  text.append(bytes, static_cast<size_t>(length));
+void AppendUtf8(std::string& text, char32_t character) {
+  if (character < 0x80) {
+    text.push_back(static_cast<char>(character));
+  } else if (character < 0x800) {
+    text.push_back(static_cast<char>(0xc0 | (character >> 6)));
+    text.push_back(static_cast<char>(0x80 | (character & 0x3f)));
+  } else {
+    text.push_back(static_cast<char>(0xe0 | (character >> 12)));
+    text.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3f)));
+    text.push_back(static_cast<char>(0x80 | (character & 0x3f)));
+  }
+}
+
+// A symbol and which of the cell's colours its shape shows: the second
+// (the ink), or with `swapped` the first.
+struct Symbol {
+  char32_t character = ' ';
+  bool swapped = false;
+};
+
+// Block elements that are exact shapes on the 2 x 4 grid of a cell (bit
+// row * 2 + column, row 0 at the top).
+struct GridBlock {
+  uint8_t grid;
+  char32_t character;
+};
+constexpr GridBlock kGridBlocks[] = {
+    {0x0F, U'\u2580'},  // upper half
+    {0xF0, U'\u2584'},  // lower half
+    {0x55, U'\u258C'},  // left half
+    {0xAA, U'\u2590'},  // right half
+    {0xC0, U'\u2582'},  // lower quarter
+    {0xFC, U'\u2586'},  // lower three quarters
+    {0x05, U'\u2598'},  // quadrants: upper left
+    {0x0A, U'\u259D'},  // upper right
+    {0x50, U'\u2596'},  // lower left
+    {0xA0, U'\u2597'},  // lower right
+    {0xA5, U'\u259A'},  // upper left and lower right
+    {0x5A, U'\u259E'},  // upper right and lower left
+    {0xF5, U'\u2599'},
+    {0x5F, U'\u259B'},
+    {0xAF, U'\u259C'},
+    {0xFA, U'\u259F'},
+    {0xFF, U'\u2588'},  // full
+};
+
+// The Braille pattern of a 2 x 4 grid: dots 1-3 and 7 down the left
+// column, 4-6 and 8 down the right.
+char32_t BrailleOf(uint8_t grid) {
+  constexpr uint8_t kDotOfCell[8] = {0x01, 0x08, 0x02, 0x10, 0x04, 0x20, 0x40, 0x80};
+  uint8_t dots = 0;
+  for (int bit = 0; bit < 8; ++bit) {
+    if (grid & (1u << bit)) dots |= kDotOfCell[bit];
+  }
+  return static_cast<char32_t>(0x2800 + dots);
+}
+
+// The symbol for a cell whose ink points (bit y * 8 + x) are `ink`:
+// - a line one or two points thin across the cell: the one-eighth blocks
+//   at the edges, the light box-drawing line in between (so chart lines
+//   stay thin and unbroken);
+// - otherwise the ink on the 2 x 4 grid (a part with any ink is ink): the
+//   block element of that shape where there is one, else the Braille
+//   pattern of the lesser of ink and background.
+Symbol ChooseSymbol(uint64_t ink) {
+  if (ink == 0) return Symbol{};
+  int top = kPointsPerCellSide, bottom = -1, left = kPointsPerCellSide, right = -1;
+  uint8_t grid = 0;
+  for (int y = 0; y < kPointsPerCellSide; ++y) {
+    for (int x = 0; x < kPointsPerCellSide; ++x) {
+      if ((ink >> (y * kPointsPerCellSide + x) & 1) == 0) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      left = std::min(left, x);
+      right = std::max(right, x);
+      grid |= static_cast<uint8_t>(1u << ((y / 2) * 2 + x / 4));
+    }
+  }
+  const int height = bottom - top + 1;
+  const int width = right - left + 1;
+  if (height <= 2 && width >= 5) {
+    const int middle2 = top + bottom;  // twice the line's middle
+    return Symbol{middle2 < 4 ? U'\u2594' : middle2 >= 11 ? U'\u2581' : U'\u2500', false};
+  }
+  if (width <= 2 && height >= 5) {
+    const int middle2 = left + right;
+    return Symbol{middle2 < 4 ? U'\u258F' : middle2 >= 11 ? U'\u2595' : U'\u2502', false};
+  }
+  const uint8_t background_grid = static_cast<uint8_t>(~grid);
+  for (const GridBlock& block : kGridBlocks) {
+    if (block.grid == grid) return Symbol{block.character, false};
+    if (block.grid == background_grid) return Symbol{block.character, true};
+  }
+  if (std::popcount(grid) > 4) return Symbol{BrailleOf(background_grid), true};
+  return Symbol{BrailleOf(grid), false};
 }
 
 }  // namespace
@@ -208,25 +262,8 @@ std::string SymbolPicture(const Framebuffer& framebuffer, int columns, int rows,
                           SymbolColours colours) {
   const int points_across = columns * kPointsPerCellSide;
   const int points_down = rows * kPointsPerCellSide;
-  std::vector<uint8_t> points = SamplePoints(framebuffer, points_across, points_down);
-  std::vector<uint8_t> rgb;
-  const std::vector<CellColours> cells = ReduceCells(points, columns, rows, rgb);
-
-  CanvasConfigRef config;
-  chafa_canvas_config_set_geometry(config.config, columns, rows);
-  chafa_canvas_config_set_pixel_mode(config.config, CHAFA_PIXEL_MODE_SYMBOLS);
-  chafa_canvas_config_set_canvas_mode(config.config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_dither_mode(config.config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_color_extractor(config.config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
-  SymbolMapRef symbols;
-  chafa_symbol_map_add_by_tags(
-      symbols.map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_BRAILLE));
-  chafa_symbol_map_remove_by_tags(symbols.map, CHAFA_SYMBOL_TAG_WIDE);
-  chafa_canvas_config_set_symbol_map(config.config, symbols.map);
-  CanvasRef canvas{chafa_canvas_new(config.config)};
-  chafa_canvas_draw_all_pixels(canvas.canvas, CHAFA_PIXEL_RGB8, rgb.data(), points_across,
-                               points_down, points_across * 3);
+  const std::vector<uint8_t> points = SamplePoints(framebuffer, points_across, points_down);
+  const std::vector<CellColours> cells = CellColoursOf(points, columns, rows);
 
   std::string text;
   text.reserve(static_cast<size_t>(columns) * rows * 8);
@@ -236,34 +273,32 @@ std::string SymbolPicture(const Framebuffer& framebuffer, int columns, int rows,
     text += "\x1b[" + std::to_string(row + 1) + ";1H";
     for (int column = 0; column < columns; ++column) {
       const CellColours& cell = cells[static_cast<size_t>(row) * columns + column];
-      gint packed_foreground = 0;
-      gint packed_background = 0;
-      chafa_canvas_get_colors_at(canvas.canvas, column, row, &packed_foreground, &packed_background);
-      const Rgb drawn_foreground = Unpacked(packed_foreground);
-      const Rgb drawn_background = Unpacked(packed_background);
-      int foreground = cell.Nearer(drawn_foreground);
-      int background = cell.Nearer(drawn_background);
-      if (foreground == background && cell.first != cell.second &&
-          !(drawn_foreground == drawn_background)) {
-        // libchafa drew two colours, both nearer one of the cell's: the side
-        // further from it shows the cell's other colour.
-        const int other = foreground == cell.first ? cell.second : cell.first;
-        if (DistanceSquared(drawn_foreground, kEgaPalette[foreground]) >
-            DistanceSquared(drawn_background, kEgaPalette[background])) {
-          foreground = other;
-        } else {
-          background = other;
+      uint64_t ink = 0;
+      if (cell.first != cell.second) {
+        for (int y = 0; y < kPointsPerCellSide; ++y) {
+          const uint8_t* line = points.data() +
+                                static_cast<size_t>(row * kPointsPerCellSide + y) * points_across +
+                                column * kPointsPerCellSide;
+          for (int x = 0; x < kPointsPerCellSide; ++x) {
+            const uint8_t point = line[x];
+            if (point == cell.second || (point != cell.first && cell.Nearer(kEgaPalette[point]) == cell.second)) {
+              ink |= uint64_t{1} << (y * kPointsPerCellSide + x);
+            }
+          }
         }
       }
+      const Symbol symbol = ChooseSymbol(ink);
+      int foreground = symbol.swapped ? cell.first : cell.second;
+      const int background = symbol.swapped ? cell.second : cell.first;
+      // A space shows no foreground: keep the one set.
+      if (symbol.character == U' ' && shown_foreground >= 0) foreground = shown_foreground;
       if (foreground != shown_foreground || background != shown_background) {
         text += "\x1b[" + PaletteColourParameters(foreground, true, colours) + ";" +
                 PaletteColourParameters(background, false, colours) + "m";
         shown_foreground = foreground;
         shown_background = background;
       }
-      gunichar character = chafa_canvas_get_char_at(canvas.canvas, column, row);
-      if (character == 0) character = ' ';
-      AppendUtf8(text, character);
+      AppendUtf8(text, symbol.character);
     }
   }
   return text;

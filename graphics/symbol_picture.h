@@ -2,15 +2,23 @@
 // A chart drawn with Unicode symbols in coloured cells, each cell in colours
 // of the chart's own palette.
 //
-// The chart is first sampled to 8 x 8 points a cell (the resolution of
-// libchafa's symbols). A point covering several pixels takes the colour
-// that is not the background when there is one (the most frequent such),
-// so that lines one pixel thin stay. Each cell then keeps the two colours
-// it holds most points of; libchafa chooses the symbol that shows them best
-// (blocks, box-drawing borders, spaces and Braille patterns: shapes that
-// the fonts of Debian's terminals all have, Braille giving 2 x 4 dots a cell
-// for the captions), and the symbol's two colours are those two, never
-// libchafa's averages of them.
+// The chart is first sampled to 8 x 8 points a cell. A point covering
+// several pixels takes the colour that is not the background when there is
+// one (the most frequent such), so that lines one pixel thin stay. Each
+// cell then keeps the two colours it holds most points of (points of a
+// third colour count as the nearer of the two), and shows the second as
+// ink on the first with one symbol:
+// - a line at most two points thin across the cell: the one-eighth blocks
+//   at its edges (U+2594, U+2581, U+258F, U+2595), the light box-drawing
+//   lines in between (U+2500, U+2502), so chart lines stay thin and whole;
+// - otherwise the ink on the cell's 2 x 4 grid (a part with any ink is
+//   ink): the block element of exactly that shape (halves, quadrants, lower
+//   quarters, full), else the Braille pattern of it, the finest shapes a
+//   cell of a terminal's font has. Block elements and box drawing are in
+//   every terminal font or drawn by the terminal itself; Braille patterns
+//   come with Debian's DejaVu fonts.
+// libchafa's symbol matcher is not used here: it averages the colours under
+// a symbol (a one-pixel line becomes a blend) and drops thin lines.
 #include <string>
 
 #include "console/framebuffer.h"

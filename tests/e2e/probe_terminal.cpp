@@ -359,14 +359,17 @@ int main(int argc, char** argv) {
   large.ws_col = std::max<unsigned short>(size.ws_col, 80);
   large.ws_row = std::max<unsigned short>(size.ws_row, 25);
   ioctl(master, TIOCSWINSZ, &large);
-  for (int key = 0; key < 3; ++key) {
-    terminal.Type("x");
-    terminal.Read(150);
-  }
-  terminal.ReadUntil([](const std::string&) { return false; }, 300);
+  const size_t before_keys = terminal.output().size();
+  terminal.Type("x");
+  terminal.ReadUntil([&](const std::string& text) { return picture_begun(text, before_keys); }, 5000);
+  terminal.Type("x");
+  terminal.ReadUntil(
+      [&](const std::string& text) { return text.find("BACK IN TEXT", before_keys) != std::string::npos; },
+      5000);
+  terminal.Type("x");
   int status = 0;
   bool ended = false;
-  for (int i = 0; i < 300 && !ended; ++i) {
+  for (int i = 0; i < 1000 && !ended; ++i) {
     terminal.Read(10);
     ended = waitpid(child, &status, WNOHANG) == child;
   }
