@@ -20,8 +20,12 @@ constexpr size_t kMaxHeldBytes = 256;
 constexpr size_t kMaxNumberDigits = 5;
 
 constexpr std::string_view kQueries =
-    // kitty: query support with a 1 x 1 RGB image, stored nowhere.
+    // kitty: query support with a 1 x 1 RGB image, stored nowhere. Between
+    // a push and a pop of the window title, since terminals that take APC
+    // strings for titles (tmux) would show the query as one.
+    "\x1b[22;0t"
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+    "\x1b[23;0t"
     "\x1b[c"
     // XTSMGRAPHICS: read the largest sixel geometry, then the current one.
     "\x1b[?2;4;0S"

@@ -4,7 +4,8 @@
 // terminal answers, in order, so the DA1 answers tell which query an answer
 // belongs to):
 // - the kitty graphics query (a 1 x 1 image that is only checked, not
-//   stored): "OK" means the kitty image protocol;
+//   stored): "OK" means the kitty image protocol; it is sent between a push
+//   and a pop of the window title, as tmux takes such strings for titles;
 // - XTSMGRAPHICS for the largest sixel image;
 // - XTSMGRAPHICS for the current sixel area (xterm: the text area, without
 //   the window's border), for terminals that do not tell their cell size;

@@ -5,7 +5,8 @@
 # cell shows only the chart's own colours, white lines on the PC blue:
 # exactly, or in the nearest colours of the 256 (231 and 19), as the
 # terminal's colours go (tmux names itself in TERM_PROGRAM, which libchafa's
-# database takes for true colour); never a blend of them.
+# database takes for true colour); never a blend of them. The question at
+# start leaves the pane's title as it was.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -42,6 +43,9 @@ unexpected=$(grep -vx -e "$white" -e "$blue" used.txt || true)
 [ -z "$unexpected" ] || fail "colours outside the chart's palette: $(echo $unexpected)"
 grep -qx "48;${blue#\[34\]8;}" used.txt || fail "the chart's blue background is not shown"
 grep -qx "$white" used.txt || fail "the chart's white lines are not shown"
+# tmux takes APC strings for pane titles: the kitty query must not stay one.
+title=$(tmux_cmd display-message -p -t main '#{pane_title}')
+case "$title" in *Gi=31*) fail "the pane's title became the kitty query: $title" ;; esac
 tmux_cmd send-keys -t main C-c
 wait_for_file "the end of the program" status.txt
 echo "terminal_symbol_colours: ok ($(echo $(cat used.txt)))"
