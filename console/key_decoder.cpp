@@ -75,6 +75,8 @@ void KeyDecoder::Feed(uint8_t byte) {
         state_ = State::kCsi;
       } else if (byte == 'O') {
         state_ = State::kSs3;
+      } else if (byte == '_' || byte == 'P' || byte == ']' || byte == '^' || byte == 'X') {
+        state_ = State::kString;
       } else {
         Emit(Key{kEscapeKey, 0});
         state_ = State::kGround;
@@ -112,6 +114,22 @@ void KeyDecoder::Feed(uint8_t byte) {
         parameters_overflowed_ = false;
         state_ = State::kGround;
         FeedGround(byte);
+      }
+      return;
+    case State::kString:
+      if (byte == 0x07) {
+        state_ = State::kGround;
+      } else if (byte == kEsc) {
+        state_ = State::kStringEscape;
+      }
+      return;
+    case State::kStringEscape:
+      // ESC \ ends the string; an ESC before anything else begins a
+      // sequence of its own.
+      state_ = State::kGround;
+      if (byte != '\\') {
+        state_ = State::kEscape;
+        Feed(byte);
       }
       return;
     case State::kUtf8:

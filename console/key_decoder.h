@@ -9,9 +9,13 @@
 // bytes and, when no further byte came within kEscapeTimeoutMs while
 // in_sequence() holds, calls EndOfBytes(). ESC followed by any byte that
 // starts no sequence is the Esc key and then that byte's key. Sequences the
-// suite has no key for (with modifiers, mouse reports, unknown numbers) and
-// malformed ones are consumed and dropped, as are non-ASCII (UTF-8)
-// characters, which the programs cannot show: none leaks as stray keys.
+// suite has no key for (with modifiers, mouse reports, unknown numbers, the
+// terminal's reports such as device attributes) and malformed ones are
+// consumed and dropped, as are non-ASCII (UTF-8) characters, which the
+// programs cannot show: none leaks as stray keys. So are the strings a
+// terminal answers with (APC, DCS, OSC, PM, SOS: ESC _, P, ], ^ or X up to
+// ST or BEL), which no key sends; a string that stops short ends at the
+// pause, as a partial sequence does.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -36,7 +40,9 @@ class KeyDecoder {
   std::optional<Key> TakeKey();
 
  private:
-  enum class State : uint8_t { kGround, kEscape, kCsi, kLinuxFunction, kSs3, kUtf8 };
+  enum class State : uint8_t {
+    kGround, kEscape, kCsi, kLinuxFunction, kSs3, kUtf8, kString, kStringEscape
+  };
 
   void FeedGround(uint8_t byte);
   void FinishCsi(uint8_t final_byte);

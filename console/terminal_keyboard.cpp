@@ -30,6 +30,13 @@ void TerminalKeyboard::WaitForKey() {
   ReadInput(true);
 }
 
+void TerminalKeyboard::TakeTypedBytes(std::string_view bytes) {
+  for (char byte : bytes) {
+    decoder_.Feed(static_cast<uint8_t>(byte));
+    TakeDecodedKeys();
+  }
+}
+
 void TerminalKeyboard::TakeDecodedKeys() {
   while (std::optional<Key> key = decoder_.TakeKey()) {
     if (key->character == kRedrawKey) {

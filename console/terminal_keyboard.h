@@ -6,6 +6,7 @@
 // the wait goes on; Ctrl-L is never a key: the host redraws.
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "console/devices.h"
 #include "console/key_decoder.h"
@@ -32,6 +33,10 @@ class TerminalKeyboard : public Keyboard {
  public:
   TerminalKeyboard(int input_fd, TerminalSession& session, TerminalKeyboardHost& host)
       : input_fd_(input_fd), session_(session), host_(host) {}
+
+  // Bytes already read from the terminal (keys typed while the terminal was
+  // asked what it can show), decoded before anything read after them.
+  void TakeTypedBytes(std::string_view bytes);
 
   bool KeyWaiting() override;
   std::optional<Key> ReadKey() override;

@@ -6,9 +6,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "console/fatal_error.h"
 #include "graphics/palette.h"
+#include "graphics/png_image.h"
+#include "graphics/symbol_picture.h"
 
 extern char** environ;
 
@@ -65,10 +69,6 @@ struct TermInfoRef {
 struct CanvasConfigRef {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   ~CanvasConfigRef() { chafa_canvas_config_unref(config); }
-};
-struct SymbolMapRef {
-  ChafaSymbolMap* map = chafa_symbol_map_new();
-  ~SymbolMapRef() { chafa_symbol_map_unref(map); }
 };
 struct CanvasRef {
   ChafaCanvas* canvas;
@@ -137,15 +137,35 @@ TerminalArea Sane(TerminalArea area) {
   return area;
 }
 
-void CellSize(TerminalArea area, int* cell_width_px, int* cell_height_px) {
+bool FontCell(int width_px, int height_px) {
+  return width_px >= kMinCellWidthPx && height_px >= kMinCellHeightPx &&
+         width_px <= kMaxPictureWidthPx && height_px <= kMaxPictureHeightPx;
+}
+
+// The cell of a terminal whose `columns` x `rows` cells lie in a text area
+// of `width_px` x `height_px`: the smallest cell that many cells of fill the
+// area to less than one cell, since the area may hold leftover pixels (and
+// a smaller cell only makes the picture smaller, never run over). Nothing
+// when that is no cell a font has.
+std::optional<std::pair<int, int>> CellOfArea(int width_px, int height_px, int columns, int rows) {
+  if (width_px <= 0 || height_px <= 0 || columns <= 0 || rows <= 0) return std::nullopt;
+  const int cell_width_px = std::min(width_px / (columns + 1) + 1, width_px / columns);
+  const int cell_height_px = std::min(height_px / (rows + 1) + 1, height_px / rows);
+  if (!FontCell(cell_width_px, cell_height_px)) return std::nullopt;
+  return std::make_pair(cell_width_px, cell_height_px);
+}
+
+void CellSize(TerminalArea area, const TerminalGraphics& graphics, int* cell_width_px,
+              int* cell_height_px) {
   *cell_width_px = kAssumedCellWidthPx;
   *cell_height_px = kAssumedCellHeightPx;
-  if (area.width_px <= 0 || area.height_px <= 0) return;
-  const int width_px = area.width_px / area.columns;
-  const int height_px = area.height_px / area.rows;
-  if (width_px < kMinCellWidthPx || height_px < kMinCellHeightPx) return;
-  *cell_width_px = std::min(width_px, kMaxPictureWidthPx);
-  *cell_height_px = std::min(height_px, kMaxPictureHeightPx);
+  if (FontCell(graphics.cell_width_px, graphics.cell_height_px)) {
+    *cell_width_px = graphics.cell_width_px;
+    *cell_height_px = graphics.cell_height_px;
+  } else if (auto cell = CellOfArea(area.width_px, area.height_px, area.columns, area.rows)) {
+    *cell_width_px = cell->first;
+    *cell_height_px = cell->second;
+  }
 }
 
 // The framebuffer as packed RGB, as shown.
@@ -172,34 +192,16 @@ ChafaPixelMode ChafaModeOf(PixelMode mode) {
   }
 }
 
-ChafaCanvasMode CanvasModeOf(PixelMode mode, SymbolColours colours) {
-  if (mode != PixelMode::kSymbols) return CHAFA_CANVAS_MODE_TRUECOLOR;
-  switch (colours) {
-    case SymbolColours::k16: return CHAFA_CANVAS_MODE_INDEXED_16;
-    // 240: the 256 less the 16 that terminal themes redefine.
-    case SymbolColours::k256: return CHAFA_CANVAS_MODE_INDEXED_240;
-    default: return CHAFA_CANVAS_MODE_TRUECOLOR;
-  }
-}
-
-// libchafa's text for the picture, printed with the full set of sequences
-// (the caller chose the mode; the detection only advised it).
-std::string ChafaPicture(const Framebuffer& framebuffer, PixelMode mode, PictureCells picture,
-                         SymbolColours colours) {
+// libchafa's text for a sixel or iTerm2 picture, printed with the full set
+// of sequences (the caller chose the mode; the detection only advised it).
+std::string ChafaPicture(const Framebuffer& framebuffer, PixelMode mode, PictureCells picture) {
   CanvasConfigRef config;
   chafa_canvas_config_set_geometry(config.config, picture.columns, picture.rows);
   chafa_canvas_config_set_cell_geometry(config.config, picture.cell_width_px,
                                         picture.cell_height_px);
   chafa_canvas_config_set_pixel_mode(config.config, ChafaModeOf(mode));
-  chafa_canvas_config_set_canvas_mode(config.config, CanvasModeOf(mode, colours));
+  chafa_canvas_config_set_canvas_mode(config.config, CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_dither_mode(config.config, CHAFA_DITHER_MODE_NONE);
-  SymbolMapRef symbols;
-  // Blocks, box-drawing borders and spaces: shapes that stay legible in a
-  // cell or two, as a chart's thin lines and letters need.
-  chafa_symbol_map_add_by_tags(
-      symbols.map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                CHAFA_SYMBOL_TAG_SPACE));
-  chafa_canvas_config_set_symbol_map(config.config, symbols.map);
 
   const std::vector<uint8_t> rgb = ShownRgb(framebuffer);
   CanvasRef canvas{chafa_canvas_new(config.config)};
@@ -210,21 +212,51 @@ std::string ChafaPicture(const Framebuffer& framebuffer, PixelMode mode, Picture
   return std::string(printed.text->str, printed.text->len);
 }
 
-// Each printed row of symbols at its own row, from column 1.
-std::string PlaceRows(std::string_view rows_text) {
-  std::string placed;
-  placed.reserve(rows_text.size() + 1024);
-  int row = 1;
-  size_t start = 0;
-  while (start <= rows_text.size()) {
-    size_t end = rows_text.find('\n', start);
-    if (end == std::string_view::npos) end = rows_text.size();
-    placed += "\x1b[" + std::to_string(row) + ";1H";
-    placed.append(rows_text.substr(start, end - start));
-    ++row;
-    start = end + 1;
+// The kitty protocol's transmission of the chart's PNG file, displayed over
+// the picture's cells with the cursor left where it was, and no answer
+// asked for. Each chunk holds at most 4096 base64 bytes; "m=1" tells that
+// more follow.
+std::string KittyPicture(const Framebuffer& framebuffer, PictureCells picture) {
+  const std::string png = EncodePng(framebuffer);
+  std::unique_ptr<gchar, decltype(&g_free)> encoded(
+      g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size()), &g_free);
+  const std::string_view payload(encoded.get());
+  constexpr size_t kChunkBytes = 4096;
+  std::string text;
+  text.reserve(payload.size() + payload.size() / kChunkBytes * 16 + 64);
+  for (size_t at = 0; at == 0 || at < payload.size(); at += kChunkBytes) {
+    const bool more = at + kChunkBytes < payload.size();
+    text += "\x1b_G";
+    if (at == 0) {
+      text += "a=T,f=100,q=2,C=1,c=" + std::to_string(picture.columns) +
+              ",r=" + std::to_string(picture.rows) + ",";
+    }
+    text += more ? "m=1;" : "m=0;";
+    text.append(payload.substr(at, kChunkBytes));
+    text += "\x1b\\";
   }
-  return placed;
+  return text;
+}
+
+// The rows the picture may take: symbols all of them, other pictures all
+// but the last.
+int UsableRows(TerminalArea area, PixelMode mode) {
+  return mode == PixelMode::kSymbols || area.rows == 1 ? area.rows : area.rows - 1;
+}
+
+PictureCells FitFor(TerminalArea area, const TerminalGraphics& graphics) {
+  area = Sane(area);
+  int cell_width_px = 0;
+  int cell_height_px = 0;
+  CellSize(area, graphics, &cell_width_px, &cell_height_px);
+  int columns = area.columns;
+  int rows = UsableRows(area, graphics.pixel_mode);
+  if (graphics.pixel_mode == PixelMode::kSixel && graphics.max_sixel_width_px > 0 &&
+      graphics.max_sixel_height_px > 0) {
+    columns = std::min(columns, graphics.max_sixel_width_px / cell_width_px);
+    rows = std::min(rows, graphics.max_sixel_height_px / cell_height_px);
+  }
+  return FitInCells(columns, rows, cell_width_px, cell_height_px);
 }
 
 }  // namespace
@@ -253,6 +285,42 @@ TerminalGraphics ChooseTerminalGraphics(const std::vector<std::string>& environm
                                      " is none of sixel, kitty, iterm, symbols, none");
     }
     graphics.pixel_mode = *mode;
+  } else {
+    graphics.ask_terminal = true;
+  }
+  return graphics;
+}
+
+TerminalGraphics GraphicsFromAnswers(const TerminalAnswers& answers, TerminalGraphics detected,
+                                     int columns, int rows) {
+  TerminalGraphics graphics = detected;
+  graphics.ask_terminal = false;
+  if (!answers.answered()) return graphics;
+  if (answers.kitty_images) {
+    graphics.pixel_mode = PixelMode::kKitty;
+  } else if (answers.sixels) {
+    graphics.pixel_mode = PixelMode::kSixel;
+  } else if (detected.pixel_mode != PixelMode::kIterm) {
+    graphics.pixel_mode = PixelMode::kSymbols;
+  }
+  // The sixel area is the text area unless the largest picture cut it.
+  const bool sixel_area_whole = answers.max_sixel_width_px == 0 ||
+                                (answers.sixel_area_width_px < answers.max_sixel_width_px &&
+                                 answers.sixel_area_height_px < answers.max_sixel_height_px);
+  std::optional<std::pair<int, int>> cell;
+  if (FontCell(answers.cell_width_px, answers.cell_height_px)) {
+    cell = std::make_pair(answers.cell_width_px, answers.cell_height_px);
+  } else if ((cell = CellOfArea(answers.text_width_px, answers.text_height_px, columns, rows))) {
+  } else if (sixel_area_whole) {
+    cell = CellOfArea(answers.sixel_area_width_px, answers.sixel_area_height_px, columns, rows);
+  }
+  if (cell) {
+    graphics.cell_width_px = cell->first;
+    graphics.cell_height_px = cell->second;
+  }
+  if (answers.max_sixel_width_px > 0 && answers.max_sixel_height_px > 0) {
+    graphics.max_sixel_width_px = answers.max_sixel_width_px;
+    graphics.max_sixel_height_px = answers.max_sixel_height_px;
   }
   return graphics;
 }
@@ -269,38 +337,44 @@ PictureCells FitPicture(TerminalArea area) {
   area = Sane(area);
   int cell_width_px = 0;
   int cell_height_px = 0;
-  CellSize(area, &cell_width_px, &cell_height_px);
+  CellSize(area, TerminalGraphics{}, &cell_width_px, &cell_height_px);
   return FitInCells(area.columns, area.rows, cell_width_px, cell_height_px);
+}
+
+PictureCells FitPicture(TerminalArea area, const TerminalGraphics& graphics) {
+  return FitFor(area, graphics);
 }
 
 std::string TerminalImage(const Framebuffer& framebuffer, PixelMode mode, TerminalArea area,
                           SymbolColours symbol_colours) {
-  if (mode == PixelMode::kNone || !framebuffer.graphics_on() || framebuffer.width() <= 0 ||
-      framebuffer.height() <= 0) {
-    return std::string();
-  }
-  area = Sane(area);
-  int cell_width_px = 0;
-  int cell_height_px = 0;
-  CellSize(area, &cell_width_px, &cell_height_px);
-  const int usable_rows =
-      mode == PixelMode::kSymbols || area.rows == 1 ? area.rows : area.rows - 1;
-  const PictureCells picture = FitInCells(area.columns, usable_rows, cell_width_px, cell_height_px);
-
-  std::string text = "\x1b[H\x1b[0m\x1b[2J";
-  const std::string drawn = ChafaPicture(framebuffer, mode, picture, symbol_colours);
-  if (mode == PixelMode::kSymbols) {
-    text += PlaceRows(drawn);
-  } else {
-    text += drawn;
-  }
-  text += "\x1b[0m";
-  return text;
+  TerminalGraphics graphics;
+  graphics.pixel_mode = mode;
+  graphics.symbol_colours = symbol_colours;
+  return TerminalImage(framebuffer, graphics, area);
 }
 
 std::string TerminalImage(const Framebuffer& framebuffer, TerminalGraphics graphics,
                           TerminalArea area) {
-  return TerminalImage(framebuffer, graphics.pixel_mode, area, graphics.symbol_colours);
+  const PixelMode mode = graphics.pixel_mode;
+  if (mode == PixelMode::kNone || !framebuffer.graphics_on() || framebuffer.width() <= 0 ||
+      framebuffer.height() <= 0) {
+    return std::string();
+  }
+  const PictureCells picture = FitFor(area, graphics);
+  std::string text = "\x1b[H\x1b[0m\x1b[2J";
+  switch (mode) {
+    case PixelMode::kSymbols:
+      text += SymbolPicture(framebuffer, picture.columns, picture.rows, graphics.symbol_colours);
+      break;
+    case PixelMode::kKitty:
+      text += KittyPicture(framebuffer, picture);
+      break;
+    default:
+      text += ChafaPicture(framebuffer, mode, picture);
+      break;
+  }
+  text += "\x1b[0m";
+  return text;
 }
 
 }  // namespace sv

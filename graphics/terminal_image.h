@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/framebuffer.h"
+#include "console/terminal_probe.h"
 
 namespace sv {
 
@@ -23,6 +24,15 @@ enum class SymbolColours { k16, k256, kTrueColour };
 struct TerminalGraphics {
   PixelMode pixel_mode = PixelMode::kSymbols;
   SymbolColours symbol_colours = SymbolColours::kTrueColour;
+  // The terminal is to be asked what it can show (SLOPINGVEE_GRAPHICS is
+  // unset): the terminal machine does so at start (GraphicsFromAnswers).
+  bool ask_terminal = false;
+  // What the terminal reported; 0 = not known. A cell's pixels, and the
+  // largest sixel picture.
+  int cell_width_px = 0;
+  int cell_height_px = 0;
+  int max_sixel_width_px = 0;
+  int max_sixel_height_px = 0;
   bool operator==(const TerminalGraphics&) const = default;
 };
 
@@ -41,10 +51,25 @@ std::string_view PixelModeName(PixelMode mode);
 //   TERM_PROGRAM, ...): the kitty image protocol when the terminal has it,
 //   then iTerm2's (the environment names iTerm2), then sixels, else symbols.
 // The symbol colours always come from the detection: true colour, else 256,
-// else 16 colours.
+// else 16 colours. Without the variable, ask_terminal is set: the detection
+// is only the fallback for a terminal that does not answer.
 TerminalGraphics ChooseTerminalGraphics(const std::vector<std::string>& environment);
 // The same for this process's own environment.
 TerminalGraphics ChooseTerminalGraphicsOfProcess();
+
+// The graphics of a terminal that gave `answers` (console/terminal_probe.h)
+// while it was `columns` x `rows` cells; `detected` is what the environment
+// says (ChooseTerminalGraphics), used where the terminal did not answer.
+// - No answer at all: `detected` as it is.
+// - Otherwise the kitty protocol when the kitty query was answered "OK",
+//   else sixels when DA1 has attribute 4, else the iTerm2 protocol when the
+//   environment names iTerm2 (its terminals answer no query for it), else
+//   symbols. The symbol colours stay those of `detected`.
+// - The cell size is CSI 16 t's, else CSI 14 t's text area over the cells,
+//   when either gives a cell of a size fonts have; the largest sixel
+//   picture is XTSMGRAPHICS'.
+TerminalGraphics GraphicsFromAnswers(const TerminalAnswers& answers, TerminalGraphics detected,
+                                     int columns, int rows);
 
 // The terminal's size in character cells and, when the terminal tells it
 // (TIOCGWINSZ's ws_xpixel and ws_ypixel), in pixels; 0 = not known.
@@ -74,14 +99,25 @@ struct PictureCells {
 // a 4096 x 3072-pixel picture, so that garbage from the terminal cannot
 // make a picture of gigabytes.
 PictureCells FitPicture(TerminalArea area);
+// The cells the picture of `graphics.pixel_mode` takes in `area`: as above,
+// with the cell size the terminal reported (when known) instead of the
+// area's pixels over its cells; a sixel picture at most the largest the
+// terminal reported, and every picture but symbols on all rows but the
+// last (see TerminalImage).
+PictureCells FitPicture(TerminalArea area, const TerminalGraphics& graphics);
 
 // The bytes that show `framebuffer` in a terminal of `area`: cursor home,
 // attributes reset and screen cleared, then the picture at the top left.
 // Symbols fill the fitted cells of the whole area, each row placed by its
 // own cursor move (so it does not depend on how the terminal treats line
-// ends). Sixel, kitty and iTerm2 pictures are fitted to all rows but the
-// last, which stays free: a terminal moves the cursor below such a picture
-// and would scroll the screen if the picture reached the bottom. Nothing
+// ends). Each cell shows two colours of the chart itself, the two it holds
+// most of, in the nearest colour of the terminal's kind (the 16 terminal
+// colours, the 6 x 6 x 6 cube of the 256, or exactly), never a blend.
+// Sixel, kitty and iTerm2 pictures are fitted to all rows but the last,
+// which stays free: a terminal moves the cursor below such a picture and
+// would scroll the screen if the picture reached the bottom. A kitty
+// picture is the chart's PNG file (graphics/png_image.h), sent in chunks of
+// 4096 base64 bytes and scaled by the terminal to the fitted cells. Nothing
 // for PixelMode::kNone or a framebuffer without pixels (text mode). A pure
 // function: the caller writes the result.
 std::string TerminalImage(const Framebuffer& framebuffer, PixelMode mode, TerminalArea area,

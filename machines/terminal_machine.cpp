@@ -2,6 +2,7 @@
 
 #include "console/fatal_error.h"
 #include "console/fd_output.h"
+#include "console/terminal_probe.h"
 #include "machines/program_start.h"
 
 namespace sv {
@@ -29,6 +30,17 @@ std::string NoticeRowText(const std::string& notice) {
          kHideCursor;
 }
 
+// The graphics the terminal's answers give, when it is to be asked; the
+// bytes that were no answer go to `typed`.
+TerminalGraphics AskedGraphics(int input_fd, int output_fd, TerminalGraphics graphics,
+                               std::string& typed) {
+  if (!graphics.ask_terminal) return graphics;
+  TerminalAnswers answers = ProbeTerminal(input_fd, output_fd);
+  typed = std::move(answers.typed);
+  const std::optional<TerminalSize> size = QueryTerminalSize(output_fd);
+  return GraphicsFromAnswers(answers, graphics, size ? size->columns : 0, size ? size->rows : 0);
+}
+
 TerminalArea AreaOf(const std::optional<TerminalSize>& size) {
   if (!size) return TerminalArea{};
   return TerminalArea{size->columns, size->rows, size->width_px, size->height_px};
@@ -39,11 +51,14 @@ TerminalArea AreaOf(const std::optional<TerminalSize>& size) {
 TerminalMachine::TerminalMachine(int input_fd, int output_fd, const WorkingDirectory& files,
                                  TerminalGraphics graphics, SnapshotWriter snapshots)
     : output_fd_(output_fd),
-      terminal_graphics_(graphics),
-      session_(input_fd, output_fd, AnsiRenderer::LeaveText(), ChartLeaveText(graphics.pixel_mode)),
+      terminal_graphics_(AskedGraphics(input_fd, output_fd, graphics, typed_at_start_)),
+      session_(input_fd, output_fd, AnsiRenderer::LeaveText(),
+               ChartLeaveText(terminal_graphics_.pixel_mode)),
       keyboard_(input_fd, session_, *this),
       chart_waits_(graphics_, std::move(snapshots)),
       machine_{screen_, *this, *this, *this, files, graphics_, *this, *this} {
+  keyboard_.TakeTypedBytes(typed_at_start_);
+  typed_at_start_.clear();
   RedrawWhole();
 }
 

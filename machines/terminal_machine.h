@@ -21,6 +21,11 @@
 // chart is seen); a signal that ends or stops the program while a chart is
 // shown clears the terminal instead.
 //
+// When `graphics` says to ask the terminal (SLOPINGVEE_GRAPHICS unset), the
+// machine does so first, before it takes the terminal (console/
+// terminal_probe.h), and shows charts as the answers say; keys typed
+// meanwhile are the first keys read.
+//
 // At every key wait in a graphics mode the chart is also saved as a
 // snapshot when SLOPINGVEE_SNAPSHOTS names a folder (ChartWaits).
 #include <optional>
@@ -93,6 +98,9 @@ class TerminalMachine : public HostedMachine,
   std::string ChartNoticeText() const;
 
   int output_fd_;
+  // Keys typed while the terminal was asked what it can show, for the
+  // keyboard once it exists.
+  std::string typed_at_start_;
   TerminalGraphics terminal_graphics_;
   TerminalSession session_;
   TextScreen screen_;

@@ -92,6 +92,16 @@ const DecodeCase kCases[] = {
     {"UTF-8 characters dropped", {"a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80z"}, {Char('a'), Char('z')}},
     {"bytes outside UTF-8 dropped", {"\xff\x80\xc0x"}, {Char('x')}},
     {"cut UTF-8 character dropped", {"\xe2\x82y", "\xc3", "w"}, {Char('y'), Char('w')}},
+
+    // What terminals answer to the queries at start, late or unasked.
+    {"terminal answers dropped",
+     {"\x1b[?63;1;2;4;6;9;15;16;22;28c\x1b[?2;0;1000;1000S\x1b[6;20;9t\x1b[4;400;639t"
+      "\x1b_Gi=31;OK\x1b\\k"},
+     {Char('k')}},
+    {"string answers up to BEL dropped", {"\x1b]11;rgb:0000/0000/0000\x07\x1bP1$r0m\x1b\\z"},
+     {Char('z')}},
+    {"string cut by a pause ends there", {"\x1b_Gi=31;O", "k"}, {Char('k')}},
+    {"ESC inside a string begins a sequence", {"\x1b_Gi=31\x1b[A"}, {Ext(kScanUp)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyDecoderTable, testing::ValuesIn(kCases),

@@ -8,8 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include <set>
+
 #include "console/fatal_error.h"
 #include "graphics/chart_fixture.h"
+#include "graphics/png_decode.h"
+#include "graphics/png_image.h"
 
 namespace sv {
 namespace {
@@ -180,7 +184,13 @@ TEST(FitPicture, LargestFourToThreeInWholeCells) {
       {{1, 1, 0, 0}, {1, 1, 8, 16}},
       // Garbage sizes are held to a 4096 x 3072 picture.
       {{30000, 30000, 0, 0}, {512, 192, 8, 16}},
-      {{2, 2, 65535, 65535}, {1, 1, 4096, 3072}},
+      // ... and a cell larger than that picture is no font's.
+      {{2, 2, 65535, 65535}, {2, 1, 8, 16}},
+      // Leftover pixels below and beside the cells (a 596 x 396 text area
+      // of 59 x 19 cells of 10 x 20): the smallest cell that fills the area
+      // to less than a cell, never one the leftover pixels enlarge.
+      {{59, 19, 596, 396}, {51, 19, 10, 20}},
+      {{80, 24, 484, 316}, {69, 24, 6, 13}},
   };
   for (const FitCase& c : cases) {
     const PictureCells fitted = FitPicture(c.area);
@@ -266,12 +276,11 @@ SymbolRows RowsOf(const std::string& text) {
   const std::vector<Csi> sequences = CsiSequences(text);
   size_t last_end = 0;
   for (const Csi& csi : sequences) {
+    if (!rows.visible.empty()) rows.visible.back() += text.substr(last_end, csi.begin - last_end);
     if (csi.final == 'H' && csi.params.size() > 2 &&
         csi.params.compare(csi.params.size() - 2, 2, ";1") == 0) {
       rows.row_numbers.push_back(Numbers(csi.params)[0]);
       rows.visible.emplace_back();
-    } else if (!rows.visible.empty()) {
-      rows.visible.back() += text.substr(last_end, csi.begin - last_end);
     }
     last_end = csi.end;
   }
@@ -342,6 +351,243 @@ TEST_F(TerminalPicture, GarbageAreasGiveBoundedPictures) {
       const std::string text = TerminalImage(chart_, mode, area);
       EXPECT_FALSE(text.empty());
       EXPECT_LT(text.size(), 64u << 20) << PixelModeName(mode) << " " << area.columns;
+    }
+  }
+}
+
+// --- What the terminal's answers decide -----------------------------------
+
+struct AnswersCase {
+  const char* name;
+  TerminalAnswers answers;
+  PixelMode detected;
+  int columns;
+  int rows;
+  PixelMode mode;
+  int cell_width_px;
+  int cell_height_px;
+  int max_sixel_width_px;
+};
+
+TerminalAnswers Answered(int attributes, bool sixels, bool kitty) {
+  TerminalAnswers answers;
+  answers.device_attribute_answers = attributes;
+  answers.sixels = sixels;
+  answers.kitty_images = kitty;
+  return answers;
+}
+
+TEST(GraphicsFromAnswers, TheTerminalsAnswersDecideWhereItGaveThem) {
+  TerminalAnswers xterm = Answered(5, true, false);
+  xterm.max_sixel_width_px = 1000;
+  xterm.max_sixel_height_px = 1000;
+  xterm.sixel_area_width_px = 596;
+  xterm.sixel_area_height_px = 396;
+  TerminalAnswers xterm_cut = xterm;  // a window larger than the sixel limit
+  xterm_cut.sixel_area_width_px = 1000;
+  xterm_cut.sixel_area_height_px = 780;
+  TerminalAnswers kitty = Answered(5, true, true);
+  kitty.cell_width_px = 9;
+  kitty.cell_height_px = 20;
+  kitty.text_width_px = 639;
+  kitty.text_height_px = 400;
+  TerminalAnswers alacritty = Answered(5, false, false);
+  alacritty.text_width_px = 792;
+  alacritty.text_height_px = 588;
+  TerminalAnswers tiny_cell = Answered(5, false, false);
+  tiny_cell.cell_width_px = 1;
+  tiny_cell.cell_height_px = 2;
+  const AnswersCase cases[] = {
+      {"silent: the environment's", TerminalAnswers{}, PixelMode::kSixel, 80, 25, PixelMode::kSixel, 0, 0, 0},
+      {"xterm", xterm, PixelMode::kSymbols, 59, 19, PixelMode::kSixel, 10, 20, 1000},
+      {"xterm, sixel area cut", xterm_cut, PixelMode::kSymbols, 150, 60, PixelMode::kSixel, 0, 0, 1000},
+      {"kitty before sixels", kitty, PixelMode::kSymbols, 71, 20, PixelMode::kKitty, 9, 20, 0},
+      {"alacritty: text area", alacritty, PixelMode::kKitty, 88, 28, PixelMode::kSymbols, 9, 21, 0},
+      {"iTerm2 answers no query", Answered(1, false, false), PixelMode::kIterm, 80, 25, PixelMode::kIterm, 0, 0, 0},
+      {"no font has such cells", tiny_cell, PixelMode::kSymbols, 80, 25, PixelMode::kSymbols, 0, 0, 0},
+  };
+  for (const AnswersCase& c : cases) {
+    TerminalGraphics detected{c.detected, SymbolColours::k256};
+    detected.ask_terminal = true;
+    const TerminalGraphics got = GraphicsFromAnswers(c.answers, detected, c.columns, c.rows);
+    EXPECT_EQ(PixelModeName(got.pixel_mode), PixelModeName(c.mode)) << c.name;
+    EXPECT_EQ(got.cell_width_px, c.cell_width_px) << c.name;
+    EXPECT_EQ(got.cell_height_px, c.cell_height_px) << c.name;
+    EXPECT_EQ(got.max_sixel_width_px, c.max_sixel_width_px) << c.name;
+    EXPECT_EQ(static_cast<int>(got.symbol_colours), static_cast<int>(SymbolColours::k256)) << c.name;
+    EXPECT_FALSE(got.ask_terminal) << c.name;
+  }
+}
+
+TEST(GraphicsChoice, OnlyAnUnsetVariableAsksTheTerminal) {
+  EXPECT_TRUE(ChooseTerminalGraphics({"TERM=xterm"}).ask_terminal);
+  EXPECT_TRUE(ChooseTerminalGraphics({"TERM=xterm", "SLOPINGVEE_GRAPHICS="}).ask_terminal);
+  EXPECT_FALSE(ChooseTerminalGraphics({"TERM=xterm", "SLOPINGVEE_GRAPHICS=symbols"}).ask_terminal);
+}
+
+// --- Pictures within what the terminal told -------------------------------
+
+TEST(FitPicture, SixelsWithinTheTerminalsLimitAndCells) {
+  struct Case {
+    const char* name;
+    TerminalArea area;
+    TerminalGraphics graphics;
+    PictureCells picture;
+  };
+  TerminalGraphics xterm{PixelMode::kSixel};
+  xterm.max_sixel_width_px = 1000;
+  xterm.max_sixel_height_px = 1000;
+  TerminalGraphics mlterm{PixelMode::kSixel};
+  mlterm.cell_width_px = 10;
+  mlterm.cell_height_px = 22;
+  TerminalGraphics kitty = mlterm;
+  kitty.pixel_mode = PixelMode::kKitty;
+  TerminalGraphics small_limit = xterm;
+  small_limit.max_sixel_width_px = 400;
+  small_limit.max_sixel_height_px = 100;
+  const Case cases[] = {
+      // 1204 x 784 px, 150 x 60 cells of 8 x 13: 59 rows would be 1023 px
+      // wide; 1000 px / 8 = 125 columns, and 4:3 of that 750 px = 58 rows.
+      {"xterm 1200 x 784", {150, 60, 1204, 784}, xterm, {125, 58, 8, 13}},
+      // 620 x 420 px of 18 rows: cells of 22 px, not 420 / 18 = 23.
+      {"mlterm 620 x 420", {62, 18, 620, 420}, mlterm, {50, 17, 10, 22}},
+      {"kitty in the same cells", {62, 18, 620, 420}, kitty, {50, 17, 10, 22}},
+      // A limit lower than the window: within it both ways.
+      {"low limit", {150, 60, 1204, 784}, small_limit, {15, 7, 8, 13}},
+  };
+  for (const Case& c : cases) {
+    const PictureCells got = FitPicture(c.area, c.graphics);
+    EXPECT_EQ(got, c.picture) << c.name << ": got " << got.columns << " x " << got.rows << " of "
+                              << got.cell_width_px << " x " << got.cell_height_px;
+    if (c.graphics.max_sixel_width_px > 0) {
+      EXPECT_LE(got.columns * got.cell_width_px, c.graphics.max_sixel_width_px) << c.name;
+      EXPECT_LE(got.rows * got.cell_height_px, c.graphics.max_sixel_height_px) << c.name;
+    }
+  }
+  // The picture sent is that size.
+  const Framebuffer chart = ChartLikeFramebuffer(9, 640, 350, 16, 15, 1);
+  const std::string text = TerminalImage(chart, xterm, TerminalArea{150, 60, 1204, 784});
+  EXPECT_EQ(SixelRaster(text), std::make_pair(1000, 750));
+}
+
+// Standard base64 (RFC 4648) back to bytes; stops at padding.
+std::string FromBase64(const std::string& text) {
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  uint32_t bits = 0;
+  int bit_count = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    const size_t value = alphabet.find(c);
+    if (value == std::string::npos) return "";
+    bits = (bits << 6) | static_cast<uint32_t>(value);
+    bit_count += 6;
+    if (bit_count >= 8) {
+      bit_count -= 8;
+      bytes.push_back(static_cast<char>((bits >> bit_count) & 0xff));
+    }
+  }
+  return bytes;
+}
+
+// The kitty commands' payloads, in order, and each command's keys.
+struct KittyCommand {
+  std::string keys;
+  std::string payload;
+};
+
+std::vector<KittyCommand> KittyCommands(const std::string& text) {
+  std::vector<KittyCommand> commands;
+  for (size_t at = text.find("\x1b_G"); at != std::string::npos; at = text.find("\x1b_G", at + 1)) {
+    const size_t end = text.find("\x1b\\", at);
+    const size_t separator = text.find(';', at);
+    if (end == std::string::npos || separator > end) break;
+    commands.push_back({text.substr(at + 3, separator - at - 3), text.substr(separator + 1, end - separator - 1)});
+  }
+  return commands;
+}
+
+TEST_F(TerminalPicture, KittyIsTheChartsPngInChunks) {
+  const std::string text = TerminalImage(chart_, PixelMode::kKitty, {80, 25, 0, 0});
+  const std::vector<KittyCommand> commands = KittyCommands(text);
+  ASSERT_GE(commands.size(), 2u) << "a chart's PNG takes more than one chunk";
+  std::string payload;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const KittyCommand& command = commands[i];
+    EXPECT_LE(command.payload.size(), 4096u);
+    if (i + 1 < commands.size()) {
+      EXPECT_EQ(command.payload.size() % 4, 0u) << "chunk " << i;
+    }
+    const bool last = i + 1 == commands.size();
+    EXPECT_NE(command.keys.find(last ? "m=0" : "m=1"), std::string::npos) << "chunk " << i;
+    EXPECT_EQ(command.keys.find("f=100") != std::string::npos, i == 0) << "chunk " << i;
+    payload += command.payload;
+  }
+  EXPECT_NE(commands[0].keys.find("a=T"), std::string::npos);
+  EXPECT_NE(commands[0].keys.find("q=2"), std::string::npos) << "kitty would answer every picture";
+  const std::string png = FromBase64(payload);
+  EXPECT_EQ(png, EncodePng(chart_));
+  const auto image = testing_support::DecodePng(png);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, 640);
+  EXPECT_LT(text.size(), 100u * 1024) << "a chart in kitty should stay under 100 KB";
+}
+
+// Every colour a symbols picture selects, as the SGR parameters after 38 or 48.
+std::set<std::string> SelectedColours(const std::string& text) {
+  std::set<std::string> colours;
+  for (const Csi& csi : CsiSequences(text)) {
+    if (csi.final != 'm') continue;
+    const std::vector<int> numbers = Numbers(csi.params);
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      if ((numbers[i] == 38 || numbers[i] == 48) && i + 1 < numbers.size()) {
+        const size_t count = numbers[i + 1] == 2 ? 3 : 1;
+        std::string colour = std::to_string(numbers[i + 1]);
+        for (size_t k = 0; k < count && i + 2 + k < numbers.size(); ++k) {
+          colour += ";" + std::to_string(numbers[i + 2 + k]);
+        }
+        colours.insert(colour);
+        i += 1 + count;
+      } else if (numbers[i] != 0) {
+        colours.insert(std::to_string(numbers[i]));
+      }
+    }
+  }
+  return colours;
+}
+
+TEST_F(TerminalPicture, SymbolCellsOnlyInTheChartsColours) {
+  // White lines on blue with a yellow curve over them: thin lines a blend
+  // would turn into other colours.
+  Framebuffer chart = ChartLikeFramebuffer(9, 640, 350, 16, 15, 1);
+  for (int x = 0; x < 640; ++x) chart.Set(x, 100 + (x / 7) % 50, 14);
+  struct Case {
+    SymbolColours colours;
+    // White, blue and yellow, each as foreground or background.
+    std::vector<std::set<std::string>> allowed;
+  };
+  const Case cases[] = {
+      {SymbolColours::kTrueColour, {{"2;255;255;255"}, {"2;0;0;170"}, {"2;255;255;85"}}},
+      // The 6 x 6 x 6 cube: #FFFFFF, #0000AF, #FFFF5F.
+      {SymbolColours::k256, {{"5;231"}, {"5;19"}, {"5;227"}}},
+      {SymbolColours::k16, {{"97", "107"}, {"34", "44"}, {"93", "103"}}},
+  };
+  for (const Case& c : cases) {
+    for (TerminalArea area : {TerminalArea{80, 25, 0, 0}, TerminalArea{160, 50, 0, 0}}) {
+      const std::set<std::string> used =
+          SelectedColours(TerminalImage(chart, PixelMode::kSymbols, area, c.colours));
+      std::vector<bool> shown(c.allowed.size(), false);
+      for (const std::string& colour : used) {
+        bool known = false;
+        for (size_t i = 0; i < c.allowed.size(); ++i) {
+          if (c.allowed[i].count(colour)) known = shown[i] = true;
+        }
+        EXPECT_TRUE(known) << "colour " << colour << " is none of the chart's, at " << area.columns
+                           << " columns";
+      }
+      for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(shown[i]) << "colour " << i << " of the chart not shown at " << area.columns;
+      }
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "console/fake_terminal.h"
 #include "console/fatal_error.h"
+#include "console/terminal_probe.h"
 #include "console/terminal_size.h"
 #include "console/pseudo_terminal.h"
 #include "graphics/terminal_image.h"
@@ -319,6 +321,40 @@ TEST_F(TerminalCharts, FatalReportAfterAChartIsSeen) {
   shown.Apply(output_.substr(text_at));
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(shown.Text(1, 1, 19), "Error 6 (overflow) ");
+}
+
+// Asked at start, a terminal answers as xterm with sixels would, with keys
+// typed before, between and after the answers: the keys come in order, no
+// answer becomes a key, and the chart is sixels of the reported limit.
+TEST_F(TerminalCharts, AskingTheTerminalKeepsTheKeysAndTakesNoAnswerAsAKey) {
+  terminal_.SetSize(150, 60, 1204, 784);
+  const std::string attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+  terminal_.Type("a\x1b[A" + attributes + "\x1b[?2;0;400;300S" + attributes + "b" +
+                 "\x1b[?2;0;400;300S" + attributes + attributes + attributes + "c");
+  TerminalGraphics graphics{PixelMode::kSymbols, SymbolColours::kTrueColour};
+  graphics.ask_terminal = true;
+  std::vector<Key> keys;
+  Run(graphics, [&](Machine& machine) {
+    for (int i = 0; i < 4; ++i) keys.push_back(WaitAndReadKey(machine));
+    EXPECT_FALSE(machine.keyboard.KeyWaiting()) << "an answer became a key";
+    DrawFirstChart(machine.graphics);
+    machine.display.Present();
+  }, [] {});
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0].character, 'a');
+  EXPECT_EQ(keys[1].scan_code, kScanUp);
+  EXPECT_EQ(keys[2].character, 'b');
+  EXPECT_EQ(keys[3].character, 'c');
+  // The queries went out, and the chart is sixels within 400 x 300 px.
+  EXPECT_NE(output_.find(std::string(ProbeQueries())), std::string::npos);
+  const size_t raster = output_.find("q\"1;1;");
+  ASSERT_NE(raster, std::string::npos) << "no sixel picture";
+  int width_px = 0;
+  int height_px = 0;
+  ASSERT_EQ(std::sscanf(output_.c_str() + raster, "q\"1;1;%d;%d", &width_px, &height_px), 2);
+  EXPECT_LE(width_px, 400);
+  EXPECT_LE(height_px, 300);
+  EXPECT_GT(width_px, 300);
 }
 
 }  // namespace
