@@ -62,13 +62,16 @@ void ShowDesign(Machine& machine, const PatternDesign& design) {
 
 [[noreturn]] void ReportMissingSolver(Machine& machine) {
   const std::string suite_solver = "../" + std::string(kSuiteNecSolverFolder) + "/" + std::string(kNecSolverName);
+  constexpr int coarse = kCoarseSegmentsPerWavelength;
   PrintAt(machine, kTableRow, kColumn, "The NEC-2 solver is missing: no " + suite_solver + " beside veecheck,");
   PrintAt(machine, kTableRow + 1, kColumn, "and no nec2c on PATH. The decks " + NecDeckFileName(1) + " .. " +
-                                               NecDeckFileName(3) + " are written;");
-  PrintAt(machine, kTableRow + 2, kColumn, "to check them, build the suite's solver (Debian's nec2c with a fix):");
-  PrintAt(machine, kTableRow + 4, kColumn + 4, kNecInstallHint);
-  PrintAt(machine, kTableRow + 6, kColumn, "(" + std::string(kNecInstallWhere) + "),");
-  PrintAt(machine, kTableRow + 7, kColumn, "and run veecheck again.");
+                                               NecDeckFileName(3) + " are written");
+  PrintAt(machine, kTableRow + 2, kColumn, "(and the coarser " + NecDeckFileName(1, coarse) + " .. " +
+                                               NecDeckFileName(3, coarse) + "); to check them, build the");
+  PrintAt(machine, kTableRow + 3, kColumn, "suite's solver (Debian's nec2c with a fix):");
+  PrintAt(machine, kTableRow + 5, kColumn + 4, kNecInstallHint);
+  PrintAt(machine, kTableRow + 7, kColumn, "(" + std::string(kNecInstallWhere) + "),");
+  PrintAt(machine, kTableRow + 8, kColumn, "and run veecheck again.");
   Fail(kFileNotFound, "no NEC-2 solver (neither " + suite_solver + " nor nec2c on PATH); decks written; build it with: " +
                           std::string(kNecInstallHint) + " (" + std::string(kNecInstallWhere) + ")");
 }
@@ -79,7 +82,7 @@ void ShowTable(Machine& machine, const std::array<LengthCheck, 3>& checks) {
   int row = kTableRow + static_cast<int>(rows.size()) + 1;
   for (const std::string& note : ComparisonTableNotes(checks)) PrintAt(machine, row++, kColumn, note);
   PrintAt(machine, kKeysRow, kColumn, "1, 2, 3: chart of that length   A: all three   G: all six in grafix7");
-  PrintAt(machine, kKeysRow + 1, kColumn, "Esc: end   (charts " + LengthChartFileName(1) + " .. " +
+  PrintAt(machine, kKeysRow + 1, kColumn, "Esc, Q: end   (charts " + LengthChartFileName(1) + " .. " +
                                               LengthChartFileName(3) + ", overview " +
                                               std::string(kComparisonChartName) + ")");
 }
@@ -134,7 +137,14 @@ std::array<LengthCheck, 3> SolveAndCompare(const WorkingDirectory& files, const 
       const std::string report_name = NecReportFileName(i + 1, kSegmentations[k]);
       before_solve(deck_name);
       const std::string report_text = SolveNecDeck(solver, files, deck_name, report_name);
-      solves[k] = NecSolveOf(ReadNecReport(report_text, report_name), design.azimuth_deg, report_name);
+      try {
+        solves[k] = NecSolveOf(ReadNecReport(report_text, report_name), design.azimuth_deg, report_name);
+      } catch (const FatalError& error) {
+        // A report the solver ended well but that is not a report of the
+        // deck (cut short, garbled, another cut) is the solver's failure,
+        // as a solve that ends with an error is.
+        Fail(kDeviceIoError, "nec2c's report of " + deck_name + " cannot be read: " + error.what_failed());
+      }
     }
     checks[static_cast<size_t>(i)] = CompareLength(design, i, std::move(solves[0]), std::move(solves[1]));
   }
@@ -151,7 +161,7 @@ std::vector<std::string> ComparisonTableNotes(const std::array<LengthCheck, 3>& 
   std::vector<std::string> notes{
       "Diff: NEC-2 minus model.  NEC-2: Sommerfeld/Norton ground, 600 ohm loads",
       "at the legs' far ends wired down to ground, segments of at most 1/40 wave.",
-      "Model R: from the rounded design values.  Reports: SV_NEC1.OUT .. 3.OUT",
+      "Model R: from the rounded design values.  Reports: SV_NEC1.OUT .. SV_NEC3.OUT",
   };
   bool back_lobe = false, unconverged = false, failed = false;
   for (const LengthCheck& check : checks) {

@@ -35,6 +35,9 @@ void WriteNecDecks(const WorkingDirectory& files, const PatternDesign& design);
 
 // Solves the decks already written and compares each length with the
 // model. `before_solve` is told each deck's name before its solve starts.
+// A solve that fails (SolveNecDeck) and a report that is not a readable
+// report of its deck's cut are both the fatal "device I/O error" (57),
+// naming the deck.
 std::array<LengthCheck, 3> SolveAndCompare(const WorkingDirectory& files, const NecSolver& solver,
                                            const PatternDesign& design,
                                            const std::function<void(std::string_view deck_name)>& before_solve);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -196,7 +197,7 @@ TEST_F(VeecheckFlow, KeysShowTheChartsAskedForThenEnd) {
   EXPECT_EQ(test_.beep_count(), 1);
   EXPECT_EQ(test_.keys_left(), 0u);
   EXPECT_FALSE(test_.graphics().graphics_on());
-  EXPECT_TRUE(RowsHold(test_.ScreenRows(), "Esc: end   (charts SV_CMP1.DAT .. SV_CMP3.DAT, overview GRAFIX7.DAT)"));
+  EXPECT_TRUE(RowsHold(test_.ScreenRows(), "Esc, Q: end   (charts SV_CMP1.DAT .. SV_CMP3.DAT, overview GRAFIX7.DAT)"));
   EXPECT_FALSE(test_.started_program());
 
   test_.Type("G");
@@ -250,9 +251,21 @@ TEST_F(VeecheckFlow, WithoutSolverWritesTheDecksAndSaysHowToInstall) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->error_number(), kFileNotFound);
   EXPECT_NE(error->what_failed().find(kNecInstallHint), std::string::npos);
-  EXPECT_TRUE(RowsHold(test_.ScreenRows(), std::string(kNecInstallHint)));
+  const std::vector<std::string> rows = test_.ScreenRows();
+  EXPECT_TRUE(RowsHold(rows, std::string(kNecInstallHint)));
   for (int i = 1; i <= 3; ++i) {
     for (int segments : kSegmentations) EXPECT_TRUE(test_.files().Exists(NecDeckFileName(i, segments)));
+  }
+  // The screen names the decks that are there, the coarse ones included.
+  for (const char* decks : {"SV_NEC1.NEC .. SV_NEC3.NEC", "SV_NEC1C.NEC .. SV_NEC3C.NEC"}) {
+    EXPECT_TRUE(RowsHold(rows, decks)) << decks;
+  }
+  // Every line of the message fits its row: a text longer than the row
+  // would run on into the next one, which then starts in column 1.
+  for (size_t r = 6; r < rows.size(); ++r) {
+    if (rows[r].find_first_not_of(' ') != std::string::npos) {
+      EXPECT_EQ(rows[r].substr(0, 2), "  ") << rows[r];
+    }
   }
   EXPECT_FALSE(test_.files().Exists("SV_NEC1.OUT"));
   EXPECT_FALSE(test_.files().Exists("GRAFIX7.DAT"));
@@ -276,6 +289,37 @@ TEST_F(VeecheckFlow, DesignNecCannotModelWritesNoDeck) {
   EXPECT_EQ(error->error_number(), kIllegalFunctionCall);
   EXPECT_FALSE(test_.files().Exists("SV_NEC1.NEC")) << "no deck unless all six can be made";
   EXPECT_FALSE(test_.files().Exists("SV_NEC1C.NEC"));
+}
+
+// A solver that ends well but leaves a report that is not one of the deck
+// has failed as one that ends with an error has: 57, naming the deck, and
+// the previous charts stay.
+TEST_F(VeecheckFlow, UnreadableReportIsTheSolversFailure) {
+  const std::string stored = [] {
+    std::ifstream in(std::string(SV_TEST_DATA_DIR) + "/sloping_v_170m_fixed_nec2c.out", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  ASSERT_GT(stored.size(), 1000u);
+  const std::string cut = stored.substr(0, stored.find("RADIATION PATTERNS"));
+  ASSERT_LT(cut.size(), stored.size());
+  const struct {
+    const char* name;
+    std::string report;
+  } cases[] = {{"Garbage", "no report at all\n"}, {"CutBeforeThePattern", cut}, {"Empty", ""}};
+  for (const auto& c : cases) {
+    test_.files().ReplaceFile("GRAFIX7.DAT", "previous chart");
+    test_.files().ReplaceFile("stand_in.out", c.report);
+    const std::filesystem::path script = test_.folder() / "unreadable_nec2c";
+    std::ofstream(script) << "#!/bin/sh\ncat '" << (test_.folder() / "stand_in.out").string() << "' > \"$4\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    std::optional<FatalError> error = Run(NecSolver{script});
+    ASSERT_TRUE(error) << c.name;
+    EXPECT_EQ(error->error_number(), kDeviceIoError) << c.name << ": " << error->ReportText();
+    EXPECT_NE(error->what_failed().find("SV_NEC1.NEC"), std::string::npos) << c.name << ": " << error->what_failed();
+    EXPECT_NE(error->what_failed().find("SV_NEC1.OUT"), std::string::npos) << c.name << ": " << error->what_failed();
+    EXPECT_EQ(test_.files().ReadWholeFile("GRAFIX7.DAT"), "previous chart") << c.name;
+    EXPECT_FALSE(test_.files().Exists("SV_CMP1.DAT")) << c.name;
+  }
 }
 
 TEST_F(VeecheckFlow, FailedSolveNamesTheDeckAndKeepsThePreviousCharts) {
