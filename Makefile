@@ -14,9 +14,9 @@ FUZZ_SECONDS ?= 30
 FUZZ_TEST_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev libchafa-dev libglib2.0-dev
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev libchafa-dev libglib2.0-dev libncurses-dev
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
-TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c
+TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c ncurses-term
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev nec2c time
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

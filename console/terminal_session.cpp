@@ -39,7 +39,8 @@ struct SignalState {
 SignalState signal_state;
 
 // Everything below runs in signal handlers: only write(2), tcsetattr(3),
-// sigaction(2), sigprocmask(2) and raise(3), all async-signal-safe.
+// sigaction(2), sigprocmask(2), sigpending(2) and raise(3), all
+// async-signal-safe.
 
 void WriteLeaveText() {
   const bool picture = signal_state.picture != 0;
@@ -78,9 +79,23 @@ extern "C" void RestoreTerminalAndDie(int signal_number) {
   ::raise(signal_number);
 }
 
+bool Pending(int signal_number) {
+  sigset_t pending;
+  sigemptyset(&pending);
+  ::sigpending(&pending);
+  return sigismember(&pending, signal_number) == 1;
+}
+
 extern "C" void GiveBackAndStop(int) {
   const int saved_errno = errno;
   const bool armed = signal_state.armed != 0;
+  // SIGCONT is blocked in here (the handler's mask), so one that comes
+  // before the stop stays pending, even where it is ignored: under a
+  // wrapper (`sh -c`) the shell sees the job stopped as soon as the
+  // wrapper is, takes the terminal (a tcsetattr below then stops this
+  // process with SIGTTOU) and may send fg's SIGCONT while this process is
+  // still giving the terminal back. That SIGCONT is the continue of this
+  // stop: a stop after it would never be continued.
   if (armed) {
     WriteLeaveText();
     ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
@@ -93,15 +108,26 @@ extern "C" void GiveBackAndStop(int) {
   struct sigaction this_handler {};
   ::sigaction(SIGTSTP, &default_action, &this_handler);
   ::raise(SIGTSTP);
-  sigset_t stop_signal;
-  sigemptyset(&stop_signal);
-  sigaddset(&stop_signal, SIGTSTP);
-  sigset_t before;
-  ::sigprocmask(SIG_UNBLOCK, &stop_signal, &before);
-  // Continued (fg): the SIGCONT handler may have run already; repeating it
-  // is harmless and covers a SIGCONT that stays ignored.
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (Pending(SIGCONT)) {
+    // Continued before the stop was taken: the pending stop is discarded
+    // (the kernel drops it on a SIGCONT after it; an ignored action drops
+    // one raised after the SIGCONT).
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGTSTP, &ignore, nullptr);
+  } else {
+    sigset_t stop_signal;
+    sigemptyset(&stop_signal);
+    sigaddset(&stop_signal, SIGTSTP);
+    sigset_t before;
+    ::sigprocmask(SIG_UNBLOCK, &stop_signal, &before);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  }
   ::sigaction(SIGTSTP, &this_handler, nullptr);
+  // Continued (fg): the SIGCONT handler runs when this one returns, if
+  // SIGCONT is handled at all; the terminal is taken again here, so that
+  // it is also when SIGCONT stays ignored.
   if (armed && signal_state.armed != 0) TakeTerminalAgain();
   errno = saved_errno;
 }
@@ -224,7 +250,9 @@ void TerminalSession::RemoveHandlers() noexcept {
   wake_read_fd_ = wake_write_fd_ = -1;
 }
 
-void TerminalSession::Leave() noexcept {
+void TerminalSession::Leave() noexcept { LeaveWith(picture_ ? picture_leave_text_ : leave_text_); }
+
+void TerminalSession::LeaveWith(const std::string& text) noexcept {
   if (left_) return;
   left_ = true;
   // Block the handlers meanwhile, so that none takes the terminal again.
@@ -234,7 +262,7 @@ void TerminalSession::Leave() noexcept {
   sigset_t before;
   ::sigprocmask(SIG_BLOCK, &handled, &before);
   signal_state.armed = 0;
-  WriteAllIgnoringErrors(output_fd_, picture_ ? picture_leave_text_ : leave_text_);
+  if (output_fd_ >= 0) WriteAllIgnoringErrors(output_fd_, text);
   ::tcsetattr(input_fd_, TCSADRAIN, &saved_);
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }

@@ -8,7 +8,9 @@
 //
 // Job control: SIGTSTP gives the terminal back (mode, and the leave text for
 // colours and cursor) and stops the process with the default action; SIGCONT
-// sets raw mode again. SIGCONT and SIGWINCH are noted for the program, which
+// sets raw mode again. A SIGCONT that comes while the terminal is being
+// given back (before the stop) cancels the stop; raw mode comes back after
+// a continue even when SIGCONT was ignored at the start. SIGCONT and SIGWINCH are noted for the program, which
 // redraws: a byte on wake_fd() wakes a wait, TakeEvents() tells what came.
 // A signal that was ignored when the program started stays ignored.
 #include <signal.h>
@@ -39,6 +41,9 @@ class TerminalSession {
 
   // Write the leave text and restore the terminal; once only.
   void Leave() noexcept;
+  // The same with `text` in place of the leave text (the end of a program,
+  // which knows where the shell's prompt is to go).
+  void LeaveWith(const std::string& text) noexcept;
 
   // For a hand-over to a program that takes the terminal at once: restore
   // the settings without writing the leave text, so the picture stays and
