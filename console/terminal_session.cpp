@@ -95,28 +95,26 @@ extern "C" void GiveBackAndStop(int) {
   // wrapper is, takes the terminal (a tcsetattr below then stops this
   // process with SIGTTOU) and may send fg's SIGCONT while this process is
   // still giving the terminal back. That SIGCONT is the continue of this
-  // stop: a stop after it would never be continued.
+  // stop: a stop after it would never be continued. (A SIGCONT in the
+  // moment between the check below and the raise is still lost; the
+  // shell's, which waits for the stop it saw, comes before or after.)
   if (armed) {
     WriteLeaveText();
     ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
   }
-  // Stop with the default action: raised while blocked here, it is taken
-  // when unblocked, and the process continues right after that.
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
+  // Continued before the stop was taken: no stop. Checked before the stop
+  // is raised, since raising a stop signal discards a pending SIGCONT; a
+  // SIGCONT after the raise discards the pending stop instead.
   struct sigaction this_handler {};
-  ::sigaction(SIGTSTP, &default_action, &this_handler);
-  ::raise(SIGTSTP);
-  if (Pending(SIGCONT)) {
-    // Continued before the stop was taken: the pending stop is discarded
-    // (the kernel drops it on a SIGCONT after it; an ignored action drops
-    // one raised after the SIGCONT).
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGTSTP, &ignore, nullptr);
-  } else {
+  ::sigaction(SIGTSTP, nullptr, &this_handler);
+  if (!Pending(SIGCONT)) {
+    // Stop with the default action: raised while blocked here, it is taken
+    // when unblocked, and the process continues right after that.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    ::sigaction(SIGTSTP, &default_action, nullptr);
+    ::raise(SIGTSTP);
     sigset_t stop_signal;
     sigemptyset(&stop_signal);
     sigaddset(&stop_signal, SIGTSTP);
