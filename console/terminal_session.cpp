@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -23,6 +24,8 @@ constexpr int kHandledSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SI
 // are removed.
 struct SignalState {
   volatile sig_atomic_t armed = 0;
+  // SIGCONTs taken by the handler so far, in whichever thread it ran.
+  std::atomic<unsigned> continues{0};
   volatile sig_atomic_t continued = 0;
   volatile sig_atomic_t resized = 0;
   int input_fd = -1;
@@ -38,9 +41,11 @@ struct SignalState {
 };
 SignalState signal_state;
 
+static_assert(std::atomic<unsigned>::is_always_lock_free, "used in signal handlers");
+
 // Everything below runs in signal handlers: only write(2), tcsetattr(3),
-// sigaction(2), sigprocmask(2), sigpending(2) and raise(3), all
-// async-signal-safe.
+// sigaction(2), sigprocmask(2), sigpending(2), raise(3) and lock-free
+// atomics, all async-signal-safe.
 
 void WriteLeaveText() {
   const bool picture = signal_state.picture != 0;
@@ -89,25 +94,30 @@ bool Pending(int signal_number) {
 extern "C" void GiveBackAndStop(int) {
   const int saved_errno = errno;
   const bool armed = signal_state.armed != 0;
-  // SIGCONT is blocked in here (the handler's mask), so one that comes
-  // before the stop stays pending, even where it is ignored: under a
-  // wrapper (`sh -c`) the shell sees the job stopped as soon as the
-  // wrapper is, takes the terminal (a tcsetattr below then stops this
-  // process with SIGTTOU) and may send fg's SIGCONT while this process is
-  // still giving the terminal back. That SIGCONT is the continue of this
-  // stop: a stop after it would never be continued. (A SIGCONT in the
-  // moment between the check below and the raise is still lost; the
-  // shell's, which waits for the stop it saw, comes before or after.)
+  const unsigned continues_before = signal_state.continues.load();
+  // Under a wrapper (`sh -c`) the shell sees the job stopped as soon as the
+  // wrapper is and takes the terminal, with its own settings, while this
+  // process may still be giving it back: then the settings are the shell's
+  // already and stay. SIGTTOU is blocked in here, so that a tcsetattr from
+  // the background never stops this process half-way: a stop there, taken
+  // by whichever thread of the process, would be continued by fg's SIGCONT
+  // and followed by the stop below, which nothing would continue.
   if (armed) {
     WriteLeaveText();
-    ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
+    const pid_t foreground = ::tcgetpgrp(signal_state.input_fd);
+    if (foreground < 0 || foreground == ::getpgrp()) {
+      ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
+    }
   }
-  // Continued before the stop was taken: no stop. Checked before the stop
-  // is raised, since raising a stop signal discards a pending SIGCONT; a
-  // SIGCONT after the raise discards the pending stop instead.
+  // Continued before the stop was taken (fg came while the terminal was
+  // being given back): no stop. SIGCONT is blocked in here, so it is either
+  // pending or, taken by another thread of the process (a library's
+  // worker), noted by its handler. Checked before the stop is raised, since
+  // raising a stop signal discards a pending SIGCONT; a SIGCONT after the
+  // raise discards the pending stop instead.
   struct sigaction this_handler {};
   ::sigaction(SIGTSTP, nullptr, &this_handler);
-  if (!Pending(SIGCONT)) {
+  if (!Pending(SIGCONT) && signal_state.continues.load() == continues_before) {
     // Stop with the default action: raised while blocked here, it is taken
     // when unblocked, and the process continues right after that.
     struct sigaction default_action {};
@@ -123,15 +133,15 @@ extern "C" void GiveBackAndStop(int) {
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
   }
   ::sigaction(SIGTSTP, &this_handler, nullptr);
-  // Continued (fg): the SIGCONT handler runs when this one returns, if
-  // SIGCONT is handled at all; the terminal is taken again here, so that
-  // it is also when SIGCONT stays ignored.
+  // Continued (fg): the terminal is taken again here, whether or not the
+  // SIGCONT handler has run or runs when this one returns.
   if (armed && signal_state.armed != 0) TakeTerminalAgain();
   errno = saved_errno;
 }
 
 extern "C" void NoteContinued(int) {
   const int saved_errno = errno;
+  signal_state.continues.fetch_add(1);
   if (signal_state.armed != 0) TakeTerminalAgain();
   errno = saved_errno;
 }
@@ -166,6 +176,8 @@ struct sigaction ActionFor(int signal_number) {
   }
   // No handler interrupts another: each sees the terminal in one state.
   for (int other : kHandledSignals) sigaddset(&action.sa_mask, other);
+  // Giving the terminal back from the background must not stop the process.
+  sigaddset(&action.sa_mask, SIGTTOU);
   return action;
 }
 
@@ -217,8 +229,10 @@ TerminalSession::TerminalSession(int input_fd, int output_fd, std::string leave_
   for (int i = 0; i < kSignalCount; ++i) {
     struct sigaction current {};
     ::sigaction(kHandledSignals[i], nullptr, &current);
-    // A signal the parent set to be ignored (nohup, a background job) stays ignored.
-    if (current.sa_handler == SIG_IGN) continue;
+    // A signal the parent set to be ignored (nohup, a background job) stays
+    // ignored; but for SIGCONT: ignoring it does not keep the process from
+    // being continued, and its handler only takes the terminal back.
+    if (current.sa_handler == SIG_IGN && kHandledSignals[i] != SIGCONT) continue;
     struct sigaction action = ActionFor(kHandledSignals[i]);
     if (::sigaction(kHandledSignals[i], &action, &previous_[i]) == 0) handled_[i] = true;
   }

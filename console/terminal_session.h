@@ -9,10 +9,12 @@
 // Job control: SIGTSTP gives the terminal back (mode, and the leave text for
 // colours and cursor) and stops the process with the default action; SIGCONT
 // sets raw mode again. A SIGCONT that comes while the terminal is being
-// given back (before the stop) cancels the stop; raw mode comes back after
-// a continue even when SIGCONT was ignored at the start. SIGCONT and SIGWINCH are noted for the program, which
+// given back (before the stop) cancels the stop, in whichever thread of the
+// process it is taken. SIGCONT and SIGWINCH are noted for the program, which
 // redraws: a byte on wake_fd() wakes a wait, TakeEvents() tells what came.
-// A signal that was ignored when the program started stays ignored.
+// A signal that was ignored when the program started stays ignored, but for
+// SIGCONT, which continues the process whatever its action: its handler
+// takes the terminal back after fg then too.
 #include <signal.h>
 #include <termios.h>
 

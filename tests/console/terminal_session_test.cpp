@@ -6,10 +6,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -103,26 +106,27 @@ TEST_F(TerminalSessionTest, ResizeAndContinueWakeAndAreTakenOnce) {
 // SIGTSTP and continues it with SIGCONT after giving the terminal back to it.
 //
 // Under a wrapper (`sh -c 'veemodel; echo'`) the shell sees the job stopped
-// as soon as the wrapper has stopped and takes the terminal while the
-// program is still giving it back: the program's tcsetattr then stops it
-// with SIGTTOU, inside its stop path, and fg's SIGCONT continues it there.
-// That SIGCONT is the one of this stop: the program must not stop again
-// after it (nothing would continue it). The SIGTTOU makes the moment exact.
+// as soon as the wrapper has stopped and takes the terminal, with settings
+// of its own, while the program is still giving it back. The program must
+// then neither stop half-way (its tcsetattr from the background would raise
+// SIGTTOU, and fg's SIGCONT would continue that stop, not the one that
+// follows) nor put its own old settings over the shell's.
 struct StopCase {
   const char* name;
   bool continue_ignored;      // SIGCONT ignored from the start (trap '' CONT)
-  bool shell_takes_terminal;  // the shell takes the terminal before the program has stopped
+  bool shell_takes_terminal;  // the shell has the terminal before the program gives it back
 };
 
 class TerminalSessionStops : public TerminalSessionTest, public testing::WithParamInterface<StopCase> {};
 
-// What went wrong in the session, as the shell's exit status.
-enum ShellResult {
-  kShellOk = 0,
+// What went wrong, as the exit status of the shell or the program.
+enum StopResult {
+  kStopOk = 0,
   kNotReady = 10,
   kNoStop,
   kWrongStop,
   kNotCookedWhileStopped,
+  kShellSettingsOverwritten,
   kStoppedAgainAfterContinue,
   kNotRawAfterContinue,
   kProgramDidNotEnd,
@@ -138,6 +142,43 @@ bool WaitBounded(pid_t child, int options, int& wait_status) {
   return false;
 }
 
+// The program: a session on `slave` (output to `output_fd`), then it says it
+// is ready and waits for the word to go on; it ends with 0 when its terminal
+// is raw again then.
+[[noreturn]] void RunProgram(int slave, int output_fd, const std::string& leave_text, bool continue_ignored,
+                             int ready_fd, int go_fd) {
+  ::signal(SIGTTOU, SIG_DFL);
+  if (continue_ignored) ::signal(SIGCONT, SIG_IGN);
+  {
+    TerminalSession session(slave, output_fd, leave_text);
+    ssize_t written = ::write(ready_fd, "r", 1);
+    (void)written;
+    char byte = 0;
+    // Waits here through the stop and the continue.
+    while (::read(go_fd, &byte, 1) < 0 && errno == EINTR) {
+    }
+    termios now{};
+    ::tcgetattr(slave, &now);
+    if ((now.c_lflag & ICANON) != 0) ::_exit(kNotRawAfterContinue);
+  }
+  ::_exit(kStopOk);
+}
+
+// After the continue: the program is told to go on and must end (not stop).
+// The program is reaped when this returns, whatever the result.
+int EndAfterContinue(pid_t program, int go_fd) {
+  ssize_t written = ::write(go_fd, "g", 1);
+  (void)written;
+  int wait_status = 0;
+  const bool ended = WaitBounded(program, WUNTRACED, wait_status);
+  if (!ended || WIFSTOPPED(wait_status)) {
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    return ended ? kStoppedAgainAfterContinue : kProgramDidNotEnd;
+  }
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : kProgramDidNotEnd;
+}
+
 int RunShell(int slave, bool continue_ignored, bool shell_takes_terminal) {
   if (::setsid() < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) return kSetupFailed;
   // The shell itself may set the foreground group from the background.
@@ -148,48 +189,33 @@ int RunShell(int slave, bool continue_ignored, bool shell_takes_terminal) {
   if (program < 0) return kSetupFailed;
   if (program == 0) {
     ::setpgid(0, 0);
-    ::signal(SIGTTOU, SIG_DFL);
-    if (continue_ignored) ::signal(SIGCONT, SIG_IGN);
-    {
-      TerminalSession session(slave, slave, "");
-      ssize_t ignored = ::write(ready[1], "r", 1);
-      char byte = 0;
-      // Waits here through the stop and the continue.
-      while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
-      }
-      termios now{};
-      ::tcgetattr(slave, &now);
-      (void)ignored;
-      if ((now.c_lflag & ICANON) != 0) ::_exit(kNotRawAfterContinue);
-    }
-    ::_exit(0);
+    RunProgram(slave, slave, "", continue_ignored, ready[1], go[0]);
   }
   ::setpgid(program, program);
   ::tcsetpgrp(slave, program);
   char byte = 0;
   if (::read(ready[0], &byte, 1) != 1) return kNotReady;
-  if (shell_takes_terminal) ::tcsetpgrp(slave, ::getpgrp());
+  // The shell's own settings, told apart by an end-of-file key of Ctrl-A.
+  termios shell{};
+  ::tcgetattr(slave, &shell);
+  shell.c_lflag |= ICANON | ECHO;
+  shell.c_cc[VEOF] = 1;
+  if (shell_takes_terminal) {
+    ::tcsetpgrp(slave, ::getpgrp());
+    ::tcsetattr(slave, TCSANOW, &shell);
+  }
   ::kill(program, SIGTSTP);
   int wait_status = 0;
   if (!WaitBounded(program, WUNTRACED, wait_status) || !WIFSTOPPED(wait_status)) return kNoStop;
-  if (WSTOPSIG(wait_status) != (shell_takes_terminal ? SIGTTOU : SIGTSTP)) return kWrongStop;
+  if (WSTOPSIG(wait_status) != SIGTSTP) return kWrongStop;
   termios stopped{};
   ::tcgetattr(slave, &stopped);
-  if (!shell_takes_terminal && (stopped.c_lflag & ICANON) == 0) return kNotCookedWhileStopped;
+  if ((stopped.c_lflag & ICANON) == 0) return kNotCookedWhileStopped;
+  if (shell_takes_terminal && stopped.c_cc[VEOF] != 1) return kShellSettingsOverwritten;
   // fg: the terminal to the program's group, then SIGCONT.
   ::tcsetpgrp(slave, program);
   ::kill(program, SIGCONT);
-  ssize_t written = ::write(go[1], "g", 1);
-  (void)written;
-  if (!WaitBounded(program, WUNTRACED, wait_status)) {
-    ::kill(program, SIGKILL);
-    return kProgramDidNotEnd;
-  }
-  if (WIFSTOPPED(wait_status)) {
-    ::kill(program, SIGKILL);
-    return kStoppedAgainAfterContinue;
-  }
-  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : kProgramDidNotEnd;
+  return EndAfterContinue(program, go[1]);
 }
 
 TEST_P(TerminalSessionStops, ContinueGivesRawModeBackAndNeverLeavesTheProgramStopped) {
@@ -198,21 +224,126 @@ TEST_P(TerminalSessionStops, ContinueGivesRawModeBackAndNeverLeavesTheProgramSto
   ASSERT_GE(shell, 0);
   if (shell == 0) ::_exit(RunShell(terminal_.slave(), c.continue_ignored, c.shell_takes_terminal));
   int wait_status = 0;
-  ASSERT_TRUE(WaitBounded(shell, 0, wait_status)) << "the shell did not end";
+  if (!WaitBounded(shell, 0, wait_status)) {
+    ::kill(shell, SIGKILL);
+    ::waitpid(shell, nullptr, 0);
+    FAIL() << "the shell did not end";
+  }
   ASSERT_TRUE(WIFEXITED(wait_status));
   const int result = WEXITSTATUS(wait_status);
-  EXPECT_NE(result, kStoppedAgainAfterContinue) << "the program stopped after the SIGCONT of its stop";
+  EXPECT_NE(result, kWrongStop) << "the program was stopped while giving the terminal back";
+  EXPECT_NE(result, kShellSettingsOverwritten) << "the shell's settings were overwritten";
   EXPECT_NE(result, kNotRawAfterContinue) << "the terminal was not taken back after the continue";
-  EXPECT_EQ(result, kShellOk);
+  EXPECT_EQ(result, kStopOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     JobControl, TerminalSessionStops,
     testing::Values(StopCase{"StopThenContinue", false, false},
                     StopCase{"StopThenContinueWithContinueIgnored", true, false},
-                    StopCase{"ContinuedWhileGivingBack", false, true},
-                    StopCase{"ContinuedWhileGivingBackWithContinueIgnored", true, true}),
+                    StopCase{"ShellHasTheTerminalAlready", false, true},
+                    StopCase{"ShellHasTheTerminalAlreadyContinueIgnored", true, true}),
     [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// fg's SIGCONT delivered inside the stop path, while the program writes its
+// leave text (into a full pipe, so the write waits until the test reads):
+// that SIGCONT continues this stop, so the program must not stop after it.
+// The program may have a second thread, as a library's worker pool gives
+// it: the SIGCONT is then taken by that thread, not left pending.
+struct ContinueCase {
+  const char* name;
+  bool second_thread;
+  bool continue_ignored;
+};
+
+class TerminalSessionEarlyContinue : public TerminalSessionTest,
+                                     public testing::WithParamInterface<ContinueCase> {};
+
+// Whether a thread of `pid` is blocked in write(2).
+bool InWrite(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (int tid = pid; tid < pid + 64; ++tid) {
+    FILE* file = std::fopen((tasks + "/" + std::to_string(tid) + "/syscall").c_str(), "r");
+    if (file == nullptr) continue;
+    long number = -1;
+    const bool read = std::fscanf(file, "%ld", &number) == 1;
+    std::fclose(file);
+    if (read && number == SYS_write) return true;
+  }
+  return false;
+}
+
+TEST_P(TerminalSessionEarlyContinue, ContinueDuringTheGiveBackCancelsTheStop) {
+  const ContinueCase& c = GetParam();
+  int output[2], ready[2], go[2];
+  ASSERT_EQ(::pipe(output), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  // Fill the pipe, so that the leave text's write waits.
+  ::fcntl(output[1], F_SETFL, O_NONBLOCK);
+  const std::string block(4096, 'f');
+  while (::write(output[1], block.data(), block.size()) > 0) {
+  }
+  ::fcntl(output[1], F_SETFL, 0);
+  pid_t program = ::fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    // A group of its own whose parent is in another group of the session:
+    // the kernel drops stop signals to an orphaned group.
+    ::setpgid(0, 0);
+    if (c.second_thread) {
+      std::thread([] {
+        for (;;) ::pause();
+      }).detach();
+    }
+    RunProgram(terminal_.slave(), output[1], std::string(64, 'x'), c.continue_ignored, ready[1], go[0]);
+  }
+  // A failed check below must not leave the program waiting; once it is
+  // reaped its id may be another process's, never to be signalled.
+  struct EndProgram {
+    pid_t pid;
+    bool reaped = false;
+    ~EndProgram() {
+      if (reaped || pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } end_program{program};
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::kill(program, SIGTSTP);
+  bool in_write = false;
+  for (int i = 0; i < 500 && !in_write; ++i) {
+    in_write = InWrite(program);
+    if (!in_write) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(in_write) << "the stop path did not reach the leave text";
+  ::kill(program, SIGCONT);
+  // Let the write through.
+  ::fcntl(output[0], F_SETFL, O_NONBLOCK);
+  std::string drained;
+  for (int i = 0; i < 200 && drained.find(std::string(64, 'x')) == std::string::npos; ++i) {
+    char buffer[8192];
+    ssize_t count = ::read(output[0], buffer, sizeof buffer);
+    if (count > 0) {
+      drained.append(buffer, static_cast<size_t>(count));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ASSERT_NE(drained.find(std::string(64, 'x')), std::string::npos) << "no leave text";
+  const int result = EndAfterContinue(program, go[1]);
+  end_program.reaped = true;
+  EXPECT_NE(result, kStoppedAgainAfterContinue) << "the program stopped after the SIGCONT of its stop";
+  EXPECT_EQ(result, kStopOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JobControl, TerminalSessionEarlyContinue,
+    testing::Values(ContinueCase{"OneThread", false, false},
+                    ContinueCase{"SecondThread", true, false},
+                    ContinueCase{"SecondThreadContinueIgnored", true, true}),
+    [](const testing::TestParamInfo<ContinueCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sv
