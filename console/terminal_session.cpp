@@ -44,8 +44,8 @@ SignalState signal_state;
 static_assert(std::atomic<unsigned>::is_always_lock_free, "used in signal handlers");
 
 // Everything below runs in signal handlers: only write(2), tcsetattr(3),
-// sigaction(2), sigprocmask(2), sigpending(2), raise(3) and lock-free
-// atomics, all async-signal-safe.
+// tcgetpgrp(3), getpgrp(2), sigaction(2), sigprocmask(2), sigpending(2),
+// raise(3) and lock-free atomics, all async-signal-safe.
 
 void WriteLeaveText() {
   const bool picture = signal_state.picture != 0;
@@ -67,7 +67,21 @@ void Wake() {
   (void)ignored;
 }
 
+// Whether this process's group has the terminal (or the terminal is no
+// controlling terminal, where there is no background). Only then are its
+// settings this process's to change: in the background they are the
+// shell's, and SIGTTOU, blocked in the handlers, would not keep a
+// tcsetattr from changing them.
+bool InForeground() {
+  const pid_t foreground = ::tcgetpgrp(signal_state.input_fd);
+  return foreground < 0 || foreground == ::getpgrp();
+}
+
+// Continued: raw mode again and a redraw, if the terminal is this
+// process's. Continued in the background (bg), the program waits for the
+// continue of the next fg, which comes with the terminal.
 void TakeTerminalAgain() {
+  if (!InForeground()) return;
   ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.raw);
   signal_state.continued = 1;
   Wake();
@@ -77,7 +91,7 @@ extern "C" void RestoreTerminalAndDie(int signal_number) {
   if (signal_state.armed != 0) {
     signal_state.armed = 0;
     WriteLeaveText();
-    ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
+    if (InForeground()) ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
   }
   // SA_RESETHAND has put back the default action; the signal is blocked in
   // its handler, so it takes effect as soon as the handler returns.
@@ -104,10 +118,7 @@ extern "C" void GiveBackAndStop(int) {
   // and followed by the stop below, which nothing would continue.
   if (armed) {
     WriteLeaveText();
-    const pid_t foreground = ::tcgetpgrp(signal_state.input_fd);
-    if (foreground < 0 || foreground == ::getpgrp()) {
-      ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
-    }
+    if (InForeground()) ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
   }
   // Continued before the stop was taken (fg came while the terminal was
   // being given back): no stop. SIGCONT is blocked in here, so it is either

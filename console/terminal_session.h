@@ -10,8 +10,12 @@
 // colours and cursor) and stops the process with the default action; SIGCONT
 // sets raw mode again. A SIGCONT that comes while the terminal is being
 // given back (before the stop) cancels the stop, in whichever thread of the
-// process it is taken. SIGCONT and SIGWINCH are noted for the program, which
-// redraws: a byte on wake_fd() wakes a wait, TakeEvents() tells what came.
+// process it is taken. The handlers change the terminal's settings only
+// while the process is in the foreground: in the background (a shell that
+// took the terminal before the stop was done, `bg`) they are the shell's,
+// and a SIGCONT there changes nothing; the next fg's does. SIGCONT and
+// SIGWINCH are noted for the program, which redraws: a byte on wake_fd()
+// wakes a wait, TakeEvents() tells what came.
 // A signal that was ignored when the program started stays ignored, but for
 // SIGCONT, which continues the process whatever its action: its handler
 // takes the terminal back after fg then too.

@@ -111,10 +111,15 @@ TEST_F(TerminalSessionTest, ResizeAndContinueWakeAndAreTakenOnce) {
 // then neither stop half-way (its tcsetattr from the background would raise
 // SIGTTOU, and fg's SIGCONT would continue that stop, not the one that
 // follows) nor put its own old settings over the shell's.
+//
+// `bg` continues the program while the shell keeps the terminal: the
+// program must leave the shell's settings alone then, and take the terminal
+// at the next fg.
 struct StopCase {
   const char* name;
   bool continue_ignored;      // SIGCONT ignored from the start (trap '' CONT)
   bool shell_takes_terminal;  // the shell has the terminal before the program gives it back
+  bool bg_first = false;      // continued in the background (bg) before fg
 };
 
 class TerminalSessionStops : public TerminalSessionTest, public testing::WithParamInterface<StopCase> {};
@@ -127,6 +132,7 @@ enum StopResult {
   kWrongStop,
   kNotCookedWhileStopped,
   kShellSettingsOverwritten,
+  kNoAnswerInTheBackground,
   kStoppedAgainAfterContinue,
   kNotRawAfterContinue,
   kProgramDidNotEnd,
@@ -143,8 +149,8 @@ bool WaitBounded(pid_t child, int options, int& wait_status) {
 }
 
 // The program: a session on `slave` (output to `output_fd`), then it says it
-// is ready and waits for the word to go on; it ends with 0 when its terminal
-// is raw again then.
+// is ready and waits for the word to go on ('g'), answering each 'b' with an
+// 'a'; it ends with 0 when its terminal is raw again then.
 [[noreturn]] void RunProgram(int slave, int output_fd, const std::string& leave_text, bool continue_ignored,
                              int ready_fd, int go_fd) {
   ::signal(SIGTTOU, SIG_DFL);
@@ -155,7 +161,11 @@ bool WaitBounded(pid_t child, int options, int& wait_status) {
     (void)written;
     char byte = 0;
     // Waits here through the stop and the continue.
-    while (::read(go_fd, &byte, 1) < 0 && errno == EINTR) {
+    while (byte != 'g') {
+      const ssize_t count = ::read(go_fd, &byte, 1);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) ::_exit(kProgramDidNotEnd);
+      if (byte == 'b') written = ::write(ready_fd, "a", 1);
     }
     termios now{};
     ::tcgetattr(slave, &now);
@@ -163,6 +173,19 @@ bool WaitBounded(pid_t child, int options, int& wait_status) {
   }
   ::_exit(kStopOk);
 }
+
+// Ends the program on the way out of a failed check, so that none is left
+// waiting; once it is reaped its id may be another process's, never to be
+// signalled.
+struct EndProgram {
+  pid_t pid;
+  bool reaped = false;
+  ~EndProgram() {
+    if (reaped || pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
 
 // After the continue: the program is told to go on and must end (not stop).
 // The program is reaped when this returns, whatever the result.
@@ -179,7 +202,16 @@ int EndAfterContinue(pid_t program, int go_fd) {
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : kProgramDidNotEnd;
 }
 
-int RunShell(int slave, bool continue_ignored, bool shell_takes_terminal) {
+// Whether a byte comes on `fd` within a few seconds.
+bool ReadBounded(int fd) {
+  pollfd entry{fd, POLLIN, 0};
+  char byte = 0;
+  return ::poll(&entry, 1, 5000) == 1 && ::read(fd, &byte, 1) == 1;
+}
+
+int RunShell(int slave, const StopCase& c) {
+  const bool continue_ignored = c.continue_ignored;
+  const bool shell_takes_terminal = c.shell_takes_terminal;
   if (::setsid() < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) return kSetupFailed;
   // The shell itself may set the foreground group from the background.
   ::signal(SIGTTOU, SIG_IGN);
@@ -189,8 +221,13 @@ int RunShell(int slave, bool continue_ignored, bool shell_takes_terminal) {
   if (program < 0) return kSetupFailed;
   if (program == 0) {
     ::setpgid(0, 0);
+    ::close(ready[0]);
+    ::close(go[1]);
     RunProgram(slave, slave, "", continue_ignored, ready[1], go[0]);
   }
+  EndProgram end_program{program};
+  ::close(ready[1]);
+  ::close(go[0]);
   ::setpgid(program, program);
   ::tcsetpgrp(slave, program);
   char byte = 0;
@@ -212,9 +249,21 @@ int RunShell(int slave, bool continue_ignored, bool shell_takes_terminal) {
   ::tcgetattr(slave, &stopped);
   if ((stopped.c_lflag & ICANON) == 0) return kNotCookedWhileStopped;
   if (shell_takes_terminal && stopped.c_cc[VEOF] != 1) return kShellSettingsOverwritten;
+  if (c.bg_first) {
+    // bg: the shell keeps the terminal, with its settings.
+    ::tcsetpgrp(slave, ::getpgrp());
+    ::tcsetattr(slave, TCSANOW, &shell);
+    ::kill(program, SIGCONT);
+    // The answer comes after the program's handlers have run.
+    if (::write(go[1], "b", 1) != 1 || !ReadBounded(ready[0])) return kNoAnswerInTheBackground;
+    termios after_bg{};
+    ::tcgetattr(slave, &after_bg);
+    if ((after_bg.c_lflag & ICANON) == 0 || after_bg.c_cc[VEOF] != 1) return kShellSettingsOverwritten;
+  }
   // fg: the terminal to the program's group, then SIGCONT.
   ::tcsetpgrp(slave, program);
   ::kill(program, SIGCONT);
+  end_program.reaped = true;
   return EndAfterContinue(program, go[1]);
 }
 
@@ -222,7 +271,7 @@ TEST_P(TerminalSessionStops, ContinueGivesRawModeBackAndNeverLeavesTheProgramSto
   const StopCase& c = GetParam();
   pid_t shell = ::fork();
   ASSERT_GE(shell, 0);
-  if (shell == 0) ::_exit(RunShell(terminal_.slave(), c.continue_ignored, c.shell_takes_terminal));
+  if (shell == 0) ::_exit(RunShell(terminal_.slave(), c));
   int wait_status = 0;
   if (!WaitBounded(shell, 0, wait_status)) {
     ::kill(shell, SIGKILL);
@@ -233,6 +282,7 @@ TEST_P(TerminalSessionStops, ContinueGivesRawModeBackAndNeverLeavesTheProgramSto
   const int result = WEXITSTATUS(wait_status);
   EXPECT_NE(result, kWrongStop) << "the program was stopped while giving the terminal back";
   EXPECT_NE(result, kShellSettingsOverwritten) << "the shell's settings were overwritten";
+  EXPECT_NE(result, kNoAnswerInTheBackground) << "the program stopped when continued in the background";
   EXPECT_NE(result, kNotRawAfterContinue) << "the terminal was not taken back after the continue";
   EXPECT_EQ(result, kStopOk);
 }
@@ -242,7 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StopCase{"StopThenContinue", false, false},
                     StopCase{"StopThenContinueWithContinueIgnored", true, false},
                     StopCase{"ShellHasTheTerminalAlready", false, true},
-                    StopCase{"ShellHasTheTerminalAlreadyContinueIgnored", true, true}),
+                    StopCase{"ShellHasTheTerminalAlreadyContinueIgnored", true, true},
+                    StopCase{"BackgroundThenForeground", false, false, true},
+                    StopCase{"BackgroundThenForegroundContinueIgnored", true, false, true}),
     [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 // fg's SIGCONT delivered inside the stop path, while the program writes its
@@ -296,19 +348,15 @@ TEST_P(TerminalSessionEarlyContinue, ContinueDuringTheGiveBackCancelsTheStop) {
         for (;;) ::pause();
       }).detach();
     }
+    ::close(ready[0]);
+    ::close(go[1]);
     RunProgram(terminal_.slave(), output[1], std::string(64, 'x'), c.continue_ignored, ready[1], go[0]);
   }
-  // A failed check below must not leave the program waiting; once it is
-  // reaped its id may be another process's, never to be signalled.
-  struct EndProgram {
-    pid_t pid;
-    bool reaped = false;
-    ~EndProgram() {
-      if (reaped || pid <= 0) return;
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  } end_program{program};
+  EndProgram end_program{program};
+  // The program's ends: a program that dies is seen as an end of file.
+  ::close(ready[1]);
+  ::close(go[0]);
+  ::close(output[1]);
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   ::kill(program, SIGTSTP);
