@@ -42,7 +42,7 @@ void RunInfoscrn(Machine& machine) {
   machine.clock.SleepUntilTick(machine.clock.Ticks() + kInfoWaitTicks);
   // The keys typed meanwhile were for the page: dropped, so that none
   // reaches whatever reads the keyboard next (the shell).
-  while (machine.keyboard.KeyWaiting()) machine.keyboard.ReadKey();
+  machine.keyboard.DropTypedKeys();
 }
 
 }  // namespace sv

@@ -4,7 +4,8 @@
 # processor time, keys pressed meanwhile (`abc` Enter among them) do not end
 # it and are dropped before it ends, so none reaches the shell; the cursor
 # is shown again at the end. Through a pipe: the transcript holds the page,
-# the bytes waiting on the input are dropped as typed keys are, exit status 0.
+# the input's bytes (no typed keys) stay unread for what reads it next,
+# exit status 0.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -17,14 +18,14 @@ fail() { echo "FAIL: $*" >&2; for f in out.txt screen.txt time.txt; do [ -f "$f"
 first_line='     This suite designs a terminated sloping-V wire antenna over real ground:'
 last_line='     Thank you for using the suite, and good listening!'
 
-# Pipe: the transcript holds the page; the waiting bytes are dropped.
+# Pipe: the transcript holds the page; the input's bytes are not read.
 status=0
 printf 'abc\n' | { timeout 60 "$bin/infoscrn" > out.txt 2> err.txt; cat > rest.txt; } || status=$?
 [ "$status" -eq 0 ] || fail "pipe run exit status $status"
 grep -qxF "$first_line" out.txt || fail "the first page line is not in the transcript"
 [ "$(tail -n 1 out.txt)" = "$last_line" ] || fail "the transcript does not end with the closing line"
 [ "$(grep -c . out.txt)" -eq 17 ] || fail "the transcript does not hold the 17 text lines"
-[ ! -s rest.txt ] || fail "the keys were not dropped: '$(cat rest.txt)' is left"
+[ "$(cat rest.txt)" = abc ] || fail "the input was read: '$(cat rest.txt)' is left"
 
 rm -f rest.txt
 # Terminal: GNU time gives the wall and processor seconds of the run.
