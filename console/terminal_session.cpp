@@ -125,7 +125,9 @@ extern "C" void GiveBackAndStop(int) {
   // pending or, taken by another thread of the process (a library's
   // worker), noted by its handler. Checked before the stop is raised, since
   // raising a stop signal discards a pending SIGCONT; a SIGCONT after the
-  // raise discards the pending stop instead.
+  // raise discards the pending stop instead. (One in the instant between
+  // the check and the raise would still be lost; fg's comes after a person
+  // has typed it, long after the give-back.)
   struct sigaction this_handler {};
   ::sigaction(SIGTSTP, nullptr, &this_handler);
   if (!Pending(SIGCONT) && signal_state.continues.load() == continues_before) {
