@@ -20,18 +20,20 @@ FUZZ_SECONDS ?= 30
 FUZZ_TEST_SECONDS ?= 20
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# dpkg-dev, patch and make build the suite's NEC-2 solver from Debian's
-# nec2c source (apt-get source; tools/nec2c/build-solver).
+# libncurses-dev: terminfo (libtinfo) for the text screen; dpkg-dev, patch
+# and make build the suite's NEC-2 solver
+# from Debian's nec2c source (apt-get source; tools/nec2c/build-solver).
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpng-dev libchafa-dev libglib2.0-dev \
-  dpkg-dev patch make
+  libncurses-dev dpkg-dev patch make
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 # make deb: CPack finds the shared libraries' packages with dpkg-shlibdeps
 # (dpkg-dev), on the executables that file(1) picks out.
 DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 # The tests also read the manual pages (man-db, groff), trace the argument
 # answers (strace), and build, unpack and check the Debian package; Debian's
-# nec2c shows that veecheck refuses it for its ground fault.
-TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian
+# nec2c shows that veecheck refuses it for its ground fault; ncurses-term
+# has the terminfo entries of the terminals the tests play.
+TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian ncurses-term
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev time
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

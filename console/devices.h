@@ -42,6 +42,13 @@ class Keyboard {
   // so that a stream of keys that ends inside a typed line can end that line
   // as an Enter would, while an end after a single-key wait stays an end.
   virtual void LineEntry(bool typing) { (void)typing; }
+  // Drop the keys a person has typed so far and the program has not read
+  // (infoscrn's page ignores them). The bytes of a pipe or file are no
+  // typed keys: a keyboard that reads a stream leaves them for whatever
+  // reads the stream next.
+  virtual void DropTypedKeys() {
+    while (KeyWaiting()) ReadKey();
+  }
 };
 
 // The PC's 18.2 Hz timer: 1193182 / 65536 ticks a second.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -23,6 +24,8 @@ constexpr int kHandledSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SI
 // are removed.
 struct SignalState {
   volatile sig_atomic_t armed = 0;
+  // SIGCONTs taken by the handler so far, in whichever thread it ran.
+  std::atomic<unsigned> continues{0};
   volatile sig_atomic_t continued = 0;
   volatile sig_atomic_t resized = 0;
   int input_fd = -1;
@@ -38,8 +41,11 @@ struct SignalState {
 };
 SignalState signal_state;
 
+static_assert(std::atomic<unsigned>::is_always_lock_free, "used in signal handlers");
+
 // Everything below runs in signal handlers: only write(2), tcsetattr(3),
-// sigaction(2), sigprocmask(2) and raise(3), all async-signal-safe.
+// tcgetpgrp(3), getpgrp(2), sigaction(2), sigprocmask(2), sigpending(2),
+// raise(3) and lock-free atomics, all async-signal-safe.
 
 void WriteLeaveText() {
   const bool picture = signal_state.picture != 0;
@@ -61,7 +67,21 @@ void Wake() {
   (void)ignored;
 }
 
+// Whether this process's group has the terminal (or the terminal is no
+// controlling terminal, where there is no background). Only then are its
+// settings this process's to change: in the background they are the
+// shell's, and SIGTTOU, blocked in the handlers, would not keep a
+// tcsetattr from changing them.
+bool InForeground() {
+  const pid_t foreground = ::tcgetpgrp(signal_state.input_fd);
+  return foreground < 0 || foreground == ::getpgrp();
+}
+
+// Continued: raw mode again and a redraw, if the terminal is this
+// process's. Continued in the background (bg), the program waits for the
+// continue of the next fg, which comes with the terminal.
 void TakeTerminalAgain() {
+  if (!InForeground()) return;
   ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.raw);
   signal_state.continued = 1;
   Wake();
@@ -71,43 +91,70 @@ extern "C" void RestoreTerminalAndDie(int signal_number) {
   if (signal_state.armed != 0) {
     signal_state.armed = 0;
     WriteLeaveText();
-    ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
+    if (InForeground()) ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
   }
   // SA_RESETHAND has put back the default action; the signal is blocked in
   // its handler, so it takes effect as soon as the handler returns.
   ::raise(signal_number);
 }
 
+bool Pending(int signal_number) {
+  sigset_t pending;
+  sigemptyset(&pending);
+  ::sigpending(&pending);
+  return sigismember(&pending, signal_number) == 1;
+}
+
 extern "C" void GiveBackAndStop(int) {
   const int saved_errno = errno;
   const bool armed = signal_state.armed != 0;
+  const unsigned continues_before = signal_state.continues.load();
+  // Under a wrapper (`sh -c`) the shell sees the job stopped as soon as the
+  // wrapper is and takes the terminal, with its own settings, while this
+  // process may still be giving it back: then the settings are the shell's
+  // already and stay. SIGTTOU is blocked in here, so that a tcsetattr from
+  // the background never stops this process half-way: a stop there, taken
+  // by whichever thread of the process, would be continued by fg's SIGCONT
+  // and followed by the stop below, which nothing would continue.
   if (armed) {
     WriteLeaveText();
-    ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
+    if (InForeground()) ::tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.saved);
   }
-  // Stop with the default action: raised while blocked here, it is taken
-  // when unblocked, and the process continues right after that.
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
+  // Continued before the stop was taken (fg came while the terminal was
+  // being given back): no stop. SIGCONT is blocked in here, so it is either
+  // pending or, taken by another thread of the process (a library's
+  // worker), noted by its handler. Checked before the stop is raised, since
+  // raising a stop signal discards a pending SIGCONT; a SIGCONT after the
+  // raise discards the pending stop instead. (One in the instant between
+  // the check and the raise would still be lost; fg's comes after a person
+  // has typed it, long after the give-back.)
   struct sigaction this_handler {};
-  ::sigaction(SIGTSTP, &default_action, &this_handler);
-  ::raise(SIGTSTP);
-  sigset_t stop_signal;
-  sigemptyset(&stop_signal);
-  sigaddset(&stop_signal, SIGTSTP);
-  sigset_t before;
-  ::sigprocmask(SIG_UNBLOCK, &stop_signal, &before);
-  // Continued (fg): the SIGCONT handler may have run already; repeating it
-  // is harmless and covers a SIGCONT that stays ignored.
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  ::sigaction(SIGTSTP, nullptr, &this_handler);
+  if (!Pending(SIGCONT) && signal_state.continues.load() == continues_before) {
+    // Stop with the default action: raised while blocked here, it is taken
+    // when unblocked, and the process continues right after that.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    ::sigaction(SIGTSTP, &default_action, nullptr);
+    ::raise(SIGTSTP);
+    sigset_t stop_signal;
+    sigemptyset(&stop_signal);
+    sigaddset(&stop_signal, SIGTSTP);
+    sigset_t before;
+    ::sigprocmask(SIG_UNBLOCK, &stop_signal, &before);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  }
   ::sigaction(SIGTSTP, &this_handler, nullptr);
+  // Continued (fg): the terminal is taken again here, whether or not the
+  // SIGCONT handler has run or runs when this one returns.
   if (armed && signal_state.armed != 0) TakeTerminalAgain();
   errno = saved_errno;
 }
 
 extern "C" void NoteContinued(int) {
   const int saved_errno = errno;
+  signal_state.continues.fetch_add(1);
   if (signal_state.armed != 0) TakeTerminalAgain();
   errno = saved_errno;
 }
@@ -142,6 +189,8 @@ struct sigaction ActionFor(int signal_number) {
   }
   // No handler interrupts another: each sees the terminal in one state.
   for (int other : kHandledSignals) sigaddset(&action.sa_mask, other);
+  // Giving the terminal back from the background must not stop the process.
+  sigaddset(&action.sa_mask, SIGTTOU);
   return action;
 }
 
@@ -193,8 +242,10 @@ TerminalSession::TerminalSession(int input_fd, int output_fd, std::string leave_
   for (int i = 0; i < kSignalCount; ++i) {
     struct sigaction current {};
     ::sigaction(kHandledSignals[i], nullptr, &current);
-    // A signal the parent set to be ignored (nohup, a background job) stays ignored.
-    if (current.sa_handler == SIG_IGN) continue;
+    // A signal the parent set to be ignored (nohup, a background job) stays
+    // ignored; but for SIGCONT: ignoring it does not keep the process from
+    // being continued, and its handler only takes the terminal back.
+    if (current.sa_handler == SIG_IGN && kHandledSignals[i] != SIGCONT) continue;
     struct sigaction action = ActionFor(kHandledSignals[i]);
     if (::sigaction(kHandledSignals[i], &action, &previous_[i]) == 0) handled_[i] = true;
   }
@@ -224,7 +275,9 @@ void TerminalSession::RemoveHandlers() noexcept {
   wake_read_fd_ = wake_write_fd_ = -1;
 }
 
-void TerminalSession::Leave() noexcept {
+void TerminalSession::Leave() noexcept { LeaveWith(picture_ ? picture_leave_text_ : leave_text_); }
+
+void TerminalSession::LeaveWith(const std::string& text) noexcept {
   if (left_) return;
   left_ = true;
   // Block the handlers meanwhile, so that none takes the terminal again.
@@ -234,7 +287,7 @@ void TerminalSession::Leave() noexcept {
   sigset_t before;
   ::sigprocmask(SIG_BLOCK, &handled, &before);
   signal_state.armed = 0;
-  WriteAllIgnoringErrors(output_fd_, picture_ ? picture_leave_text_ : leave_text_);
+  if (output_fd_ >= 0) WriteAllIgnoringErrors(output_fd_, text);
   ::tcsetattr(input_fd_, TCSADRAIN, &saved_);
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }

@@ -8,9 +8,17 @@
 //
 // Job control: SIGTSTP gives the terminal back (mode, and the leave text for
 // colours and cursor) and stops the process with the default action; SIGCONT
-// sets raw mode again. SIGCONT and SIGWINCH are noted for the program, which
-// redraws: a byte on wake_fd() wakes a wait, TakeEvents() tells what came.
-// A signal that was ignored when the program started stays ignored.
+// sets raw mode again. A SIGCONT that comes while the terminal is being
+// given back (before the stop) cancels the stop, in whichever thread of the
+// process it is taken. The handlers change the terminal's settings only
+// while the process is in the foreground: in the background (a shell that
+// took the terminal before the stop was done, `bg`) they are the shell's,
+// and a SIGCONT there changes nothing; the next fg's does. SIGCONT and
+// SIGWINCH are noted for the program, which redraws: a byte on wake_fd()
+// wakes a wait, TakeEvents() tells what came.
+// A signal that was ignored when the program started stays ignored, but for
+// SIGCONT, which continues the process whatever its action: its handler
+// takes the terminal back after fg then too.
 #include <signal.h>
 #include <termios.h>
 
@@ -39,6 +47,9 @@ class TerminalSession {
 
   // Write the leave text and restore the terminal; once only.
   void Leave() noexcept;
+  // The same with `text` in place of the leave text (the end of a program,
+  // which knows where the shell's prompt is to go).
+  void LeaveWith(const std::string& text) noexcept;
 
   // For a hand-over to a program that takes the terminal at once: restore
   // the settings without writing the leave text, so the picture stays and

@@ -18,11 +18,11 @@ std::optional<TerminalSize> QueryTerminalSize(int fd) {
 }
 
 bool ScreenFits(const std::optional<TerminalSize>& size) {
-  return !size || (size->columns >= kScreenColumns && size->rows >= kScreenRows);
+  return !size || (size->columns >= kScreenColumns && size->rows >= kSmallestTerminalRows);
 }
 
 std::string SizeNoticeText(const TerminalSize& size) {
-  const std::string needed = std::to_string(kScreenColumns) + " x " + std::to_string(kScreenRows);
+  const std::string needed = std::to_string(kScreenColumns) + " x " + std::to_string(kSmallestTerminalRows);
   const std::string there = std::to_string(size.columns) + " x " + std::to_string(size.rows);
   const std::vector<std::string> lines = {
       "Terminal too small:",

@@ -1,10 +1,14 @@
 #pragma once
 // The size of the terminal the 80 x 25 screen is drawn on, and the notice
-// shown instead while the terminal is smaller.
+// shown instead while the terminal is smaller than 80 x 24 (a terminal of
+// 24 rows shows a window of the screen, console/text_screen_window.h).
 #include <optional>
 #include <string>
 
 namespace sv {
+
+// The fewest rows a terminal shows the text screen in.
+inline constexpr int kSmallestTerminalRows = 24;
 
 struct TerminalSize {
   int columns = 0;
@@ -19,7 +23,8 @@ struct TerminalSize {
 // fresh pseudo-terminal may) or is no terminal.
 std::optional<TerminalSize> QueryTerminalSize(int fd);
 
-// Whether the 80 x 25 screen fits. An unknown size is taken to fit.
+// Whether the terminal shows the screen: 80 x 24 or larger. An unknown size
+// is taken to fit.
 bool ScreenFits(const std::optional<TerminalSize>& size);
 
 // The output that clears the terminal and shows, from its top-left corner

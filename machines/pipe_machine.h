@@ -70,6 +70,10 @@ class PipeMachine : public HostedMachine,
   bool KeyWaiting() override;
   std::optional<Key> ReadKey() override;
   void LineEntry(bool typing) override { input_.keyboard->LineEntry(typing); }
+  // The keys of a terminal; a stream's bytes stay unread.
+  void DropTypedKeys() override {
+    if (input_.session) Keyboard::DropTypedKeys();
+  }
   void WaitForKey() override;
   // The one place every wait for a key passes: with a person at the
   // keyboard the pending row is shown first.

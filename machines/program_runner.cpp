@@ -11,6 +11,7 @@
 #include "console/fatal_error.h"
 #include "console/fd_output.h"
 #include "console/program_end.h"
+#include "console/terminal_description.h"
 #include "graphics/snapshots.h"
 #include "graphics/terminal_image.h"
 #include "machines/hosted_machine.h"
@@ -23,13 +24,20 @@ namespace {
 // The machine for the streams, with the charts shown as the environment says
 // (SLOPINGVEE_GRAPHICS, only a terminal reads it) and saved where it says
 // (SLOPINGVEE_SNAPSHOTS, as "<program>-<NN>.png"). A wrong value of either is
-// fatal here, before the terminal is taken.
+// fatal here, before the terminal is taken. A terminal that cannot move its
+// cursor (TERM=dumb) gets the transcript, as a pipe would, with its keys
+// read raw; the text screen's colours are those terminfo and the
+// environment allow (COLORTERM, NO_COLOR).
 std::unique_ptr<HostedMachine> MakeMachine(std::string_view program_name, const ProgramStreams& streams,
                                            const WorkingDirectory& files) {
   SnapshotWriter snapshots = SnapshotWriter::FromEnvironment(std::string(program_name));
   if (::isatty(streams.input_fd) == 1 && ::isatty(streams.output_fd) == 1) {
-    return std::make_unique<TerminalMachine>(streams.input_fd, streams.output_fd, files,
-                                             ChooseTerminalGraphicsOfProcess(), std::move(snapshots));
+    const TerminalDescription terminal = DescribeTerminalOfProcess();
+    if (terminal.cursor_addressing) {
+      return std::make_unique<TerminalMachine>(streams.input_fd, streams.output_fd, files,
+                                               ChooseTerminalGraphicsOfProcess(), std::move(snapshots),
+                                               terminal.colours);
+    }
   }
   return std::make_unique<PipeMachine>(streams.input_fd, streams.output_fd, files, std::move(snapshots));
 }

@@ -24,10 +24,10 @@ std::string ChartLeaveText(PixelMode mode) {
   return "\x18" + PictureRemoval(mode) + "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
 }
 
-// The notice on row 25 in reverse video, the rest of the row cleared.
-std::string NoticeRowText(const std::string& notice) {
-  return "\x1b[" + std::to_string(kScreenRows) + ";1H\x1b[0;7m" + notice + "\x1b[0m\x1b[K" +
-         kHideCursor;
+// The notice on the last row of the text window in reverse video, the rest
+// of the row cleared.
+std::string NoticeRowText(const std::string& notice, int row) {
+  return "\x1b[" + std::to_string(row) + ";1H\x1b[0;7m" + notice + "\x1b[0m\x1b[K" + kHideCursor;
 }
 
 // The graphics the terminal's answers give, when it is to be asked; the
@@ -49,11 +49,13 @@ TerminalArea AreaOf(const std::optional<TerminalSize>& size) {
 }  // namespace
 
 TerminalMachine::TerminalMachine(int input_fd, int output_fd, const WorkingDirectory& files,
-                                 TerminalGraphics graphics, SnapshotWriter snapshots)
+                                 TerminalGraphics graphics, SnapshotWriter snapshots,
+                                 TextColours text_colours)
     : output_fd_(output_fd),
       terminal_graphics_(AskedGraphics(input_fd, output_fd, graphics, typed_at_start_)),
       session_(input_fd, output_fd, AnsiRenderer::LeaveText(),
                ChartLeaveText(terminal_graphics_.pixel_mode)),
+      renderer_(text_colours),
       keyboard_(input_fd, session_, *this),
       chart_waits_(graphics_, std::move(snapshots)),
       machine_{screen_, *this, *this, *this, files, graphics_, *this, *this} {
@@ -80,14 +82,19 @@ void TerminalMachine::Finish() {
   ending_ = true;
   Render();
   if (!fits_) {
-    // The last words must be seen even so: the screen drawn over the notice.
+    // The last words must be seen even so: the window of the screen that
+    // fits, drawn over the notice.
     fits_ = true;
-    WriteAll(output_fd_, AnsiRenderer::StartText(), "the terminal");
     renderer_.Invalidate();
-    Render();
+    window_ = CurrentWindow();
+    WriteAll(output_fd_, renderer_.Update(screen_, window_), "the terminal");
   }
   finished_ = true;
-  session_.Leave();
+  session_.LeaveWith(AnsiRenderer::EndText(screen_, window_, area_.rows));
+}
+
+TextWindow TerminalMachine::CurrentWindow() const {
+  return ChooseTextWindow(screen_, area_.columns, area_.rows);
 }
 
 TerminalMachine::Showing TerminalMachine::Wanted() const {
@@ -119,12 +126,13 @@ void TerminalMachine::RedrawWhole() {
     WriteAll(output_fd_, text + SizeNoticeText(*size), "the terminal");
     return;
   }
-  text += AnsiRenderer::StartText() + renderer_.Update(screen_);
+  // The renderer clears the terminal and draws every cell of the window.
+  window_ = CurrentWindow();
+  text += renderer_.Update(screen_, window_);
   if (showing_ == Showing::kChartNotice) {
-    // The renderer draws every cell again after the notice.
+    // Over the window's last row; leaving the notice redraws whole.
     shown_notice_ = ChartNoticeText();
-    text += NoticeRowText(shown_notice_);
-    renderer_.Invalidate();
+    text += NoticeRowText(shown_notice_, window_.rows);
   }
   WriteAll(output_fd_, text, "the terminal");
 }
@@ -152,14 +160,17 @@ void TerminalMachine::Render() {
       // The notice names the mode; only another mode changes it.
       if (fits_ && ChartNoticeText() != shown_notice_) {
         shown_notice_ = ChartNoticeText();
-        WriteAll(output_fd_, NoticeRowText(shown_notice_), "the terminal");
+        WriteAll(output_fd_, NoticeRowText(shown_notice_, window_.rows), "the terminal");
       }
       return;
     case Showing::kText:
       break;
   }
   if (!fits_) return;
-  std::string text = renderer_.Update(screen_);
+  // A change of window (the text moved into row 25 or out of it, on a
+  // 24-row terminal) makes the renderer redraw whole.
+  window_ = CurrentWindow();
+  std::string text = renderer_.Update(screen_, window_);
   if (!text.empty()) WriteAll(output_fd_, text, "the terminal");
 }
 

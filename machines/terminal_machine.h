@@ -6,9 +6,11 @@
 // BEL; the clock is the monotonic clock.
 //
 // What is drawn: in text mode the 80 x 25 text screen with ANSI sequences
-// from the model, at the terminal's top-left corner; while the terminal is
-// smaller, a notice of the size needed instead, and keys wait in the
-// terminal until it has grown. In a graphics mode the chart, as a picture of
+// from the model, in the colours the terminal has (TextColours), at the
+// terminal's top-left corner; a terminal of 24 rows shows the window of 24
+// rows that loses nothing (console/text_screen_window.h); while the terminal
+// is smaller than 80 x 24, a notice of the size needed instead, and keys
+// wait in the terminal until it has grown. In a graphics mode the chart, as a picture of
 // the terminal's kind (graphics/terminal_image.h) fitted to the whole
 // terminal, whatever its size; it is sent again only when the framebuffer
 // changed since it was last sent, never per line drawn. With the pictures
@@ -36,6 +38,7 @@
 #include "console/terminal_keyboard.h"
 #include "console/terminal_session.h"
 #include "console/terminal_size.h"
+#include "console/text_screen_window.h"
 #include "graphics/snapshots.h"
 #include "graphics/terminal_image.h"
 #include "machines/chart_waits.h"
@@ -53,10 +56,11 @@ class TerminalMachine : public HostedMachine,
  public:
   // `input_fd` must be a terminal; it is in raw mode until Finish() or the
   // destructor. `graphics` says how charts are drawn, `snapshots` where
-  // they are saved.
+  // they are saved, `text_colours` how the text screen's colours are sent.
   TerminalMachine(int input_fd, int output_fd, const WorkingDirectory& files,
                   TerminalGraphics graphics = TerminalGraphics{PixelMode::kNone},
-                  SnapshotWriter snapshots = SnapshotWriter("", std::nullopt));
+                  SnapshotWriter snapshots = SnapshotWriter("", std::nullopt),
+                  TextColours text_colours = TextColours::kPalette);
   ~TerminalMachine() override = default;
   TerminalMachine(const TerminalMachine&) = delete;
   TerminalMachine& operator=(const TerminalMachine&) = delete;
@@ -96,6 +100,8 @@ class TerminalMachine : public HostedMachine,
   // Send the chart, fitted to the terminal's area.
   void ShowChart();
   std::string ChartNoticeText() const;
+  // The window of the text screen the terminal shows now.
+  TextWindow CurrentWindow() const;
 
   int output_fd_;
   // Keys typed while the terminal was asked what it can show, for the
@@ -115,6 +121,7 @@ class TerminalMachine : public HostedMachine,
   bool ending_ = false;  // Finish() has begun: the text screen is shown
   Showing showing_ = Showing::kText;
   TerminalArea area_;
+  TextWindow window_;
   uint64_t shown_chart_change_count_ = 0;
   std::string shown_notice_;
 };

@@ -38,8 +38,11 @@ void RunInfoscrn(Machine& machine) {
   // the page up by one row.
   for (size_t i = 0; i + 1 < kInfoPage.size(); ++i) screen.PrintLine(kInfoPage[i]);
   screen.Print(kInfoPage.back());
-  // A sleep, not a loop over the keyboard: keys typed meanwhile stay unread.
+  // A sleep, not a loop over the keyboard: keys do not shorten the page.
   machine.clock.SleepUntilTick(machine.clock.Ticks() + kInfoWaitTicks);
+  // The keys typed meanwhile were for the page: dropped, so that none
+  // reaches whatever reads the keyboard next (the shell).
+  machine.keyboard.DropTypedKeys();
 }
 
 }  // namespace sv

@@ -10,17 +10,24 @@
 
 #include "console/ansi_renderer.h"
 #include "console/text_screen.h"
+#include "console/text_screen_colours.h"
+#include "console/text_screen_window.h"
 
 namespace sv::testing_support {
 
 // Taller than the model; understands what the renderer may send: cursor
-// position, SGR colours, reverse video and reset, clear, erase to the end of
-// the line, cursor visibility, CAN, BEL, CR and LF, printable ASCII.
-// Anything else is a test failure.
+// position, SGR colours (16-colour numbers, 256-colour indexes, 24-bit
+// values), reverse video and reset, clear, erase below and to the end of the
+// line, cursor visibility, CAN, BEL, CR and LF, printable ASCII. Anything
+// else is a test failure.
 class FakeTerminal {
  public:
   static constexpr int kRows = 30;
   static constexpr int kDefault = -1;
+  // A colour of the 256-colour table is kIndexed + its index, a 24-bit one
+  // kRgb + 0xRRGGBB; 16-colour SGR numbers stand as themselves.
+  static constexpr int kIndexed = 1000;
+  static constexpr int kRgb = 0x2000000;
   struct Cell {
     char character = ' ';
     int foreground = kDefault;
@@ -84,8 +91,10 @@ class FakeTerminal {
       ASSERT_EQ(parameters, "?25");
       cursor_visible_ = final_byte == 'h';
     } else if (final_byte == 'J') {
-      ASSERT_EQ(parameters, "2");
-      for (Cell& cell : cells_) cell = Cell{' ', foreground_, background_};
+      ASSERT_TRUE(parameters == "2" || parameters.empty()) << parameters;
+      // 2: everything; none: from the cursor to the end of the screen.
+      const size_t from = parameters == "2" ? 0 : Index(row_, std::min(column_, kScreenColumns));
+      for (size_t at = from; at < cells_.size(); ++at) cells_[at] = Cell{' ', foreground_, background_};
     } else if (final_byte == 'K') {
       ASSERT_EQ(parameters, "");
       for (int column = column_; column <= kScreenColumns; ++column) {
@@ -100,11 +109,30 @@ class FakeTerminal {
       row_ = row;
       column_ = column;
     } else {  // 'm'
+      std::vector<int> codes;
       size_t at = 0;
       while (at <= parameters.size()) {
         size_t end = parameters.find(';', at);
         if (end == std::string::npos) end = parameters.size();
-        int code = at == end ? 0 : std::stoi(parameters.substr(at, end - at));
+        codes.push_back(at == end ? 0 : std::stoi(parameters.substr(at, end - at)));
+        at = end + 1;
+      }
+      for (size_t i = 0; i < codes.size(); ++i) {
+        const int code = codes[i];
+        if ((code == 38 || code == 48) && i + 1 < codes.size()) {
+          int& target = code == 38 ? foreground_ : background_;
+          if (codes[i + 1] == 5 && i + 2 < codes.size()) {
+            target = kIndexed + codes[i + 2];
+            i += 2;
+          } else if (codes[i + 1] == 2 && i + 4 < codes.size()) {
+            target = kRgb + (codes[i + 2] << 16) + (codes[i + 3] << 8) + codes[i + 4];
+            i += 4;
+          } else {
+            ADD_FAILURE() << "malformed extended colour in " << parameters;
+            return;
+          }
+          continue;
+        }
         if (code == 0) {
           foreground_ = background_ = kDefault;
           reverse_ = false;
@@ -117,7 +145,6 @@ class FakeTerminal {
         } else {
           ADD_FAILURE() << "unexpected SGR " << code;
         }
-        at = end + 1;
       }
     }
   }
@@ -132,32 +159,56 @@ class FakeTerminal {
   int bells_ = 0;
 };
 
-// Every model cell as the terminal shows it. A cell never drawn keeps the
-// terminal's default colours, which stands for a fresh model's blank.
-inline void ExpectTerminalShows(const FakeTerminal& terminal, const TextScreen& screen) {
+// How the terminal shows a model cell's colours in `colours`.
+struct ShownColours {
+  int foreground;
+  int background;
+  bool reverse;
+};
+inline ShownColours ExpectedColours(TextColours colours, uint8_t foreground, uint8_t background) {
+  auto rgb = [](uint8_t pc) {
+    const TextRgb c = PcColourRgb(pc);
+    return FakeTerminal::kRgb + (c.red << 16) + (c.green << 8) + c.blue;
+  };
+  switch (colours) {
+    case TextColours::kNone:
+      return {FakeTerminal::kDefault, FakeTerminal::kDefault, ReversedWithoutColours(foreground, background)};
+    case TextColours::kPalette:
+      return {AnsiForeground(foreground), AnsiBackground(background), false};
+    case TextColours::kCube256:
+      return {FakeTerminal::kIndexed + NearestCubeColour(PcColourRgb(foreground)),
+              FakeTerminal::kIndexed + NearestCubeColour(PcColourRgb(background)), false};
+    case TextColours::kTrueColour:
+      return {rgb(foreground), rgb(background), false};
+  }
+  return {};
+}
+
+// Every model cell of `window` as the terminal shows it, in `colours`, and
+// the cursor.
+inline void ExpectTerminalShows(const FakeTerminal& terminal, const TextScreen& screen,
+                                TextColours colours = TextColours::kPalette,
+                                const TextWindow& window = TextWindow{}) {
   int mismatches = 0;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = screen.At(row, column);
+  for (int row = 1; row <= window.rows; ++row) {
+    for (int column = 1; column <= window.columns; ++column) {
+      const Cell& cell = screen.At(window.first_row + row - 1, column);
       const FakeTerminal::Cell& shown = terminal.At(row, column);
-      bool same = shown.foreground == FakeTerminal::kDefault
-                      ? cell == Cell{} && shown.character == ' '
-                      : shown.character == (cell.character >= 0x20 && cell.character <= 0x7e
-                                                ? cell.character
-                                                : '?') &&
-                            shown.foreground == AnsiForeground(cell.foreground) &&
-                            shown.background == AnsiBackground(cell.background);
+      const ShownColours expected = ExpectedColours(colours, cell.foreground, cell.background);
+      const char glyph = cell.character >= 0x20 && cell.character <= 0x7e ? cell.character : '?';
+      const bool same = shown.character == glyph && shown.foreground == expected.foreground &&
+                        shown.background == expected.background && shown.reverse == expected.reverse;
       if (!same && ++mismatches <= 5) {
         ADD_FAILURE() << "row " << row << " column " << column << ": model '" << cell.character
                       << "' " << int(cell.foreground) << "/" << int(cell.background)
                       << ", terminal '" << shown.character << "' " << shown.foreground << "/"
-                      << shown.background;
+                      << shown.background << (shown.reverse ? " reversed" : "");
       }
     }
   }
-  int cursor_column = std::min(screen.cursor_column(), kScreenColumns);
-  EXPECT_EQ(terminal.row(), screen.cursor_row());
-  EXPECT_EQ(terminal.column(), cursor_column);
+  const int cursor_row = std::clamp(screen.cursor_row() - window.first_row + 1, 1, window.rows);
+  EXPECT_EQ(terminal.row(), cursor_row);
+  EXPECT_EQ(terminal.column(), std::min(screen.cursor_column(), window.columns));
   EXPECT_EQ(terminal.cursor_visible(), screen.cursor_visible());
 }
 

@@ -2,9 +2,18 @@
 // a pseudo-terminal.
 #include "console/terminal_session.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +98,300 @@ TEST_F(TerminalSessionTest, ResizeAndContinueWakeAndAreTakenOnce) {
   EXPECT_TRUE(events.continued);
   EXPECT_FALSE(events.resized);
 }
+
+// Ctrl-Z and fg as a shell does them, in a session of its own whose
+// controlling terminal is the pseudo-terminal: the "shell" (a child of the
+// test, the session leader) runs the "program" (its child, in a process
+// group of its own, with a TerminalSession) in the foreground, stops it with
+// SIGTSTP and continues it with SIGCONT after giving the terminal back to it.
+//
+// Under a wrapper (`sh -c 'veemodel; echo'`) the shell sees the job stopped
+// as soon as the wrapper has stopped and takes the terminal, with settings
+// of its own, while the program is still giving it back. The program must
+// then neither stop half-way (its tcsetattr from the background would raise
+// SIGTTOU, and fg's SIGCONT would continue that stop, not the one that
+// follows) nor put its own old settings over the shell's.
+//
+// `bg` continues the program while the shell keeps the terminal: the
+// program must leave the shell's settings alone then, and take the terminal
+// at the next fg.
+struct StopCase {
+  const char* name;
+  bool continue_ignored;      // SIGCONT ignored from the start (trap '' CONT)
+  bool shell_takes_terminal;  // the shell has the terminal before the program gives it back
+  bool bg_first = false;      // continued in the background (bg) before fg
+};
+
+class TerminalSessionStops : public TerminalSessionTest, public testing::WithParamInterface<StopCase> {};
+
+// What went wrong, as the exit status of the shell or the program.
+enum StopResult {
+  kStopOk = 0,
+  kNotReady = 10,
+  kNoStop,
+  kWrongStop,
+  kNotCookedWhileStopped,
+  kShellSettingsOverwritten,
+  kNoAnswerInTheBackground,
+  kStoppedAgainAfterContinue,
+  kNotRawAfterContinue,
+  kProgramDidNotEnd,
+  kSetupFailed,
+};
+
+// waitpid with a bound of a few seconds.
+bool WaitBounded(pid_t child, int options, int& wait_status) {
+  for (int i = 0; i < 500; ++i) {
+    if (::waitpid(child, &wait_status, options | WNOHANG) == child) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The program: a session on `slave` (output to `output_fd`), then it says it
+// is ready and waits for the word to go on ('g'), answering each 'b' with an
+// 'a'; it ends with 0 when its terminal is raw again then.
+[[noreturn]] void RunProgram(int slave, int output_fd, const std::string& leave_text, bool continue_ignored,
+                             int ready_fd, int go_fd) {
+  ::signal(SIGTTOU, SIG_DFL);
+  if (continue_ignored) ::signal(SIGCONT, SIG_IGN);
+  {
+    TerminalSession session(slave, output_fd, leave_text);
+    ssize_t written = ::write(ready_fd, "r", 1);
+    (void)written;
+    char byte = 0;
+    // Waits here through the stop and the continue.
+    while (byte != 'g') {
+      const ssize_t count = ::read(go_fd, &byte, 1);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) ::_exit(kProgramDidNotEnd);
+      if (byte == 'b') written = ::write(ready_fd, "a", 1);
+    }
+    termios now{};
+    ::tcgetattr(slave, &now);
+    if ((now.c_lflag & ICANON) != 0) ::_exit(kNotRawAfterContinue);
+  }
+  ::_exit(kStopOk);
+}
+
+// Ends the program on the way out of a failed check, so that none is left
+// waiting; once it is reaped its id may be another process's, never to be
+// signalled.
+struct EndProgram {
+  pid_t pid;
+  bool reaped = false;
+  ~EndProgram() {
+    if (reaped || pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
+
+// After the continue: the program is told to go on and must end (not stop).
+// The program is reaped when this returns, whatever the result.
+int EndAfterContinue(pid_t program, int go_fd) {
+  ssize_t written = ::write(go_fd, "g", 1);
+  (void)written;
+  int wait_status = 0;
+  const bool ended = WaitBounded(program, WUNTRACED, wait_status);
+  if (!ended || WIFSTOPPED(wait_status)) {
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    return ended ? kStoppedAgainAfterContinue : kProgramDidNotEnd;
+  }
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : kProgramDidNotEnd;
+}
+
+// Whether a byte comes on `fd` within a few seconds.
+bool ReadBounded(int fd) {
+  pollfd entry{fd, POLLIN, 0};
+  char byte = 0;
+  return ::poll(&entry, 1, 5000) == 1 && ::read(fd, &byte, 1) == 1;
+}
+
+int RunShell(int slave, const StopCase& c) {
+  const bool continue_ignored = c.continue_ignored;
+  const bool shell_takes_terminal = c.shell_takes_terminal;
+  if (::setsid() < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0) return kSetupFailed;
+  // The shell itself may set the foreground group from the background.
+  ::signal(SIGTTOU, SIG_IGN);
+  int ready[2], go[2];
+  if (::pipe(ready) != 0 || ::pipe(go) != 0) return kSetupFailed;
+  pid_t program = ::fork();
+  if (program < 0) return kSetupFailed;
+  if (program == 0) {
+    ::setpgid(0, 0);
+    ::close(ready[0]);
+    ::close(go[1]);
+    RunProgram(slave, slave, "", continue_ignored, ready[1], go[0]);
+  }
+  EndProgram end_program{program};
+  ::close(ready[1]);
+  ::close(go[0]);
+  ::setpgid(program, program);
+  ::tcsetpgrp(slave, program);
+  char byte = 0;
+  if (::read(ready[0], &byte, 1) != 1) return kNotReady;
+  // The shell's own settings, told apart by an end-of-file key of Ctrl-A.
+  termios shell{};
+  ::tcgetattr(slave, &shell);
+  shell.c_lflag |= ICANON | ECHO;
+  shell.c_cc[VEOF] = 1;
+  if (shell_takes_terminal) {
+    ::tcsetpgrp(slave, ::getpgrp());
+    ::tcsetattr(slave, TCSANOW, &shell);
+  }
+  ::kill(program, SIGTSTP);
+  int wait_status = 0;
+  if (!WaitBounded(program, WUNTRACED, wait_status) || !WIFSTOPPED(wait_status)) return kNoStop;
+  if (WSTOPSIG(wait_status) != SIGTSTP) return kWrongStop;
+  termios stopped{};
+  ::tcgetattr(slave, &stopped);
+  if ((stopped.c_lflag & ICANON) == 0) return kNotCookedWhileStopped;
+  if (shell_takes_terminal && stopped.c_cc[VEOF] != 1) return kShellSettingsOverwritten;
+  if (c.bg_first) {
+    // bg: the shell keeps the terminal, with its settings.
+    ::tcsetpgrp(slave, ::getpgrp());
+    ::tcsetattr(slave, TCSANOW, &shell);
+    ::kill(program, SIGCONT);
+    // The answer comes after the program's handlers have run.
+    if (::write(go[1], "b", 1) != 1 || !ReadBounded(ready[0])) return kNoAnswerInTheBackground;
+    termios after_bg{};
+    ::tcgetattr(slave, &after_bg);
+    if ((after_bg.c_lflag & ICANON) == 0 || after_bg.c_cc[VEOF] != 1) return kShellSettingsOverwritten;
+  }
+  // fg: the terminal to the program's group, then SIGCONT.
+  ::tcsetpgrp(slave, program);
+  ::kill(program, SIGCONT);
+  end_program.reaped = true;
+  return EndAfterContinue(program, go[1]);
+}
+
+TEST_P(TerminalSessionStops, ContinueGivesRawModeBackAndNeverLeavesTheProgramStopped) {
+  const StopCase& c = GetParam();
+  pid_t shell = ::fork();
+  ASSERT_GE(shell, 0);
+  if (shell == 0) ::_exit(RunShell(terminal_.slave(), c));
+  int wait_status = 0;
+  if (!WaitBounded(shell, 0, wait_status)) {
+    ::kill(shell, SIGKILL);
+    ::waitpid(shell, nullptr, 0);
+    FAIL() << "the shell did not end";
+  }
+  ASSERT_TRUE(WIFEXITED(wait_status));
+  const int result = WEXITSTATUS(wait_status);
+  EXPECT_NE(result, kWrongStop) << "the program was stopped while giving the terminal back";
+  EXPECT_NE(result, kShellSettingsOverwritten) << "the shell's settings were overwritten";
+  EXPECT_NE(result, kNoAnswerInTheBackground) << "the program stopped when continued in the background";
+  EXPECT_NE(result, kNotRawAfterContinue) << "the terminal was not taken back after the continue";
+  EXPECT_EQ(result, kStopOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JobControl, TerminalSessionStops,
+    testing::Values(StopCase{"StopThenContinue", false, false},
+                    StopCase{"StopThenContinueWithContinueIgnored", true, false},
+                    StopCase{"ShellHasTheTerminalAlready", false, true},
+                    StopCase{"ShellHasTheTerminalAlreadyContinueIgnored", true, true},
+                    StopCase{"BackgroundThenForeground", false, false, true},
+                    StopCase{"BackgroundThenForegroundContinueIgnored", true, false, true}),
+    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// fg's SIGCONT delivered inside the stop path, while the program writes its
+// leave text (into a full pipe, so the write waits until the test reads):
+// that SIGCONT continues this stop, so the program must not stop after it.
+// The program may have a second thread, as a library's worker pool gives
+// it: the SIGCONT is then taken by that thread, not left pending.
+struct ContinueCase {
+  const char* name;
+  bool second_thread;
+  bool continue_ignored;
+};
+
+class TerminalSessionEarlyContinue : public TerminalSessionTest,
+                                     public testing::WithParamInterface<ContinueCase> {};
+
+// Whether a thread of `pid` is blocked in write(2).
+bool InWrite(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (int tid = pid; tid < pid + 64; ++tid) {
+    FILE* file = std::fopen((tasks + "/" + std::to_string(tid) + "/syscall").c_str(), "r");
+    if (file == nullptr) continue;
+    long number = -1;
+    const bool read = std::fscanf(file, "%ld", &number) == 1;
+    std::fclose(file);
+    if (read && number == SYS_write) return true;
+  }
+  return false;
+}
+
+TEST_P(TerminalSessionEarlyContinue, ContinueDuringTheGiveBackCancelsTheStop) {
+  const ContinueCase& c = GetParam();
+  int output[2], ready[2], go[2];
+  ASSERT_EQ(::pipe(output), 0);
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  // Fill the pipe, so that the leave text's write waits.
+  ::fcntl(output[1], F_SETFL, O_NONBLOCK);
+  const std::string block(4096, 'f');
+  while (::write(output[1], block.data(), block.size()) > 0) {
+  }
+  ::fcntl(output[1], F_SETFL, 0);
+  pid_t program = ::fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    // A group of its own whose parent is in another group of the session:
+    // the kernel drops stop signals to an orphaned group.
+    ::setpgid(0, 0);
+    if (c.second_thread) {
+      std::thread([] {
+        for (;;) ::pause();
+      }).detach();
+    }
+    ::close(ready[0]);
+    ::close(go[1]);
+    RunProgram(terminal_.slave(), output[1], std::string(64, 'x'), c.continue_ignored, ready[1], go[0]);
+  }
+  EndProgram end_program{program};
+  // The program's ends: a program that dies is seen as an end of file.
+  ::close(ready[1]);
+  ::close(go[0]);
+  ::close(output[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::kill(program, SIGTSTP);
+  bool in_write = false;
+  for (int i = 0; i < 500 && !in_write; ++i) {
+    in_write = InWrite(program);
+    if (!in_write) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(in_write) << "the stop path did not reach the leave text";
+  ::kill(program, SIGCONT);
+  // Let the write through.
+  ::fcntl(output[0], F_SETFL, O_NONBLOCK);
+  std::string drained;
+  for (int i = 0; i < 200 && drained.find(std::string(64, 'x')) == std::string::npos; ++i) {
+    char buffer[8192];
+    ssize_t count = ::read(output[0], buffer, sizeof buffer);
+    if (count > 0) {
+      drained.append(buffer, static_cast<size_t>(count));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ASSERT_NE(drained.find(std::string(64, 'x')), std::string::npos) << "no leave text";
+  const int result = EndAfterContinue(program, go[1]);
+  end_program.reaped = true;
+  EXPECT_NE(result, kStoppedAgainAfterContinue) << "the program stopped after the SIGCONT of its stop";
+  EXPECT_EQ(result, kStopOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JobControl, TerminalSessionEarlyContinue,
+    testing::Values(ContinueCase{"OneThread", false, false},
+                    ContinueCase{"SecondThread", true, false},
+                    ContinueCase{"SecondThreadContinueIgnored", true, true}),
+    [](const testing::TestParamInfo<ContinueCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sv

@@ -292,6 +292,11 @@ int main(int argc, char** argv) {
   int columns = 0;
   int rows = 0;
   size_t pictures = 0;
+  // A symbols picture homes, resets and clears (the text screen's own clear
+  // resets first), then draws its first row; a text redraw in 24-bit colours
+  // also starts rows with a foreground colour, so the row alone does not
+  // tell a picture.
+  const std::string kSymbolPictureStart = "\x1b[H\x1b[0m\x1b[2J\x1b[1;1H";
   if (size_t at = out.find("\x1bP", queries_end); at != std::string::npos) {
     mode = "sixel";
     const size_t raster = out.find("q\"", at);
@@ -307,9 +312,9 @@ int main(int argc, char** argv) {
     rows = KittyKey(out, at + 3, "r").value_or(0);
     log.Check(KittyKey(out, at + 3, "f") == 100, "the kitty picture is not sent as PNG (f=100)");
     for (size_t p = at; (p = out.find("\x1b_Ga=T", p)) != std::string::npos; ++p) ++pictures;
-  } else if (size_t at = out.find("\x1b[1;1H\x1b[38;", queries_end); at != std::string::npos) {
+  } else if (size_t at = out.find(kSymbolPictureStart, queries_end); at != std::string::npos) {
     mode = "symbols";
-    for (size_t p = at; (p = out.find("\x1b[1;1H\x1b[38;", p)) != std::string::npos; ++p) ++pictures;
+    for (size_t p = at; (p = out.find(kSymbolPictureStart, p)) != std::string::npos; ++p) ++pictures;
     for (int row = 1; row <= persona->rows + 1; ++row) {
       if (out.find("\x1b[" + std::to_string(row) + ";1H", at) != std::string::npos) rows = row;
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# veemodel in terminals of other sizes (tmux): 60x20 and 80x24 get a notice
+# veemodel in terminals of other sizes (tmux): 60x20 and 80x23 get a notice
 # of the size needed and the size there is; growing to 80x25 draws the
-# screen, and a key typed meanwhile is taken then; a resize from 80x25 to
+# screen, and a key typed meanwhile is taken then; 80x24 shows the title
+# screen's rows 2-25 (its row 1 is empty); a resize from 80x25 to
 # 100x30 and back redraws it whole at the top-left corner; Ctrl-L redraws
 # and is no key of the dialogue.
 set -euo pipefail
@@ -18,14 +19,16 @@ fail() { echo "FAIL: $*" >&2; echo "--- the pane shows:" >&2; capture | cat -A >
 pane_columns=60 pane_rows=20 start_pane "trap : INT; '$bin/veemodel' 2> errors.txt; echo \$? > status.txt; exec sleep 600"
 notice() {  # columns rows
   wait_until "the size notice for $1 x $2" \
-    "[ \"\$(row 1)\" = 'Terminal too small:' ] && [ \"\$(row 2)\" = '$1 x $2 here,' ] && [ \"\$(row 3)\" = '80 x 25 needed.' ]"
+    "[ \"\$(row 1)\" = 'Terminal too small:' ] && [ \"\$(row 2)\" = '$1 x $2 here,' ] && [ \"\$(row 3)\" = '80 x 24 needed.' ]"
 }
 notice 60 20
 resize_pane 80 25
 wait_until "the title screen after growing" 'text_at 9 30 "SLOPING VEE ANTENNA" && text_at 15 35 "Any key ..."'
 grep -q 'too small' screen.txt && fail "the notice is still shown"
 resize_pane 80 24
-notice 80 24
+wait_until "the title's rows 2-25 at 80x24" 'text_at 8 30 "SLOPING VEE ANTENNA" && text_at 24 21 "Terminated sloping-V antenna"'
+resize_pane 80 23
+notice 80 23
 # A key typed now waits in the terminal until the screen fits again.
 tmux_cmd send-keys -t main Space
 resize_pane 80 25

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# veemodel on a real terminal (tmux, 80x25): the title screen and the first
-# prompt at their cells in bright white on blue, a rejected entry that beeps
+# veemodel on a real terminal (tmux, 80x25, TERM=tmux-256color): the title
+# screen and the first prompt at their cells in bright white on blue, a rejected entry that beeps
 # and shows the prompt again on a cleared screen, and Ctrl-C that ends the
 # program with the terminal given back as it was.
 set -euo pipefail
@@ -23,10 +23,10 @@ echo \$? > status.txt; stty -g > after.txt; stty -a > after_all.txt; exec sleep 
 wait_until "the title screen" 'text_at 9 30 "SLOPING VEE ANTENNA" && text_at 15 35 "Any key ..."'
 [ -z "$(row 9 | cut -c1-29 | tr -d ' ')" ] || fail "row 9 has text before column 30"
 
-# Every colour the title screen uses is bright white (97) on blue (44).
-colours=$(tmux_cmd capture-pane -p -e -t main | grep -o $'\e\\[[0-9;]*m' | tr -d '\033[m' | tr ';' '\n' \
-  | grep -Ex '3[0-7]|4[0-7]|9[0-7]|10[0-7]' | sort -u | tr '\n' ' ')
-[ "$colours" = "44 97 " ] || fail "title screen colours are '$colours', not bright white on blue"
+# Every colour the title screen uses is bright white on blue, in tmux's 256
+# colours the cube's nearest: #FFFFFF (231) on #0000AF (19).
+colours=$(tmux_cmd capture-pane -p -e -t main | grep -o $'\e\\[[0-9;]*m' | tr -d '\033[m' | sort -u | tr '\n' ' ')
+[ "$colours" = "38;5;231 48;5;19 " ] || fail "title screen colours are '$colours', not bright white on blue"
 
 prompt="  Enter Frequency (MHz), Apex Angle (Deg), Wire Diameter (cm)?"
 tmux_cmd send-keys -t main Space

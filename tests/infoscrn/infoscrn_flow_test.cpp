@@ -41,13 +41,14 @@ TEST(InfoscrnPage, BlocksKeepTheirLayout) {
   }
 }
 
-TEST(InfoscrnWait, Lasts273TicksAndLeavesTypedKeysUnread) {
+TEST(InfoscrnWait, Lasts273TicksAndDropsTheKeysTypedMeanwhile) {
   TestMachine test;
   test.Type("xyz\n");
   const uint64_t start = test.ticks();
   ASSERT_FALSE(test.Run(RunInfoscrn).has_value());
   EXPECT_EQ(test.ticks() - start, kInfoWaitTicks);
-  EXPECT_EQ(test.keys_left(), 4u);
+  // The keys did not end the wait, and none is left for what reads next.
+  EXPECT_EQ(test.keys_left(), 0u);
   EXPECT_FALSE(test.started_program().has_value());
 }
 

@@ -210,8 +210,13 @@ TEST_F(RunProgramOnTerminal, RawKeysWhileRunningScreenDrawnBeforeEachWait) {
   EXPECT_EQ(shown_.Text(3, 3, 14), "after the beep");
   EXPECT_EQ(shown_.bells(), 1);
   EXPECT_LT(output_.find('\a'), output_.find("after the beep"));
-  // Left below the screen with the cursor shown and the colours reset.
-  EXPECT_GT(shown_.row(), kScreenRows);
+  // Left on the row below the last text (the title's) with the cursor shown
+  // and the colours reset; the rows from there on are the terminal's own.
+  EXPECT_EQ(shown_.row(), 10);
+  EXPECT_EQ(shown_.column(), 1);
+  EXPECT_EQ(shown_.At(9, 1).background, 44);
+  EXPECT_EQ(shown_.At(10, 1).background, FakeTerminal::kDefault);
+  EXPECT_EQ(shown_.At(25, 80).background, FakeTerminal::kDefault);
   EXPECT_TRUE(shown_.cursor_visible());
   EXPECT_EQ(shown_.background(), FakeTerminal::kDefault);
 }

@@ -145,7 +145,7 @@ TEST_F(TerminalCharts, PictureOncePerChangeThenTheTextScreenWhole) {
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(shown.Text(9, 30, 19), kTitle) << "the text screen was not drawn whole after the chart";
   EXPECT_EQ(shown.At(1, 1).background, 44);
-  EXPECT_EQ(shown.At(25, 80).background, 44);
+  EXPECT_EQ(shown.At(8, 80).background, 44);
   // One snapshot per key wait on a chart, each of its chart.
   EXPECT_EQ(snapshots_.FileNames(), (std::set<std::string>{"test-01.png", "test-02.png"}));
   EXPECT_FALSE(snapshots_.ShowsSecondChart("test-01.png"));
@@ -187,9 +187,8 @@ TEST_P(TerminalChartAreas, PictureFittedToTheTerminal) {
                                                                         : std::string("\x1b[0m\x1b[?25l\x1b[H\x1b[2J"));
   EXPECT_NE(output_.find(text_again, picture_at + expected.size()), std::string::npos)
       << "the picture was not taken away at the end";
-  // As the pseudo-terminal passes it on: LF as CR LF.
-  std::string leave = AnsiRenderer::LeaveText();
-  leave.insert(leave.size() - 1, "\r");
+  // The text screen is empty: the shell's prompt goes to its first row.
+  const std::string leave = "\x18\x1b[0m\x1b[?25h\x1b[1;1H\x1b[J";
   ASSERT_GE(output_.size(), leave.size());
   EXPECT_EQ(output_.substr(output_.size() - leave.size()), leave);
 }

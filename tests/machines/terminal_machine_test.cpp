@@ -86,7 +86,7 @@ TEST_F(TerminalMachineTest, SmallTerminalGetsTheNoticeUntilItGrows) {
   Key key{};
   bool title_before_growth = true;
   int status = Run([&](Machine& machine) { TitleAndOneKey(machine, key); }, [&] {
-    EXPECT_TRUE(Shown("80 x 25 needed."));
+    EXPECT_TRUE(Shown("80 x 24 needed."));
     terminal_.Type("k");  // waits in the terminal meanwhile
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     title_before_growth = terminal_.OutputSoFar().find("SLOPING") != std::string::npos;
@@ -102,11 +102,11 @@ TEST_F(TerminalMachineTest, SmallTerminalGetsTheNoticeUntilItGrows) {
   EXPECT_EQ(shown_.Text(1, 1, 19), std::string(19, ' '));
 }
 
-TEST_F(TerminalMachineTest, TerminalOneRowShortGetsTheNotice) {
-  terminal_.SetSize(80, 24);
+TEST_F(TerminalMachineTest, TerminalOneRowShortOf24GetsTheNotice) {
+  terminal_.SetSize(80, 23);
   Key key{};
   int status = Run([&](Machine& machine) { TitleAndOneKey(machine, key); }, [&] {
-    EXPECT_TRUE(Shown("80 x 24 here,"));
+    EXPECT_TRUE(Shown("80 x 23 here,"));
     terminal_.SetSize(100, 30);
     ::kill(::getpid(), SIGWINCH);
     EXPECT_TRUE(Shown("SLOPING"));
@@ -114,6 +114,56 @@ TEST_F(TerminalMachineTest, TerminalOneRowShortGetsTheNotice) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(shown_.Text(9, 30, 19), "SLOPING VEE ANTENNA");
+}
+
+// A terminal of 24 rows shows 24 rows of the 80 x 25 screen: rows 1-24
+// while row 25 is blank, rows 2-25 while row 1 is blank, otherwise the rows
+// that hold the cursor; each change of window draws the terminal whole.
+TEST_F(TerminalMachineTest, TwentyFourRowsShowTheWindowThatLosesNothing) {
+  terminal_.SetSize(80, 24);
+  struct Step {
+    const char* marker;     // the text that shows the step is drawn
+    int marker_row;         // where the terminal shows it
+    size_t clears;          // clears sent so far
+  };
+  const Step kSteps[] = {
+      {"middle", 12, 1},         // row 25 blank: rows 1-24
+      {"Press a key", 24, 2},    // row 25 written, cursor there: rows 2-25
+      {"typed", 24, 2},          // the same window: only the new cells
+      {"first row", 1, 3},       // the cursor on row 1: rows 1-24 again
+  };
+  int status = Run([&](Machine& machine) {
+    TextScreen& screen = machine.screen;
+    screen.SetColours(kBrightWhite, kBlue);
+    screen.Clear();
+    screen.Locate(12, 30);
+    screen.Print("middle");
+    WaitAndReadKey(machine);
+    screen.Locate(25, 21);
+    screen.Print("Press a key");
+    WaitAndReadKey(machine);
+    screen.Print(" typed");
+    WaitAndReadKey(machine);
+    screen.Locate(1, 1);
+    screen.Print("first row");
+    WaitAndReadKey(machine);
+  }, [&] {
+    for (const Step& step : kSteps) {
+      EXPECT_TRUE(Shown(step.marker)) << step.marker;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const std::string so_far = terminal_.OutputSoFar();
+      FakeTerminal shown;
+      shown.Apply(so_far);
+      const std::string text = shown.Text(step.marker_row, 1, 80);
+      EXPECT_NE(text.find(step.marker), std::string::npos)
+          << step.marker << " not on row " << step.marker_row << ": '" << text << "'";
+      EXPECT_EQ(Count(so_far, kClear), step.clears) << step.marker;
+      terminal_.Type("k");
+    }
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(terminal_.typed_blind());
+  EXPECT_EQ(output_.find("too small"), std::string::npos);
 }
 
 // A resize that fits, a continue after a stop, and Ctrl-L each draw the
