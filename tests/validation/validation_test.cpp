@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/number_text.h"
 #include "console/fatal_error.h"
 #include "files/files.h"
 #include "programs/veecheck/veecheck_flow.h"
@@ -88,6 +89,14 @@ const ValidationDesign kDesigns[] = {
 // The limits of agreement.
 constexpr int kTakeoffToleranceDeg = 2;
 constexpr double kGainToleranceDb = 3;
+
+// Ohms to one decimal as veecheck's table shows them (the masks round
+// halves up, where printf would round a report's exact .x5 to even).
+std::string Tenths(double value) {
+  std::string text = FormatMasked("########.#", {static_cast<long double>(value)});
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
 
 struct DesignResult {
   std::array<LengthCheck, 3> checks;
@@ -185,12 +194,13 @@ TEST(Validation, ModelAgainstNec2OnEveryDesign) {
       const bool takeoff = TakeoffAgrees(check), gain = GainAgrees(check);
       takeoff_agrees += takeoff;
       gain_agrees += gain;
-      std::printf("| %s | %.0f | %.2f | %s | %s | %s%+d%s | %.2f | %.2f | %s%+.2f%s | %.1f | %.1f %+.1fj%s |\n", d.name,
+      std::printf("| %s | %.0f | %.2f | %s | %s | %s%+d%s | %.2f | %.2f | %s%+.2f%s | %s | %s %s%sj%s |\n", d.name,
                   check.element_length_m, wavelengths, TakeoffText(check.model).c_str(),
                   TakeoffText(check.nec.lobe).c_str(), takeoff ? "" : "**", check.TakeoffDifferenceDeg(),
                   takeoff ? "" : "**", check.model.gain_dbi, check.nec.lobe.gain_dbi, gain ? "" : "**",
-                  check.GainDifferenceDb(), gain ? "" : "**", check.model_resistance_ohm, check.nec.resistance_ohm,
-                  check.nec.reactance_ohm, check.NecConverged() ? "" : " *");
+                  check.GainDifferenceDb(), gain ? "" : "**", Tenths(check.model_resistance_ohm).c_str(),
+                  Tenths(check.nec.resistance_ohm).c_str(), check.nec.reactance_ohm < 0 ? "-" : "+",
+                  Tenths(std::abs(check.nec.reactance_ohm)).c_str(), check.NecConverged() ? "" : " *");
       if (!(takeoff && gain)) {
         misses.push_back(where + (takeoff ? "" : " (take-off)") + (gain ? "" : " (gain)"));
       }
