@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -121,7 +122,16 @@ class Terminal {
       if (poll(&entry, 1, static_cast<int>(left) + 1) <= 0) continue;
       char buffer[65536];
       const ssize_t count = read(master_, buffer, sizeof buffer);
-      if (count <= 0) return false;
+      if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (count <= 0) {
+        // Remembered for the log: the end of the program's output, or a
+        // failure of the terminal itself.
+        if (read_end_.empty()) {
+          read_end_ = (count == 0 ? std::string("end of file") : std::string(std::strerror(errno))) +
+                      " after " + std::to_string(output_.size()) + " bytes";
+        }
+        return false;
+      }
       arrivals_.push_back({output_.size(), NowMs()});
       output_.append(buffer, static_cast<size_t>(count));
     }
@@ -138,6 +148,7 @@ class Terminal {
     if (write(master_, text.data(), text.size()) < 0) perror("write");
   }
   const std::string& output() const { return output_; }
+  const std::string& read_end() const { return read_end_; }
   // When the byte at `offset` of the output arrived.
   double ArrivalOf(size_t offset) const {
     double when = 0;
@@ -151,6 +162,7 @@ class Terminal {
  private:
   int master_;
   std::string output_;
+  std::string read_end_;
   std::vector<std::pair<size_t, double>> arrivals_;
 };
 
@@ -381,6 +393,29 @@ int main(int argc, char** argv) {
   if (!ended) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
+  }
+  log.Fact("ended", ended ? "yes" : "no (killed)");
+  if (!terminal.read_end().empty()) log.Fact("terminal_read_ended", terminal.read_end());
+  if (ended) {
+    log.Fact("exit", WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status))
+                                       : "signal " + std::to_string(WTERMSIG(status)));
+  }
+  if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    // What the program showed after the last keys, escapes made visible.
+    std::string shown_last;
+    for (char c : terminal.output().substr(before_keys)) {
+      if (c == '\x1b') {
+        shown_last += "\\e";
+      } else if (static_cast<unsigned char>(c) < 0x20 && c != '\n') {
+        shown_last += "^" + std::string(1, static_cast<char>(c + 64));
+      } else {
+        shown_last += c;
+      }
+    }
+    log.Fact("back_in_text_after_keys",
+             terminal.output().find("BACK IN TEXT", before_keys) != std::string::npos ? "yes" : "no");
+    if (shown_last.size() > 3000) shown_last = "..." + shown_last.substr(shown_last.size() - 3000);
+    log.Fact("after_keys", shown_last);
   }
   log.Check(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0,
             "the program did not end by itself with status 0");
