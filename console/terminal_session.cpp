@@ -1,6 +1,8 @@
 #include "console/terminal_session.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -320,11 +322,19 @@ TerminalEvents TerminalSession::TakeEvents() {
   char buffer[64];
   while (wake_read_fd_ >= 0 && ::read(wake_read_fd_, buffer, sizeof buffer) > 0) {
   }
+  // Read and cleared with the handlers held off: a continue or resize noted
+  // between the reading and the clearing would otherwise be cleared unseen
+  // (its wake-up then finds nothing to do, and the screen is not redrawn).
+  sigset_t handled, before;
+  sigemptyset(&handled);
+  for (int signal_number : kHandledSignals) sigaddset(&handled, signal_number);
+  ::pthread_sigmask(SIG_BLOCK, &handled, &before);
   TerminalEvents events;
   events.continued = signal_state.continued != 0;
   events.resized = signal_state.resized != 0;
   signal_state.continued = 0;
   signal_state.resized = 0;
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return events;
 }
 
