@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -128,11 +129,21 @@ extern "C" void GiveBackAndStop(int) {
   // worker), noted by its handler. Checked before the stop is raised, since
   // raising a stop signal discards a pending SIGCONT; a SIGCONT after the
   // raise discards the pending stop instead. (One in the instant between
-  // the check and the raise would still be lost; fg's comes after a person
-  // has typed it, long after the give-back.)
+  // the last check and the raise would still be lost; fg's comes after a
+  // person has typed it, long after the give-back.)
   struct sigaction this_handler {};
   ::sigaction(SIGTSTP, nullptr, &this_handler);
-  if (!Pending(SIGCONT) && signal_state.continues.load() == continues_before) {
+  bool continued = Pending(SIGCONT) || signal_state.continues.load() != continues_before;
+  // A SIGCONT taken by another thread leaves the pending set at once but
+  // reaches that thread's handler only when the thread runs; on a busy
+  // machine that can be a while. Up to 100 ms are given for it before the
+  // stop (a stop that late is not felt; a stop after its continue is).
+  for (int wait = 0; wait < 10 && !continued; ++wait) {
+    timespec tick{0, 10 * 1000 * 1000};
+    ::nanosleep(&tick, nullptr);
+    continued = Pending(SIGCONT) || signal_state.continues.load() != continues_before;
+  }
+  if (!continued) {
     // Stop with the default action: raised while blocked here, it is taken
     // when unblocked, and the process continues right after that.
     struct sigaction default_action {};
