@@ -19,7 +19,7 @@
 #include "files/files.h"
 #include "console/fd_pair.h"
 #include "machines/test_machine.h"
-#include "support/special_files.h"
+#include "support/non_plain_files.h"
 
 namespace sv {
 namespace {

@@ -11,7 +11,7 @@
 #include "console/fatal_error.h"
 #include "graphics/chart_fixture.h"
 #include "graphics/png_decode.h"
-#include "support/special_files.h"
+#include "support/non_plain_files.h"
 
 namespace sv {
 namespace {
