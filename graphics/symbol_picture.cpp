@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/ansi_renderer.h"
 #include "graphics/palette.h"
 
 namespace sv {
@@ -127,19 +128,6 @@ std::vector<CellColours> CellColoursOf(const std::vector<uint8_t>& points, int c
   return cells;
 }
 
-// The PC palette's index as the terminal colour of the same name: the
-// palette counts blue, green, red from the lowest bit, the terminal red,
-// green, blue; bit 3 is bright in both.
-int TerminalColourOf(int index) {
-  return ((index & 1) << 2) | (index & 2) | ((index & 4) >> 2);
-}
-
-int CubeLevel(uint8_t value) {
-  if (value < 48) return 0;
-  if (value < 115) return 1;
-  return (value - 35) / 40;
-}
-
 void AppendUtf8(std::string& text, char32_t character) {
   if (character < 0x80) {
     text.push_back(static_cast<char>(character));
@@ -239,23 +227,18 @@ Symbol ChooseSymbol(uint64_t ink) {
 
 }  // namespace
 
-std::string PaletteColourParameters(int index, bool foreground, SymbolColours colours) {
-  const Rgb& colour = kEgaPalette[index & 15];
+// The text screen's colours of a terminal that has what `colours` says: the
+// symbols are drawn with the same SGR sequences as the text screen.
+TextColours TextColoursOf(SymbolColours colours) {
   switch (colours) {
     case SymbolColours::kTrueColour:
-      return std::string(foreground ? "38;2;" : "48;2;") + std::to_string(colour.red) + ";" +
-             std::to_string(colour.green) + ";" + std::to_string(colour.blue);
-    case SymbolColours::k256: {
-      const int cube = 16 + 36 * CubeLevel(colour.red) + 6 * CubeLevel(colour.green) +
-                       CubeLevel(colour.blue);
-      return std::string(foreground ? "38;5;" : "48;5;") + std::to_string(cube);
-    }
+      return TextColours::kTrueColour;
+    case SymbolColours::k256:
+      return TextColours::kCube256;
     case SymbolColours::k16:
       break;
   }
-  const bool bright = (index & 8) != 0;
-  const int base = foreground ? (bright ? 90 : 30) : (bright ? 100 : 40);
-  return std::to_string(base + TerminalColourOf(index));
+  return TextColours::kPalette;
 }
 
 std::string SymbolPicture(const Framebuffer& framebuffer, int columns, int rows,
@@ -293,8 +276,8 @@ std::string SymbolPicture(const Framebuffer& framebuffer, int columns, int rows,
       // A space shows no foreground: keep the one set.
       if (symbol.character == U' ' && shown_foreground >= 0) foreground = shown_foreground;
       if (foreground != shown_foreground || background != shown_background) {
-        text += "\x1b[" + PaletteColourParameters(foreground, true, colours) + ";" +
-                PaletteColourParameters(background, false, colours) + "m";
+        text += ColourSequence(TextColoursOf(colours), static_cast<uint8_t>(foreground & 15),
+                               static_cast<uint8_t>(background & 15));
         shown_foreground = foreground;
         shown_background = background;
       }
