@@ -101,6 +101,13 @@ sigset_t HeldSignals() {
 
 std::string_view ProbeQueries() { return kQueries; }
 
+void ProbeAnswerReader::HandBackHeldThenFeed(uint8_t byte) {
+  answers_.typed += held_;
+  held_.clear();
+  state_ = State::kGround;
+  Feed(byte);
+}
+
 void ProbeAnswerReader::Feed(uint8_t byte) {
   switch (state_) {
     case State::kGround:
@@ -120,10 +127,7 @@ void ProbeAnswerReader::Feed(uint8_t byte) {
         state_ = State::kString;
       } else {
         // The Esc key, or Alt with a key: the decoder's.
-        answers_.typed += held_;
-        held_.clear();
-        state_ = State::kGround;
-        Feed(byte);
+        HandBackHeldThenFeed(byte);
       }
       return;
     case State::kCsi:
@@ -133,10 +137,7 @@ void ProbeAnswerReader::Feed(uint8_t byte) {
         FinishCsi(byte);
       } else {
         // No sequence: what was held is the decoder's to judge.
-        answers_.typed += held_;
-        held_.clear();
-        state_ = State::kGround;
-        Feed(byte);
+        HandBackHeldThenFeed(byte);
       }
       return;
     case State::kString:

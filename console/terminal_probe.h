@@ -71,6 +71,9 @@ class ProbeAnswerReader {
 
  private:
   enum class State : uint8_t { kGround, kEscape, kCsi, kString, kStringEscape };
+  // The open sequence is no answer: its bytes go to `typed`, then `byte`
+  // is read afresh.
+  void HandBackHeldThenFeed(uint8_t byte);
   void FinishCsi(uint8_t final_byte);
   void FinishString();
 
