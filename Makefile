@@ -70,7 +70,7 @@ test: deps-test
 bench: deps-bench
 	$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_BENCH=ON >/dev/null
 	ninja -C build-bench -j $(JOBS)
-	@for program in build-bench/bin/*_bench; do echo "== $$program"; $$program --benchmark_repetitions=10 --benchmark_report_aggregates_only=true || exit 1; done
+	@for program in build-bench/bench-bin/*_bench; do echo "== $$program"; $$program --benchmark_repetitions=10 --benchmark_report_aggregates_only=true || exit 1; done
 	./bench/compare_processes.sh build-bench/bin
 	./bench/veecheck_process.sh build-bench/bin
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "console/terminal_probe.h"
+#include "terminal/terminal_probe.h"
 #include "files/files.h"
 #include "graphics/chart_fixture.h"
 #include "graphics/screen_modes.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/terminal_probe.h"
+#include "terminal/terminal_probe.h"
 #include "graphics/terminal_image.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/ansi_renderer.h"
+#include "terminal/ansi_renderer.h"
 #include "graphics/palette.h"
 
 namespace sv {

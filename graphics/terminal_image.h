@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/framebuffer.h"
-#include "console/terminal_probe.h"
+#include "terminal/terminal_probe.h"
 
 namespace sv {
 
@@ -57,7 +57,7 @@ TerminalGraphics ChooseTerminalGraphics(const std::vector<std::string>& environm
 // The same for this process's own environment.
 TerminalGraphics ChooseTerminalGraphicsOfProcess();
 
-// The graphics of a terminal that gave `answers` (console/terminal_probe.h)
+// The graphics of a terminal that gave `answers` (terminal/terminal_probe.h)
 // while it was `columns` x `rows` cells; `detected` is what the environment
 // says (ChooseTerminalGraphics), used where the terminal did not answer.
 // - No answer at all: `detected` as it is.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "console/pipe_hand_over.h"
+#include "pipe/pipe_hand_over.h"
 #include "machines/program_start.h"
 
 namespace sv {

@@ -22,12 +22,12 @@
 // without waiting, gets its line too.
 #include <memory>
 
-#include "console/monotonic_clock.h"
-#include "console/pipe_keyboard.h"
-#include "console/terminal_keyboard.h"
-#include "console/terminal_session.h"
-#include "console/transcript_writer.h"
-#include "console/virtual_clock.h"
+#include "terminal/monotonic_clock.h"
+#include "pipe/pipe_keyboard.h"
+#include "terminal/terminal_keyboard.h"
+#include "terminal/terminal_session.h"
+#include "pipe/transcript_writer.h"
+#include "pipe/virtual_clock.h"
 #include "graphics/snapshots.h"
 #include "machines/chart_waits.h"
 #include "machines/hosted_machine.h"

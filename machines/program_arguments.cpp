@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "console/fd_output.h"
+#include "pipe/fd_output.h"
 #include "machines/program_runner.h"
 
 #ifndef SLOPINGVEE_VERSION

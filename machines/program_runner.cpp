@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "console/fd_output.h"
+#include "pipe/fd_output.h"
 #include "console/program_end.h"
-#include "console/terminal_description.h"
+#include "terminal/terminal_description.h"
 #include "graphics/snapshots.h"
 #include "graphics/terminal_image.h"
 #include "machines/hosted_machine.h"

@@ -1,8 +1,8 @@
 #include "machines/terminal_machine.h"
 
 #include "console/fatal_error.h"
-#include "console/fd_output.h"
-#include "console/terminal_probe.h"
+#include "pipe/fd_output.h"
+#include "terminal/terminal_probe.h"
 #include "machines/program_start.h"
 
 namespace sv {

@@ -8,7 +8,7 @@
 // What is drawn: in text mode the 80 x 25 text screen with ANSI sequences
 // from the model, in the colours the terminal has (TextColours), at the
 // terminal's top-left corner; a terminal of 24 rows shows the window of 24
-// rows that loses nothing (console/text_screen_window.h); while the terminal
+// rows that loses nothing (terminal/text_screen_window.h); while the terminal
 // is smaller than 80 x 24, a notice of the size needed instead, and keys
 // wait in the terminal until it has grown. In a graphics mode the chart, as a picture of
 // the terminal's kind (graphics/terminal_image.h) fitted to the whole
@@ -33,12 +33,12 @@
 #include <optional>
 #include <string>
 
-#include "console/ansi_renderer.h"
-#include "console/monotonic_clock.h"
-#include "console/terminal_keyboard.h"
-#include "console/terminal_session.h"
-#include "console/terminal_size.h"
-#include "console/text_screen_window.h"
+#include "terminal/ansi_renderer.h"
+#include "terminal/monotonic_clock.h"
+#include "terminal/terminal_keyboard.h"
+#include "terminal/terminal_session.h"
+#include "terminal/terminal_size.h"
+#include "terminal/text_screen_window.h"
 #include "graphics/snapshots.h"
 #include "graphics/terminal_image.h"
 #include "machines/chart_waits.h"

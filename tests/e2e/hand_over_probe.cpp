@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/pipe_hand_over.h"
+#include "pipe/pipe_hand_over.h"
 #include "machines/program_runner.h"
 
 int main(int argc, char**) {

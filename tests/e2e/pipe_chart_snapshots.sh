@@ -7,6 +7,8 @@
 # program before it starts, with the report on standard error.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
+# The tests' own programs (probes, stand-ins) are built apart from the suite's.
+test_bin=$(cd "${2:-$1/../test-bin}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -20,7 +22,7 @@ expected_png_start=${expected_png_start//\'/}
 
 mkdir snapshots
 status=0
-printf 'xyzw' | SLOPINGVEE_SNAPSHOTS="$work/snapshots" "$bin/chartprobe" > transcript.txt 2> errors.txt || status=$?
+printf 'xyzw' | SLOPINGVEE_SNAPSHOTS="$work/snapshots" "$test_bin/chartprobe" > transcript.txt 2> errors.txt || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
 expected='[chart: mode 12, 640 x 480, saved chartprobe-01.png]
 [chart: mode 12, 640 x 480, saved chartprobe-02.png]'
@@ -37,13 +39,13 @@ cmp -s snapshots/chartprobe-01.png snapshots/chartprobe-02.png && fail "the two 
 
 # Without snapshots: the same lines without a file, nothing saved.
 rm -rf snapshots && mkdir snapshots
-printf 'xyzw' | env -u SLOPINGVEE_SNAPSHOTS "$bin/chartprobe" > transcript.txt 2> errors.txt || fail "without snapshots"
+printf 'xyzw' | env -u SLOPINGVEE_SNAPSHOTS "$test_bin/chartprobe" > transcript.txt 2> errors.txt || fail "without snapshots"
 [ "$(grep -c '^\[chart: mode 12, 640 x 480\]$' transcript.txt)" -eq 2 ] || fail "the lines without snapshots"
 [ -z "$(ls snapshots)" ] || fail "snapshots saved without the variable"
 
 # A folder that is not there: error 75 before the title.
 status=0
-printf 'xyzw' | SLOPINGVEE_SNAPSHOTS="$work/missing" "$bin/chartprobe" > transcript.txt 2> errors.txt || status=$?
+printf 'xyzw' | SLOPINGVEE_SNAPSHOTS="$work/missing" "$test_bin/chartprobe" > transcript.txt 2> errors.txt || status=$?
 [ "$status" -eq 75 ] || fail "exit status $status with a missing folder"
 [ "$(cat errors.txt)" = "Error 75 (SLOPINGVEE_SNAPSHOTS: no folder $work/missing)" ] \
   || fail "the report on standard error: $(cat errors.txt)"

@@ -10,6 +10,8 @@
 #   file complete on disk.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
+# The tests' own programs (probes, stand-ins) are built apart from the suite's.
+test_bin=$(cd "${2:-$1/../test-bin}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -29,7 +31,7 @@ run_piped() {  # program, input, expected status
 }
 
 # 1. The key probe: prints the keys it reads; 'q' ends it with status 23.
-cp "$bin/hand_over_probe" "$suite/grafix7"
+cp "$test_bin/hand_over_probe" "$suite/grafix7"
 probe_tail() { sed -n '/^arguments /,$p' out.txt | tr '\n' ' '; }
 for line_end in '\r\n' '\n' '\r'; do
   run_piped rinfreq "0.2${line_end}30,60,90${line_end}30,30${line_end}q" 23

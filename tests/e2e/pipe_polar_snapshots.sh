@@ -5,6 +5,8 @@
 # the plots of the same files drawn on the test machine.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
+# The tests' own programs (probes, stand-ins) are built apart from the suite's.
+test_bin=$(cd "${2:-$1/../test-bin}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -30,8 +32,8 @@ printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\nkk13\nkkn\n' \
 
 mkdir expected
 cp HDWRE.CFG SV_ELPAT.DAT SV_AZPAT.DAT expected/
-"$bin/polar_plot_png" expected SV_ELPAT.DAT elevation.png || fail "polar_plot_png SV_ELPAT.DAT"
-"$bin/polar_plot_png" expected SV_AZPAT.DAT azimuth.png || fail "polar_plot_png SV_AZPAT.DAT"
+"$test_bin/polar_plot_png" expected SV_ELPAT.DAT elevation.png || fail "polar_plot_png SV_ELPAT.DAT"
+"$test_bin/polar_plot_png" expected SV_AZPAT.DAT azimuth.png || fail "polar_plot_png SV_AZPAT.DAT"
 cmp -s snapshots/veemodel-01.png elevation.png || fail "the first snapshot is not the elevation polar plot"
 cmp -s snapshots/veemodel-03.png azimuth.png || fail "the third snapshot is not the azimuth polar plot: $(ls snapshots)"
 echo "pipe_polar_snapshots: ok"

@@ -11,6 +11,8 @@
 #   cleared; both with the terminal's settings as before.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
+# The tests' own programs (probes, stand-ins) are built apart from the suite's.
+test_bin=$(cd "${2:-$1/../test-bin}" && pwd)
 work=$(mktemp -d)
 source "$(dirname "$0")/tmux_pane.bash"
 trap 'stop_tmux; rm -rf "$work"' EXIT
@@ -30,7 +32,7 @@ wait_until "the shell prompt" 'grep -q "^\$" screen.txt'
 tmux_cmd send-keys -t main "stty -g > before.txt; export SLOPINGVEE_GRAPHICS=symbols SLOPINGVEE_SNAPSHOTS='$work/snapshots'" Enter
 wait_for_file "the settings before the program" before.txt
 tmux_cmd send-keys -t main "clear" Enter
-tmux_cmd send-keys -t main "'$bin/chartprobe' 2> errors.txt" Enter
+tmux_cmd send-keys -t main "'$test_bin/chartprobe' 2> errors.txt" Enter
 wait_until "the title" 'text_at 9 30 "CHART PROBE"'
 
 tmux_cmd send-keys -t main x
@@ -67,7 +69,7 @@ cmp -s before.txt after.txt || fail "the terminal settings differ after the prog
 for ending in "e" "x C-c"; do
   tmux_cmd send-keys -t main "clear" Enter
   # In a subshell that goes on after a Ctrl-C (the program gets the default action).
-  tmux_cmd send-keys -t main "(trap : INT; '$bin/chartprobe'; echo status \$?; stty -g > after.txt)" Enter
+  tmux_cmd send-keys -t main "(trap : INT; '$test_bin/chartprobe'; echo status \$?; stty -g > after.txt)" Enter
   wait_until "the title" 'text_at 9 30 "CHART PROBE"'
   rm -f after.txt
   if [ "$ending" = e ]; then

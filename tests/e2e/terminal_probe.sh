@@ -7,13 +7,15 @@
 # terminal not waited for.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
-[ -x "$bin/probeterminal" ] && [ -x "$bin/chartprobe" ] || exit 77
+# The tests' own programs (probes, stand-ins) are built apart from the suite's.
+test_bin=$(cd "${2:-$1/../test-bin}" && pwd)
+[ -x "$test_bin/probeterminal" ] && [ -x "$test_bin/chartprobe" ] || exit 77
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 status=0
 for persona in xterm xterm-small mlterm kitty alacritty silent late; do
-  if "$bin/probeterminal" "$persona" "$persona.log" "$bin/chartprobe" 2> "$persona.err"; then
+  if "$test_bin/probeterminal" "$persona" "$persona.log" "$test_bin/chartprobe" 2> "$persona.err"; then
     echo "ok: $persona: $(grep -E '^(mode|picture_px|picture_cells|picture_rows|probe_ms)=' "$persona.log" | tr '\n' ' ')"
   else
     echo "FAIL: $persona" >&2

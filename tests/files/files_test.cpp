@@ -17,7 +17,7 @@
 
 #include "console/fatal_error.h"
 #include "files/files.h"
-#include "console/fd_pair.h"
+#include "support/fd_pair.h"
 #include "machines/test_machine.h"
 #include "support/non_plain_files.h"
 

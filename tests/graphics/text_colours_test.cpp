@@ -2,7 +2,7 @@
 // text screen around it show the same blue.
 #include <gtest/gtest.h>
 
-#include "console/text_screen_colours.h"
+#include "terminal/text_screen_colours.h"
 #include "graphics/palette.h"
 
 namespace sv {

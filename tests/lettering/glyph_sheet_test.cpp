@@ -4,7 +4,7 @@
 // no rule about extents or dots can see, changes the picture.
 //
 // To write the sheet afresh after a deliberate change of the font, run
-//   SV_GLYPH_SHEET_OUT=/tmp/sheet.txt build/bin/test_lettering --gtest_filter='GlyphSheet.*'
+//   SV_GLYPH_SHEET_OUT=/tmp/sheet.txt build/test-bin/test_lettering --gtest_filter='GlyphSheet.*'
 // look at the result, and paste it into glyph_sheet.h.
 #include <gtest/gtest.h>
 

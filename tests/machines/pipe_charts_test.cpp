@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "console/fatal_error.h"
-#include "console/fd_pair.h"
-#include "console/pseudo_terminal.h"
+#include "support/fd_pair.h"
+#include "support/pseudo_terminal.h"
 #include "machines/chart_flows.h"
 #include "machines/pipe_machine.h"
 #include "machines/program_runner.h"

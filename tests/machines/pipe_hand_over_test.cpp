@@ -1,7 +1,7 @@
 // What the pipe keyboard passes to the program started in its place: the
 // text of the state and its strict reading, and two keyboards on one stream
 // as the two programs before and after an exec.
-#include "console/pipe_hand_over.h"
+#include "pipe/pipe_hand_over.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/fd_pair.h"
-#include "console/pipe_keyboard.h"
+#include "support/fd_pair.h"
+#include "pipe/pipe_keyboard.h"
 #include "machines/program_start.h"
 
 namespace sv {

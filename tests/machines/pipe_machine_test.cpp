@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "console/fatal_error.h"
-#include "console/pipe_keyboard.h"
-#include "console/fd_pair.h"
-#include "console/transcript_writer.h"
+#include "pipe/pipe_keyboard.h"
+#include "support/fd_pair.h"
+#include "pipe/transcript_writer.h"
 
 namespace sv {
 namespace {

@@ -19,9 +19,9 @@
 
 #include "console/fatal_error.h"
 #include "console/program_end.h"
-#include "console/fake_terminal.h"
-#include "console/fd_pair.h"
-#include "console/pseudo_terminal.h"
+#include "support/fake_terminal.h"
+#include "support/fd_pair.h"
+#include "support/pseudo_terminal.h"
 
 namespace sv {
 namespace {

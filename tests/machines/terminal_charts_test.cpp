@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "console/fake_terminal.h"
+#include "support/fake_terminal.h"
 #include "console/fatal_error.h"
-#include "console/terminal_probe.h"
-#include "console/terminal_size.h"
-#include "console/pseudo_terminal.h"
+#include "terminal/terminal_probe.h"
+#include "terminal/terminal_size.h"
+#include "support/pseudo_terminal.h"
 #include "graphics/terminal_image.h"
 #include "machines/chart_flows.h"
 #include "machines/program_runner.h"

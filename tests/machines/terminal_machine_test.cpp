@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "console/fake_terminal.h"
-#include "console/fd_pair.h"
-#include "console/pseudo_terminal.h"
+#include "support/fake_terminal.h"
+#include "support/fd_pair.h"
+#include "support/pseudo_terminal.h"
 #include "machines/program_runner.h"
 
 namespace sv {

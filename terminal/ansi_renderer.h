@@ -1,6 +1,6 @@
 #pragma once
 // Draws the TextScreen model on an ANSI/VT terminal: the window of it that
-// the terminal shows (console/text_screen_window.h), from the terminal's
+// the terminal shows (terminal/text_screen_window.h), from the terminal's
 // top-left corner, in the colours the terminal has (TextColours). Only cells
 // that differ from what was drawn last are written; a change of window
 // clears the terminal and draws every cell of the new one.
@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "console/terminal_description.h"
+#include "terminal/terminal_description.h"
 #include "console/text_screen.h"
-#include "console/text_screen_window.h"
+#include "terminal/text_screen_window.h"
 
 namespace sv {
 

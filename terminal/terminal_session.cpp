@@ -1,4 +1,4 @@
-#include "console/terminal_session.h"
+#include "terminal/terminal_session.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "console/fatal_error.h"
-#include "console/fd_output.h"
+#include "pipe/fd_output.h"
 
 namespace sv {
 namespace {

@@ -1,7 +1,7 @@
 // What terminfo and the environment's conventions make of a terminal. The
 // entries are the system's own terminfo database (ncurses-base and
 // ncurses-term).
-#include "console/terminal_description.h"
+#include "terminal/terminal_description.h"
 
 #include <gtest/gtest.h>
 

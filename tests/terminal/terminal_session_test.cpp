@@ -1,6 +1,6 @@
 // The raw mode of a terminal session and what its signal handlers note, on
 // a pseudo-terminal.
-#include "console/terminal_session.h"
+#include "terminal/terminal_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/pseudo_terminal.h"
+#include "support/pseudo_terminal.h"
 
 namespace sv {
 namespace {

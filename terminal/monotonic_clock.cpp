@@ -1,4 +1,4 @@
-#include "console/monotonic_clock.h"
+#include "terminal/monotonic_clock.h"
 
 #include <cerrno>
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "console/devices.h"
-#include "console/key_decoder.h"
-#include "console/terminal_session.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_session.h"
 
 namespace sv {
 

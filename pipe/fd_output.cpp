@@ -1,4 +1,4 @@
-#include "console/fd_output.h"
+#include "pipe/fd_output.h"
 
 #include <poll.h>
 #include <unistd.h>

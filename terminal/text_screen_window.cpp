@@ -1,4 +1,4 @@
-#include "console/text_screen_window.h"
+#include "terminal/text_screen_window.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "console/ansi_renderer.h"
+#include "terminal/ansi_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/text_screen_colours.h"
-#include "fake_terminal.h"
+#include "terminal/text_screen_colours.h"
+#include "support/fake_terminal.h"
 
 namespace sv {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/pipe_keyboard.h"
+#include "pipe/pipe_keyboard.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/fatal_error.h"
-#include "console/pipe_hand_over.h"
+#include "pipe/pipe_hand_over.h"
 
 namespace sv {
 

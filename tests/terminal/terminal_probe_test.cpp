@@ -1,4 +1,4 @@
-#include "console/terminal_probe.h"
+#include "terminal/terminal_probe.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/pseudo_terminal.h"
+#include "support/pseudo_terminal.h"
 
 namespace sv {
 namespace {

@@ -1,8 +1,8 @@
-#include "console/transcript_writer.h"
+#include "pipe/transcript_writer.h"
 
 #include <algorithm>
 
-#include "console/fd_output.h"
+#include "pipe/fd_output.h"
 
 namespace sv {
 

@@ -1,4 +1,4 @@
-#include "console/text_screen_colours.h"
+#include "terminal/text_screen_colours.h"
 
 #include <array>
 #include <cstdlib>

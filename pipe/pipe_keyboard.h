@@ -10,7 +10,7 @@
 //
 // Across a hand-over to another program of the suite, what the keyboard
 // holds (a key read ahead by KeyWaiting(), a CR whose LF is still in the
-// stream) goes along in the variable of console/pipe_hand_over.h, which the
+// stream) goes along in the variable of pipe/pipe_hand_over.h, which the
 // new program's keyboard takes up when it is built.
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // Which rows of the 80 x 25 screen a smaller terminal shows.
-#include "console/text_screen_window.h"
+#include "terminal/text_screen_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/virtual_clock.h"
+#include "pipe/virtual_clock.h"
 
 namespace sv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The size of the terminal the 80 x 25 screen is drawn on, and the notice
 // shown instead while the terminal is smaller than 80 x 24 (a terminal of
-// 24 rows shows a window of the screen, console/text_screen_window.h).
+// 24 rows shows a window of the screen, terminal/text_screen_window.h).
 #include <optional>
 #include <string>
 

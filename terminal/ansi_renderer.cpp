@@ -1,9 +1,9 @@
-#include "console/ansi_renderer.h"
+#include "terminal/ansi_renderer.h"
 
 #include <algorithm>
 
 #include "console/fatal_error.h"
-#include "console/text_screen_colours.h"
+#include "terminal/text_screen_colours.h"
 
 namespace sv {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/pipe_hand_over.h"
+#include "pipe/pipe_hand_over.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

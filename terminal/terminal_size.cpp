@@ -1,4 +1,4 @@
-#include "console/terminal_size.h"
+#include "terminal/terminal_size.h"
 
 #include <sys/ioctl.h>
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/ansi_renderer.h"
+#include "terminal/ansi_renderer.h"
 #include "console/text_screen.h"
-#include "console/text_screen_colours.h"
-#include "console/text_screen_window.h"
+#include "terminal/text_screen_colours.h"
+#include "terminal/text_screen_window.h"
 
 namespace sv::testing_support {
 
