@@ -34,29 +34,64 @@ struct HeightGroup {
   std::vector<std::pair<size_t, size_t>> pairs;
 };
 
+// The values of one axis, made as they are asked for.
+struct Axis {
+  long double low = 0, high = 0, step = 1;
+  uint64_t count = 0;
+  bool legs = false;  // j step from j = 1
+  long double operator[](uint64_t i) const {
+    return legs ? LegValueAt(step, high, i) : AxisValueAt(low, high, step, i);
+  }
+};
+
+// Legs per work item: an item is one apex angle and a run of legs.
+constexpr uint64_t kLegsPerItem = 8;
+
 // The grid's axes and what the workers share.
 struct Grid {
-  std::vector<long double> apexes, legs, feeds, terms;
+  Axis apexes, legs;
+  std::vector<long double> feeds, terms;
   std::vector<HeightGroup> groups;
   std::vector<long double> frequencies;
   ModelConstants constants;
-  // Per apex: whether R > 0 at every frequency, its run values (for the
-  // half apex angle of the geometry) and 30 / R(f) for the fast path.
-  std::vector<bool> resistance_positive;
-  std::vector<RunValues> apex_values;
-  std::vector<std::vector<double>> power_factor;
-  uint64_t designs_per_item() const { return feeds.size() * terms.size(); }
-  size_t item_count() const { return apexes.size() * legs.size(); }
-  Design DesignAt(size_t apex, size_t leg, size_t feed, size_t term) const {
+  uint64_t leg_runs() const { return (legs.count + kLegsPerItem - 1) / kLegsPerItem; }
+  uint64_t item_count() const { return apexes.count * leg_runs(); }
+  uint64_t designs_of_item(uint64_t item) const {
+    const uint64_t first = (item % leg_runs()) * kLegsPerItem;
+    return std::min(kLegsPerItem, legs.count - first) * feeds.size() * terms.size();
+  }
+  Design DesignAt(uint64_t apex, uint64_t leg, size_t feed, size_t term) const {
     return {apexes[apex], legs[leg], feeds[feed], terms[term]};
   }
 };
 
+// What the designs of one apex angle share: whether R > 0 at every
+// frequency, the run values (for the half apex angle of the geometry) and
+// 30 / R(f) for the fast path.
+struct ApexValues {
+  bool resistance_positive = true;
+  RunValues values;
+  std::vector<double> power_factor;
+};
+
+ApexValues MakeApexValues(const BandProblem& problem, const Grid& grid, long double apex_deg) {
+  ApexValues apex;
+  for (long double f : grid.frequencies) {
+    const FrequencyModel model = MakeFrequencyModel(problem, f, apex_deg, grid.constants);
+    apex.values = model.values;
+    apex.resistance_positive = apex.resistance_positive && model.values.input_resistance_ohm > 0;
+    apex.power_factor.push_back(static_cast<double>(30 / model.values.input_resistance_ohm));
+  }
+  return apex;
+}
+
 Grid MakeGrid(const BandProblem& problem) {
   Grid grid;
   const DesignGrid& g = problem.grid;
-  grid.apexes = AxisValues(g.apex_low_deg, g.apex_high_deg, g.apex_step_deg);
-  grid.legs = LegValues(g.leg_step_m, g.longest_leg_m);
+  grid.apexes = {g.apex_low_deg, g.apex_high_deg, g.apex_step_deg,
+                 static_cast<uint64_t>(AxisCount(g.apex_low_deg, g.apex_high_deg, g.apex_step_deg)), false};
+  grid.legs = {g.leg_step_m, g.longest_leg_m, g.leg_step_m,
+               static_cast<uint64_t>(AxisCount(g.leg_step_m, g.longest_leg_m, g.leg_step_m)), true};
   grid.feeds = AxisValues(g.feed_low_m, g.feed_high_m, g.height_step_m);
   grid.terms = AxisValues(g.term_low_m, g.term_high_m, g.height_step_m);
   grid.frequencies = EvaluationFrequencies(problem.bands);
@@ -66,20 +101,6 @@ Grid MakeGrid(const BandProblem& problem) {
     for (size_t n = 0; n < grid.terms.size(); ++n) by_difference[grid.terms[n] - grid.feeds[m]].push_back({m, n});
   }
   for (auto& [difference, pairs] : by_difference) grid.groups.push_back({difference, std::move(pairs)});
-  for (long double apex : grid.apexes) {
-    std::vector<double> factors;
-    bool positive = true;
-    RunValues values;
-    for (long double f : grid.frequencies) {
-      const FrequencyModel model = MakeFrequencyModel(problem, f, apex, grid.constants);
-      values = model.values;
-      positive = positive && model.values.input_resistance_ohm > 0;
-      factors.push_back(static_cast<double>(30 / model.values.input_resistance_ohm));
-    }
-    grid.resistance_positive.push_back(positive);
-    grid.apex_values.push_back(values);
-    grid.power_factor.push_back(std::move(factors));
-  }
   return grid;
 }
 
@@ -116,26 +137,34 @@ FastTables MakeFastTables(const BandProblem& problem, const Grid& grid) {
   return tables;
 }
 
-// Runs `work(item)` for every item on the threads, while the caller's thread
-// watches; false when the watch stopped it.
-bool RunOnThreads(size_t item_count, uint64_t designs_per_item, unsigned thread_count, const SearchWatch& watch,
-                  const std::function<void(size_t item, unsigned thread)>& work) {
-  if (thread_count == 0) thread_count = std::max(1u, std::thread::hardware_concurrency());
-  std::atomic<size_t> next_item{0};
+// What a worker is given with each item: its thread's number and whether
+// the watch has asked to stop (checked inside long items too).
+struct WorkerContext {
+  unsigned thread = 0;
+  const std::atomic<bool>* stop = nullptr;
+  bool stopping() const { return stop->load(std::memory_order_relaxed); }
+};
+
+// Runs `work(item)` for every item on the threads, each call returning the
+// designs it has done, while the caller's thread watches; false when the
+// watch stopped it.
+bool RunOnThreads(uint64_t item_count, unsigned thread_count, const SearchWatch& watch,
+                  const std::function<uint64_t(uint64_t item, const WorkerContext& context)>& work) {
+  std::atomic<uint64_t> next_item{0};
   std::atomic<uint64_t> designs_done{0};
   std::atomic<bool> stop{false};
-  std::atomic<unsigned> running{thread_count};
+  unsigned running = thread_count;
   std::mutex mutex;
   std::condition_variable finished;
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < thread_count; ++t) {
     threads.emplace_back([&, t] {
+      const WorkerContext context{t, &stop};
       for (;;) {
-        if (stop.load(std::memory_order_relaxed)) break;
-        const size_t item = next_item.fetch_add(1, std::memory_order_relaxed);
+        if (context.stopping()) break;
+        const uint64_t item = next_item.fetch_add(1, std::memory_order_relaxed);
         if (item >= item_count) break;
-        work(item, t);
-        designs_done.fetch_add(designs_per_item, std::memory_order_relaxed);
+        designs_done.fetch_add(work(item, context), std::memory_order_relaxed);
       }
       std::lock_guard<std::mutex> lock(mutex);
       if (--running == 0) finished.notify_all();
@@ -143,8 +172,7 @@ bool RunOnThreads(size_t item_count, uint64_t designs_per_item, unsigned thread_
   }
   {
     std::unique_lock<std::mutex> lock(mutex);
-    while (running > 0) {
-      if (finished.wait_for(lock, kWatchInterval, [&] { return running == 0; })) break;
+    while (!finished.wait_for(lock, kWatchInterval, [&] { return running == 0; })) {
       lock.unlock();
       const bool go_on = watch(designs_done.load(std::memory_order_relaxed));
       lock.lock();
@@ -155,9 +183,14 @@ bool RunOnThreads(size_t item_count, uint64_t designs_per_item, unsigned thread_
   return !stop;
 }
 
+unsigned ThreadCount(unsigned asked) {
+  return asked != 0 ? asked : std::max(1u, std::thread::hardware_concurrency());
+}
+
 struct Candidate {
   double fast_merit_db;
-  uint32_t apex, leg, feed, term;
+  uint64_t apex, leg;
+  uint32_t feed, term;
 };
 
 // The candidates one thread keeps: every design whose fast merit is within
@@ -200,11 +233,11 @@ FastGeometry FastGeometryOf(const LegGeometry& geometry, long double leg_m, long
 
 // The geometry of a leg of the grid for a height group, with the inputs the
 // exact model would have for a design of that group.
-LegGeometry GroupGeometry(const Grid& grid, size_t apex, long double leg_m, const HeightGroup& group) {
+LegGeometry GroupGeometry(const Grid& grid, const ApexValues& apex, long double leg_m, const HeightGroup& group) {
   RunInputs inputs;
   inputs.feed_height_m = grid.feeds[group.pairs.front().first];
   inputs.term_height_m = grid.terms[group.pairs.front().second];
-  return ComputeLegGeometry(leg_m, inputs, grid.apex_values[apex], grid.constants);
+  return ComputeLegGeometry(leg_m, inputs, apex.values, grid.constants);
 }
 
 RankedDesign RankedFrom(const Design& design, ExactMerit&& merit) {
@@ -242,36 +275,38 @@ std::vector<RankedDesign> RankDesigns(std::vector<RankedDesign> designs, size_t 
 SearchOutcome SearchDesignsExactly(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count,
                                    size_t stride) {
   const Grid grid = MakeGrid(problem);
-  if (thread_count == 0) thread_count = std::max(1u, std::thread::hardware_concurrency());
+  thread_count = ThreadCount(thread_count);
   struct ThreadResult {
     SearchCounts counts;
     std::vector<RankedDesign> designs;
   };
   std::vector<ThreadResult> results(thread_count);
-  const size_t legs = (grid.legs.size() + stride - 1) / stride;
+  const uint64_t legs = (grid.legs.count + stride - 1) / stride;
   SearchOutcome outcome;
-  outcome.stopped = !RunOnThreads(
-      grid.apexes.size() * legs, grid.designs_per_item(), thread_count, watch, [&](size_t item, unsigned t) {
-        ThreadResult& result = results[t];
-        const size_t apex = item / legs;
-        const size_t leg = (item % legs) * stride;
-        for (size_t m = 0; m < grid.feeds.size(); ++m) {
-          for (size_t n = 0; n < grid.terms.size(); ++n) {
-            const Design design = grid.DesignAt(apex, leg, m, n);
-            ExactMerit merit = EvaluateDesignExactly(problem, design, grid.frequencies, grid.constants);
-            ++result.counts.grid_designs;
-            if (merit.left_out) {
-              ++result.counts.left_out[static_cast<size_t>(*merit.left_out)];
-              continue;
-            }
-            ++result.counts.evaluated;
-            result.designs.push_back(RankedFrom(design, std::move(merit)));
-          }
+  outcome.stopped = !RunOnThreads(grid.apexes.count * legs, thread_count, watch,
+                                  [&](uint64_t item, const WorkerContext& context) -> uint64_t {
+    ThreadResult& result = results[context.thread];
+    const uint64_t apex = item / legs;
+    const uint64_t leg = (item % legs) * stride;
+    for (size_t m = 0; m < grid.feeds.size(); ++m) {
+      if (context.stopping()) return 0;
+      for (size_t n = 0; n < grid.terms.size(); ++n) {
+        const Design design = grid.DesignAt(apex, leg, m, n);
+        ExactMerit merit = EvaluateDesignExactly(problem, design, grid.frequencies, grid.constants);
+        ++result.counts.grid_designs;
+        if (merit.left_out) {
+          ++result.counts.left_out[static_cast<size_t>(*merit.left_out)];
+          continue;
         }
-        // Only the best of each thread are needed for the ranking; the tie
-        // rule may reach past the tenth, so a margin of them is kept.
-        if (result.designs.size() > 4096) result.designs = RankDesigns(std::move(result.designs), 1024);
-      });
+        ++result.counts.evaluated;
+        result.designs.push_back(RankedFrom(design, std::move(merit)));
+      }
+    }
+    // Only the best of each thread are needed for the ranking; the tie rule
+    // may reach past the tenth, so a margin of them is kept.
+    if (result.designs.size() > 4096) result.designs = RankDesigns(std::move(result.designs), 1024);
+    return grid.feeds.size() * grid.terms.size();
+  });
   if (outcome.stopped) return outcome;
   std::vector<RankedDesign> all;
   for (ThreadResult& result : results) {
@@ -288,7 +323,7 @@ SearchOutcome SearchDesignsExactly(const BandProblem& problem, const SearchWatch
 SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count) {
   const Grid grid = MakeGrid(problem);
   const FastTables tables = MakeFastTables(problem, grid);
-  if (thread_count == 0) thread_count = std::max(1u, std::thread::hardware_concurrency());
+  thread_count = ThreadCount(thread_count);
   const long double azimuth_rad = grid.constants.degrees_to_radians * problem.azimuth_deg;
   struct ThreadState {
     SearchCounts counts;
@@ -297,35 +332,38 @@ SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch
   };
   std::vector<ThreadState> states(thread_count);
   SearchOutcome outcome;
-  const size_t legs = grid.legs.size();
-  outcome.stopped = !RunOnThreads(
-      grid.item_count(), grid.designs_per_item(), thread_count, watch, [&](size_t item, unsigned t) {
-        ThreadState& state = states[t];
-        if (!state.kernel) state.kernel = std::make_unique<FastKernel>(tables);
-        FastKernel* kernel = state.kernel.get();
-        const size_t apex = item / legs;
-        const size_t leg = item % legs;
-        const long double leg_m = grid.legs[leg];
-        for (const HeightGroup& group : grid.groups) {
-          const uint64_t designs = group.pairs.size();
-          state.counts.grid_designs += designs;
-          const LegGeometry geometry = GroupGeometry(grid, apex, leg_m, group);
-          const auto [m0, n0] = group.pairs.front();
-          std::optional<LeftOut> left_out = GeometryLeftOut(grid.DesignAt(apex, leg, m0, n0), geometry, problem);
-          if (!left_out && !grid.resistance_positive[apex]) left_out = LeftOut::kResistance;
-          if (left_out) {
-            state.counts.left_out[static_cast<size_t>(*left_out)] += designs;
-            continue;
-          }
-          state.counts.evaluated += designs;
-          kernel->PrepareGeometry(FastGeometryOf(geometry, leg_m, azimuth_rad));
-          for (const auto& [m, n] : group.pairs) {
-            const double power = kernel->LowestMeanPower(m, grid.power_factor[apex].data());
-            state.keeper.Offer({10 * std::log10(power), static_cast<uint32_t>(apex), static_cast<uint32_t>(leg),
-                                static_cast<uint32_t>(m), static_cast<uint32_t>(n)});
-          }
+  outcome.stopped = !RunOnThreads(grid.item_count(), thread_count, watch,
+                                  [&](uint64_t item, const WorkerContext& context) -> uint64_t {
+    ThreadState& state = states[context.thread];
+    if (!state.kernel) state.kernel = std::make_unique<FastKernel>(tables);
+    const uint64_t apex = item / grid.leg_runs();
+    const uint64_t first_leg = (item % grid.leg_runs()) * kLegsPerItem;
+    const uint64_t last_leg = std::min(first_leg + kLegsPerItem, grid.legs.count);
+    const ApexValues apex_values = MakeApexValues(problem, grid, grid.apexes[apex]);
+    for (uint64_t leg = first_leg; leg < last_leg; ++leg) {
+      const long double leg_m = grid.legs[leg];
+      for (const HeightGroup& group : grid.groups) {
+        if (context.stopping()) return 0;
+        const uint64_t designs = group.pairs.size();
+        state.counts.grid_designs += designs;
+        const LegGeometry geometry = GroupGeometry(grid, apex_values, leg_m, group);
+        const auto [m0, n0] = group.pairs.front();
+        std::optional<LeftOut> left_out = GeometryLeftOut(grid.DesignAt(apex, leg, m0, n0), geometry, problem);
+        if (!left_out && !apex_values.resistance_positive) left_out = LeftOut::kResistance;
+        if (left_out) {
+          state.counts.left_out[static_cast<size_t>(*left_out)] += designs;
+          continue;
         }
-      });
+        state.counts.evaluated += designs;
+        state.kernel->PrepareGeometry(FastGeometryOf(geometry, leg_m, azimuth_rad));
+        for (const auto& [m, n] : group.pairs) {
+          const double power = state.kernel->LowestMeanPower(m, apex_values.power_factor.data());
+          state.keeper.Offer({10 * std::log10(power), apex, leg, static_cast<uint32_t>(m), static_cast<uint32_t>(n)});
+        }
+      }
+    }
+    return grid.designs_of_item(item);
+  });
   if (outcome.stopped) return outcome;
 
   std::vector<Candidate> candidates;
@@ -348,12 +386,14 @@ SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch
   // The exact model on each candidate, on the threads.
   std::vector<RankedDesign> exact(candidates.size());
   std::vector<double> errors(candidates.size());
-  RunOnThreads(candidates.size(), 0, thread_count, [](uint64_t) { return true; }, [&](size_t i, unsigned) {
+  RunOnThreads(candidates.size(), thread_count, [](uint64_t) { return true; },
+               [&](uint64_t i, const WorkerContext&) -> uint64_t {
     const Candidate& c = candidates[i];
     const Design design = grid.DesignAt(c.apex, c.leg, c.feed, c.term);
     ExactMerit merit = EvaluateDesignExactly(problem, design, grid.frequencies, grid.constants);
     errors[i] = std::fabs(static_cast<double>(merit.merit_dbi) - c.fast_merit_db);
     exact[i] = RankedFrom(design, std::move(merit));
+    return 1;
   });
   outcome.reevaluated = candidates.size();
   for (double error : errors) outcome.largest_fast_error_db = std::max(outcome.largest_fast_error_db, error);

@@ -9,6 +9,16 @@ double AxisCount(long double low, long double high, long double step) {
   return std::floor(static_cast<double>((high + kGridBoundSlack - low) / step)) + 1;
 }
 
+long double AxisValueAt(long double low, long double high, long double step, uint64_t index) {
+  const long double value = low + static_cast<long double>(index) * step;
+  return value > high - kGridBoundSlack ? high : value;
+}
+
+long double LegValueAt(long double step, long double longest, uint64_t index) {
+  const long double value = static_cast<long double>(index + 1) * step;
+  return value > longest - kGridBoundSlack ? longest : value;
+}
+
 std::vector<long double> AxisValues(long double low, long double high, long double step) {
   std::vector<long double> values;
   const double count = AxisCount(low, high, step);

@@ -1,5 +1,6 @@
 #pragma once
 // The values of the grid's axes and the frequencies a band is evaluated at.
+#include <cstdint>
 #include <vector>
 
 #include "search/band_problem.h"
@@ -19,6 +20,16 @@ inline constexpr double kMaxGridDesigns = 2e8;
 std::vector<long double> AxisValues(long double low, long double high, long double step);
 // j step for j = 1, 2, ... up to `longest`, as above.
 std::vector<long double> LegValues(long double step, long double longest);
+
+// The value of index i of an axis (low + i step, or `high` within the slack)
+// and of leg index j (from 0: (j + 1) step); the axes of a search are made
+// value by value rather than stored.
+long double AxisValueAt(long double low, long double high, long double step, uint64_t index);
+long double LegValueAt(long double step, long double longest, uint64_t index);
+
+// The most heights each height range may hold: the fast path keeps tables
+// per feed height and pairs of heights.
+inline constexpr double kMaxHeightsPerRange = 1000;
 
 // The number of values of each axis without making them (a grid far too
 // large is refused before anything is allocated), and their product.
