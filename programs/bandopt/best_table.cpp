@@ -59,10 +59,9 @@ std::vector<std::string> TableNoteRows(const BandProblem& problem, const SearchS
       "the centre; SWR: worst of the band on the line. Left out: " + NumberText(summary.counts.left_out_total()),
       "(" + NumberText(left[0]) + " leg <= height difference, " + NumberText(left[1]) + " slope, " +
           NumberText(left[2]) + " yard, " + NumberText(left[3]) + " R <= 0)",
-      "Searched in " + (summary.seconds < 0.1 ? std::string("under .1") : NumberText(std::round(summary.seconds * 10) / 10)) +
+      "Search " + (summary.seconds < 0.1 ? std::string("under .1") : NumberText(std::round(summary.seconds * 10) / 10)) +
           " s; " + NumberText(summary.reevaluated) +
-          " leaders re-evaluated exactly. Files SV_BEST.*," +
-          " SV_BAND*.DAT",
+          " leaders re-evaluated exactly. Written: SV_BEST.*, SV_BAND*.DAT",
   };
   (void)problem;
   return notes;
