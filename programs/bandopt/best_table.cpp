@@ -61,7 +61,7 @@ std::vector<std::string> TableNoteRows(const BandProblem& problem, const SearchS
           NumberText(left[2]) + " yard, " + NumberText(left[3]) + " R <= 0)",
       "Search " + (summary.seconds < 0.1 ? std::string("under .1") : NumberText(std::round(summary.seconds * 10) / 10)) +
           " s; " + NumberText(summary.reevaluated) +
-          " leaders re-evaluated exactly. Written: SV_BEST.*, SV_BAND*.DAT",
+          " leaders re-evaluated exactly; SV_BEST.*, SV_BAND*.DAT",
   };
   (void)problem;
   return notes;
