@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -229,6 +230,52 @@ TEST(DesignGrid, AxesReachTheirBoundsAndCountAsTheyAreMade) {
   EXPECT_EQ(GridDesignCount(grid), 111.0 * 200 * 17 * 17);
   EXPECT_EQ(EvaluationFrequencies({{7, 7.3L}, {10.1L, 10.1L}}),
             (std::vector<long double>{7, (7 + 7.3L) / 2, 7.3L, 10.1L}));
+}
+
+// The fast path against the exact model on every design of grids that
+// reach into its corners: steep legs, apex angles from narrow to wide, an
+// azimuth off the axis, angles up to 89 degrees, free space and wet ground,
+// short and long legs in wavelengths. Its error must stay far below the
+// half margin the candidates rely on.
+TEST(FastPath, WithinItsBoundOfTheExactModelOnEveryDesign) {
+  struct Case {
+    const char* name;
+    BandProblem problem;
+  };
+  std::vector<Case> cases;
+  BandProblem p = SmallProblem();
+  p.grid = {10, 170, 20, 7, 6, 2, 20, 2, 20, 60};
+  p.yard_length_m = p.yard_width_m = 1000;
+  cases.push_back({"steep and wide", p});
+  p.azimuth_deg = -70;
+  p.lowest_takeoff_deg = 1;
+  p.highest_takeoff_deg = 89;
+  cases.push_back({"azimuth -70, 1..89 deg", p});
+  p.ground_epsilon_r = 1;
+  p.ground_sigma = 0;
+  cases.push_back({"free space", p});
+  p.ground_epsilon_r = 80;
+  p.ground_sigma = 5;
+  p.bands = {{1.8L, 2.0L}, {50, 54}};
+  p.grid.longest_leg_m = 300;
+  p.grid.leg_step_m = 13;
+  cases.push_back({"sea water, 160 m and 6 m", p});
+  const ModelConstants constants = ComputeModelConstants();
+  for (const Case& c : cases) {
+    const std::vector<long double> frequencies = EvaluationFrequencies(c.problem.bands);
+    const std::vector<FastMerit> merits = FastMeritsOfGrid(c.problem);
+    ASSERT_GT(merits.size(), 500u) << c.name;
+    double largest = 0;
+    for (const FastMerit& m : merits) {
+      const ExactMerit exact = EvaluateDesignExactly(c.problem, m.design, frequencies, constants);
+      ASSERT_FALSE(exact.left_out) << c.name;
+      largest = std::max(largest, std::fabs(static_cast<double>(exact.merit_dbi) - m.merit_db));
+    }
+    EXPECT_LT(largest, kLargestFastErrorDb / 1000) << c.name;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", largest);
+    RecordProperty(std::string("largest_fast_error_db_") + std::to_string(&c - cases.data()), text);
+  }
 }
 
 TEST(DesignSearch, AWatchThatSaysStopEndsTheSearch) {
