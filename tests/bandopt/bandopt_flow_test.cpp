@@ -151,3 +151,34 @@ TEST(BandoptLine, ExtraTextAndValuesAreRefused) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+// Keys typed while a search runs that are not Esc are kept, in order, for
+// what reads keys next; the search goes on.
+TEST(BandoptSearchKeys, KeysTypedDuringASearchAreKeptForTheTable) {
+  TestMachine test;
+  BandProblem p;
+  p.bands = {{7, 7.3L}, {14, 14.35L}};
+  p.lowest_takeoff_deg = 5;
+  p.highest_takeoff_deg = 20;
+  p.ground_epsilon_r = 13;
+  p.ground_sigma = 0.005L;
+  p.wire_diameter_cm = 0.2L;
+  p.yard_length_m = 150;
+  p.yard_width_m = 100;
+  p.grid = {10, 120, 1, 1, 1, 4, 20, 4, 20, 200};  // long enough for the watch to look
+  test.Type("1y");
+  std::vector<Key> held;
+  SearchOutcome outcome;
+  ASSERT_FALSE(test.Run([&](Machine& machine) { outcome = SearchWithProgress(machine, p, held); }));
+  EXPECT_FALSE(outcome.stopped);
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held[0].character, '1');
+  EXPECT_EQ(held[1].character, 'y');
+  EXPECT_EQ(outcome.best.size(), 10u);
+}
+
+}  // namespace
+}  // namespace sv
