@@ -222,6 +222,10 @@ TEST(DesignGrid, AxesReachTheirBoundsAndCountAsTheyAreMade) {
   ASSERT_EQ(legs.size(), 3u);
   EXPECT_EQ(legs.back(), 0.3L);
   EXPECT_EQ(AxisValues(0, 0.7L, 0.1L).back(), 0.7L);
+  // 9 x 0.7 falls just short of 6.3 in binary: still the bound itself.
+  EXPECT_LT(9 * 0.7L, 6.3L);
+  EXPECT_EQ(LegValues(0.7L, 6.3L).back(), 6.3L);
+  EXPECT_EQ(AxisValues(0, 6.3L, 0.7L).back(), 6.3L);
   EXPECT_EQ(AxisValues(5, 5, 1), std::vector<long double>{5});
   EXPECT_TRUE(AxisValues(5, 4, 1).empty());
   EXPECT_EQ(AxisCount(0, 0.7L, 0.1L), 8);
