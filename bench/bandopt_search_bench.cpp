@@ -4,7 +4,7 @@
 // 6415800 designs) and with fixed heights of 12 m: the search on all cores,
 // the whole flow from the last key to the table on the test machine, and
 // the plain loop of the exact model design by design on all cores (every
-// 16th leg of the grid, its rate per design reported), side by side.
+// 64th leg of the full grid, its rate per design reported), side by side.
 #include <benchmark/benchmark.h>
 
 #include <thread>
@@ -49,7 +49,7 @@ BENCHMARK(BM_FastSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_PlainExactLoop(benchmark::State& state) {
   const BandProblem p = BenchmarkProblem(state.range(0) != 0);
-  const size_t stride = state.range(0) != 0 ? 1 : 16;
+  const size_t stride = state.range(0) != 0 ? 1 : 64;
   uint64_t designs = 0;
   for (auto _ : state) {
     const SearchOutcome outcome = SearchDesignsExactly(p, [](uint64_t) { return true; }, 0, stride);
@@ -57,7 +57,7 @@ void BM_PlainExactLoop(benchmark::State& state) {
   }
   Report(state, static_cast<double>(designs));
 }
-BENCHMARK(BM_PlainExactLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlainExactLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // From the last key of the dialogue to the table: the search, the exact
 // reports of the ten best and every file written.
