@@ -11,6 +11,7 @@
 
 #include "machines/test_machine.h"
 #include "programs/bandopt/bandopt_flow.h"
+#include "search/design_report.h"
 #include "search/design_search.h"
 #include "search/grid.h"
 
@@ -59,9 +60,9 @@ void BM_PlainExactLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainExactLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// From the last key of the dialogue to the table: the search, the exact
-// reports of the ten best and every file written.
-void BM_WholeFlowToTable(benchmark::State& state) {
+// From the last key of the dialogue to the end of the run: the search, the
+// exact reports of the ten best, the table, every file written, and Q.
+void BM_WholeFlowToEnd(benchmark::State& state) {
   const bool fixed = state.range(0) != 0;
   const std::string heights = fixed ? "12,12,12,12\n" : "4,20,4,20\n";
   for (auto _ : state) {
@@ -73,7 +74,18 @@ void BM_WholeFlowToTable(benchmark::State& state) {
     benchmark::DoNotOptimize(test.Run(RunBandopt));
   }
 }
-BENCHMARK(BM_WholeFlowToTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_WholeFlowToEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+// What stands between the last key and the table: the search and the exact
+// reports of the ten best (the files are written after the table is shown).
+void BM_SearchAndReports(benchmark::State& state) {
+  const BandProblem p = BenchmarkProblem(state.range(0) != 0);
+  for (auto _ : state) {
+    const SearchOutcome outcome = SearchDesigns(p, [](uint64_t) { return true; });
+    benchmark::DoNotOptimize(ReportDesigns(p, outcome.best));
+  }
+}
+BENCHMARK(BM_SearchAndReports)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
 }  // namespace sv

@@ -156,11 +156,14 @@ void RunBandoptWith(Machine& original, const TableKey& extra_key, std::string_vi
   double seconds = 0;
   const SearchOutcome outcome = SearchUntilFound(machine, keyboard, problem, seconds);
   const std::vector<DesignReport> reports = ReportDesigns(problem, outcome.best);
-  WriteBestFiles(machine.files, problem, reports);
   const SearchSummary summary{outcome.counts, outcome.reevaluated, seconds};
 
+  // The table is shown first; the files are complete before the first key
+  // is read.
   TableState state;
   ShowTable(machine, problem, reports, summary, state, extra_key_line);
+  machine.display.Present();
+  WriteBestFiles(machine.files, problem, reports);
   for (;;) {
     const Key key = WaitAndReadKey(machine);
     const char c = key.extended() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key.character)));
