@@ -34,6 +34,6 @@ for case in "4,20,4,20 2000 6415800 designs" "12,12,12,12 50 fixed heights 12 m"
     awk '{ v[NR] = $1 } END { printf "%.1f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
   verdict=met
   awk -v v="$median" -v t="$target" 'BEGIN { exit !(v <= t) }' || { verdict=MISSED; status=1; }
-  echo "| bandopt, $label, whole process to the table (median of $runs, ms; target <= $target) | $median, $verdict |"
+  echo "| bandopt, $label, whole process from start to end: dialogue, search, table, files, Q (median of $runs, ms; target <= $target) | $median, $verdict |"
 done
 exit $status
