@@ -33,9 +33,12 @@ BandProblem BenchmarkProblem(bool fixed_heights) {
   return p;
 }
 
-void Report(benchmark::State& state, double designs) {
+// Rates per design of the grid, and per design evaluated (those no rule
+// leaves out: a left-out design costs little on either path).
+void Report(benchmark::State& state, double designs, double evaluated) {
   const double cores = std::thread::hardware_concurrency();
   state.counters["designs"] = designs;
+  state.counters["evaluated_per_s"] = benchmark::Counter(evaluated, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["designs_per_s"] = benchmark::Counter(designs, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["designs_per_s_per_core"] =
       benchmark::Counter(designs / cores, benchmark::Counter::kIsIterationInvariantRate);
@@ -43,20 +46,22 @@ void Report(benchmark::State& state, double designs) {
 
 void BM_FastSearch(benchmark::State& state) {
   const BandProblem p = BenchmarkProblem(state.range(0) != 0);
-  for (auto _ : state) benchmark::DoNotOptimize(SearchDesigns(p, [](uint64_t) { return true; }));
-  Report(state, GridDesignCount(p.grid));
+  uint64_t evaluated = 0;
+  for (auto _ : state) evaluated = SearchDesigns(p, [](uint64_t) { return true; }).counts.evaluated;
+  Report(state, GridDesignCount(p.grid), static_cast<double>(evaluated));
 }
 BENCHMARK(BM_FastSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 void BM_PlainExactLoop(benchmark::State& state) {
   const BandProblem p = BenchmarkProblem(state.range(0) != 0);
   const size_t stride = state.range(0) != 0 ? 1 : 64;
-  uint64_t designs = 0;
+  uint64_t designs = 0, evaluated = 0;
   for (auto _ : state) {
     const SearchOutcome outcome = SearchDesignsExactly(p, [](uint64_t) { return true; }, 0, stride);
     designs = outcome.counts.grid_designs;
+    evaluated = outcome.counts.evaluated;
   }
-  Report(state, static_cast<double>(designs));
+  Report(state, static_cast<double>(designs), static_cast<double>(evaluated));
 }
 BENCHMARK(BM_PlainExactLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
