@@ -11,6 +11,16 @@
 #else
 #define SV_VECTOR_CLONES
 #endif
+// The loops are marked for the vectoriser under g++, which calls libmvec
+// from them. clang (the fuzz build, with the sanitizers) vectorises what it
+// can by itself; a loop it cannot do under the pragma would be a -Werror.
+#if defined(__clang__)
+#define SV_SIMD_LOOP
+#define SV_SIMD_SUM_LOOP
+#else
+#define SV_SIMD_LOOP _Pragma("omp simd")
+#define SV_SIMD_SUM_LOOP _Pragma("omp simd reduction(+ : sum)")
+#endif
 
 namespace sv {
 namespace {
@@ -68,7 +78,7 @@ void GeometryFactors(const double* __restrict cos_theta, const double* __restric
   double* __restrict u_re = out.u_re;
   double* __restrict u_im = out.u_im;
   const int n = static_cast<int>(count);
-#pragma omp simd
+SV_SIMD_LOOP
   for (int i = 0; i < n; ++i) {
     const double ct = cos_theta[i];
     const double st = sin_theta[i];
@@ -98,7 +108,7 @@ SV_VECTOR_CLONES
 double PowerSum(const ConstFactors f, const double* __restrict v_re, const double* __restrict v_im,
                 const double* __restrict h_re, const double* __restrict h_im, size_t count, double power_factor) {
   double sum = 0;
-#pragma omp simd reduction(+ : sum)
+SV_SIMD_SUM_LOOP
   for (size_t i = 0; i < count; ++i) {
     const double theta_re = f.x_re[i] + v_re[i] * f.y_re[i] - v_im[i] * f.y_im[i];
     const double theta_im = f.x_im[i] + v_re[i] * f.y_im[i] + v_im[i] * f.y_re[i];
