@@ -162,7 +162,7 @@ TEST(RinfreqProgress, ShowsEachPercentAtRow15) {
   TestMachine test;
   RinChartInputs inputs{0.2, {30, 60, 90}, 10, 20};
   ASSERT_FALSE(test.Run([&](Machine& machine) {
-    EXPECT_EQ(SweepRinChart(machine, inputs).size(), 101u);
+    EXPECT_EQ(SweepRinChart(machine, inputs).data_lines.size(), 101u);
   }));
   EXPECT_EQ(test.NonEmptyRows(), (Rows{"15:Complete:  100 %"}));
   EXPECT_EQ(test.screen().RowText(15).substr(0, 20), "Complete:  100 %    ");
