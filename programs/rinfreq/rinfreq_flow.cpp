@@ -141,10 +141,12 @@ std::vector<std::string> NonPositiveNotice(const RinChartInputs& inputs, const R
                                                : "from " + FrequencyText(span.first_mhz) + " to " +
                                                      FrequencyText(span.last_mhz) + " MHz";
     lines.push_back("Curve " + std::to_string(k + 1) + " (apex " + EntryNumber(inputs.apex_angles_deg[k]) +
-                    ") is at or below 0 ohms " + where + " (" + std::to_string(span.points) + " of " +
-                    std::to_string(kRinSweepPoints) + " points),");
+                    "): 0 ohms or below " + where + ", " + std::to_string(span.points) + " of " +
+                    std::to_string(kRinSweepPoints) + " points");
   }
-  if (!lines.empty()) lines.push_back("where the formula does not hold (a wider apex or a thinner wire).");
+  if (!lines.empty()) {
+    lines.insert(lines.begin(), "The resistance formula does not hold where a curve is at 0 ohms or below:");
+  }
   return lines;
 }
 
