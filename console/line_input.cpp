@@ -168,9 +168,14 @@ std::string_view FieldAt(std::string_view line, size_t start) {
   return line.substr(start, end - start);
 }
 
+// The field in double quotes, cut with "..." when long, each character that
+// is not printable (a tab) shown as "?".
 std::string Quoted(std::string_view field) {
-  if (field.size() <= kLongestQuotedField) return "\"" + std::string(field) + "\"";
-  return "\"" + std::string(field.substr(0, kLongestQuotedField - 3)) + "...\"";
+  std::string text(field.size() <= kLongestQuotedField ? field : field.substr(0, kLongestQuotedField - 3));
+  for (char& c : text) {
+    if (c < 32 || c > 126) c = '?';
+  }
+  return "\"" + text + (field.size() <= kLongestQuotedField ? "" : "...") + "\"";
 }
 
 // What the slip in `field` most likely is, as " (...)" after the reason, or
