@@ -65,17 +65,20 @@ std::optional<std::string> LongestElementRefusal(const std::array<double, 3>& va
 
 // The two values of a start/stop prompt, asked until accepted.
 std::array<double, 2> AskRange(Machine& machine, std::string_view prompt, double limit) {
+  // Rows 20-22 may hold a scrolled menu until a reason has been shown.
+  bool reason_shown = false;
   for (;;) {
     TypedNumbers typed = ReadTypedNumbers(machine, prompt, 2);
     const double start = static_cast<double>(typed.values[0]);
     const double stop = static_cast<double>(typed.values[1]);
     std::optional<std::string> reason = typed.slip ? typed.slip : RangeRefusal(start, stop, limit);
     if (!reason) {
-      ClearEntryReason(machine);
+      if (reason_shown) ClearEntryReason(machine);
       return {start, stop};
     }
     BeepAndClear(machine);
     ShowEntryReason(machine, *reason);
+    reason_shown = true;
   }
 }
 
@@ -85,6 +88,7 @@ std::array<double, 2> AskRange(Machine& machine, std::string_view prompt, double
 // reasons, `stop_unit` the unit of the range's stop.
 std::array<double, 3> AskList(Machine& machine, std::string_view prompt, std::string_view name, double limit,
                               double stop, std::string_view stop_unit, std::string_view too_long) {
+  bool reason_shown = false;
   for (;;) {
     machine.screen.NewLine();
     TypedNumbers typed = ReadTypedNumbers(machine, prompt, 3);
@@ -94,6 +98,7 @@ std::array<double, 3> AskList(Machine& machine, std::string_view prompt, std::st
     if (reason) {
       BeepAndClear(machine);
       ShowEntryReason(machine, *reason);
+      reason_shown = true;
       continue;
     }
     reason = LongestElementRefusal(values, name, stop, stop_unit);
@@ -102,9 +107,10 @@ std::array<double, 3> AskList(Machine& machine, std::string_view prompt, std::st
       Beep(machine);
       machine.screen.PrintLine(too_long);
       ShowEntryReason(machine, *reason);
+      reason_shown = true;
       continue;
     }
-    ClearEntryReason(machine);
+    if (reason_shown) ClearEntryReason(machine);
     return values;
   }
 }

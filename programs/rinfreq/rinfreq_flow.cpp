@@ -27,18 +27,20 @@ using ValueRefusal = std::function<std::optional<std::string>(double)>;
 
 std::vector<double> AskUntilAccepted(Machine& machine, std::string_view prompt, size_t count,
                                      const ValueRefusal& refusal) {
+  bool reason_shown = false;
   for (;;) {
     TypedNumbers typed = ReadTypedNumbers(machine, prompt, count);
     std::vector<double> values(typed.values.begin(), typed.values.end());
     std::optional<std::string> reason = typed.slip;
     for (size_t k = 0; k < values.size() && !reason; ++k) reason = refusal(values[k]);
     if (!reason) {
-      ClearEntryReason(machine);
+      if (reason_shown) ClearEntryReason(machine);
       return values;
     }
     Beep(machine);
     machine.screen.Clear();
     ShowEntryReason(machine, *reason);
+    reason_shown = true;
   }
 }
 

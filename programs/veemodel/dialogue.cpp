@@ -44,17 +44,19 @@ void ClearReason(Machine& machine) { ClearEntryReason(machine, kReasonRow); }
 Values AskUntilAccepted(Machine& machine, int row, std::string_view prompt, size_t count,
                         const std::function<Refusal(const Values&)>& refusal,
                         const std::function<void()>& before_prompt = {}) {
+  bool reason_shown = false;
   for (;;) {
     if (before_prompt) before_prompt();
     machine.screen.Locate(row, kPromptColumn);
     TypedNumbers typed = ReadTypedNumbers(machine, prompt, count);
     Refusal reason = typed.slip ? typed.slip : refusal(typed.values);
     if (!reason) {
-      ClearReason(machine);
+      if (reason_shown) ClearReason(machine);
       return typed.values;
     }
     BeepAndClear(machine);
     ShowReason(machine, *reason);
+    reason_shown = true;
   }
 }
 
@@ -212,6 +214,7 @@ void AskTakeoff(Machine& machine, RunInputs& inputs, int takeoff_of_max_deg) {
     TypedNumbers typed = ReadTypedNumbers(machine, "Take-Off Angle for Azimuth Pattern", 1);
     reason = typed.slip ? typed.slip : FirstOutOfRange(typed.values, {{"take-off", Above(0), AtMost(89)}});
     if (!reason) {
+      // The screen is cleared before every INFO line: only a shown reason is there.
       ClearReason(machine);
       inputs.takeoff_deg = typed.values[0];
       return;

@@ -216,6 +216,20 @@ INSTANTIATE_TEST_SUITE_P(
                    Rows{"1:Element length(s) too long for highest frequency ...", "3:" + Trimmed(kElementsPrompt),
                         "20:length 200: 200.1 wavelengths at 300 MHz, at most 105"}}));
 
+// After menus repeated down the screen, an accepted entry with no reason
+// shown leaves the rows of the reason alone: the last menu stays whole.
+TEST(ApexoptMenu, RepeatedMenusStayWholeAfterTheEntriesThatFollow) {
+  TestMachine test;
+  std::optional<FatalError> end = RunWith(test, "0\n0\n0\n1\n0,10\n");
+  ASSERT_TRUE(end.has_value());
+  const Rows rows = test.ScreenRows();
+  const Rows expected_tail = {"   2 - Apex Angle vs Frequency (for 3 element lengths)", "", "   Enter number: ? 1", "",
+                              kLengthsPrompt + "0,10", "", Trimmed(kFrequenciesPrompt)};
+  EXPECT_EQ(Rows(rows.begin() + 17, rows.begin() + 24), expected_tail);
+  EXPECT_EQ(rows[13], "Select Option:");
+  EXPECT_EQ(rows[15], "   1 - Apex Angle vs Element Length (at 3 frequencies)");
+}
+
 // A reason stays only while its prompt is asked again: the accepted entry
 // takes it away.
 TEST(ApexoptRejected, TheReasonGoesWithTheAcceptedEntry) {
