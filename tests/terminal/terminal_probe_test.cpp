@@ -169,7 +169,7 @@ TEST(ProbeTerminal, StopsAtTheLastDeviceAttributesAndLeavesLaterBytes) {
 // terminal is quiet by then), before any answer; its handler notes the
 // settings it finds.
 int probe_terminal_fd = -1;
-tcflag_t local_flags_seen = 0;
+volatile tcflag_t local_flags_seen = 0;
 volatile sig_atomic_t handled = 0;
 
 extern "C" void NoteSettings(int) {

@@ -422,12 +422,13 @@ TEST_F(TerminalSessionTest, ContinueHandledLateByAnotherThreadCancelsTheStop) {
     ::setpgid(0, 0);
     // The second thread is made with SIGCONT blocked and takes it only in
     // sigsuspend, which returns once the handler has run: a SIGCONT sent
-    // before it got there waits for it.
+    // before it got there waits for it. No other signal is taken there.
     sigset_t continue_signal, before;
     sigemptyset(&continue_signal);
     sigaddset(&continue_signal, SIGCONT);
     ::pthread_sigmask(SIG_BLOCK, &continue_signal, &before);
-    sigset_t waiting = before;
+    sigset_t waiting;
+    sigfillset(&waiting);
     sigdelset(&waiting, SIGCONT);
     std::thread late([waiting] {
       for (;;) {
