@@ -3,6 +3,7 @@
 #include <cctype>
 #include <deque>
 
+#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "graphics/hardware_config.h"
@@ -18,7 +19,7 @@ namespace sv {
 namespace {
 
 constexpr int kColumn = 3;
-constexpr int kProgressRow = 20;
+constexpr int kProgressRow = 18;
 constexpr int kTableRow = 5;
 constexpr int kKeysRow = 22;
 // The progress line comes once a search has taken this long.
@@ -97,16 +98,15 @@ SearchOutcome SearchUntilFound(Machine& machine, HeldKeysKeyboard& keyboard, Ban
     keyboard.Hold(held);
     if (outcome.stopped) {
       machine.screen.Clear();
-      PrintAt(machine, kReasonRow, kColumn, "search stopped with Esc: nothing written; the grid again");
+      ShowEntryReason(machine, "search stopped with Esc: nothing written; the grid again");
       AskGridAndFeedLine(machine, problem);
       continue;
     }
     if (outcome.best.empty()) {
       Beep(machine);
       machine.screen.Clear();
-      PrintAt(machine, kReasonRow, kColumn,
-              "no design of the " + NumberText(outcome.counts.grid_designs) +
-                  " of the grid can be built in the yard: other ranges");
+      ShowEntryReason(machine, "no design of the " + EntryNumber(outcome.counts.grid_designs) +
+                                   " of the grid can be built in the yard: other ranges");
       AskHeightsToFeedLine(machine, problem);
       continue;
     }
@@ -119,7 +119,7 @@ SearchOutcome SearchUntilFound(Machine& machine, HeldKeysKeyboard& keyboard, Ban
 SearchOutcome SearchWithProgress(Machine& machine, const BandProblem& problem, std::vector<Key>& held) {
   const uint64_t total = static_cast<uint64_t>(GridDesignCount(problem.grid));
   const uint64_t start = machine.clock.Ticks();
-  PrintAt(machine, kProgressRow - 1, kColumn, "Searching " + NumberText(total) + " designs ...");
+  PrintAt(machine, kProgressRow - 1, kColumn, "Searching " + EntryNumber(total) + " designs ...");
   machine.display.Present();
   const bool typed = machine.keyboard.KeysTyped();
   return SearchDesigns(problem, [&](uint64_t done) {
@@ -134,7 +134,7 @@ SearchOutcome SearchWithProgress(Machine& machine, const BandProblem& problem, s
     const double seconds = static_cast<double>(machine.clock.Ticks() - start) / kTicksPerSecond;
     if (seconds >= kProgressAfterSeconds) {
       machine.screen.Locate(kProgressRow, kColumn);
-      machine.screen.Print(NumberText(done) + " of " + NumberText(total) + " designs, " + Seconds(seconds) +
+      machine.screen.Print(EntryNumber(done) + " of " + EntryNumber(total) + " designs, " + Seconds(seconds) +
                            " s   (Esc stops)   ");
       machine.display.Present();
     }
