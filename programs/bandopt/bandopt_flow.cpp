@@ -6,6 +6,7 @@
 #include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
+#include "files/files.h"
 #include "graphics/hardware_config.h"
 #include "graphics/screen_modes.h"
 #include "programs/bandopt/best_charts.h"
@@ -145,8 +146,12 @@ SearchOutcome SearchWithProgress(Machine& machine, const BandProblem& problem, s
 void RunBandopt(Machine& machine) { RunBandoptWith(machine, nullptr, ""); }
 
 void RunBandoptWith(Machine& original, const TableKey& extra_key, std::string_view extra_key_line) {
-  // The band charts read HDWRE.CFG: a missing one is reported now.
+  // The band charts read HDWRE.CFG: a missing one is reported now, and so
+  // is a folder where the files of a search cannot be written.
   CheckHardwareConfigForPlots(original);
+  std::vector<std::string> file_names{std::string(kBestCsvName), std::string(kBestKeysName), "GRAFIX7.DAT"};
+  for (int b = 1; b <= kMaxBands; ++b) file_names.push_back(BandChartName(static_cast<size_t>(b)));
+  CheckFilesReplaceable(original.files, file_names);
   HeldKeysKeyboard keyboard(original.keyboard);
   Machine machine{original.screen, keyboard,       original.speaker, original.clock,
                   original.files,  original.graphics, original.display, original.programs};
