@@ -38,7 +38,9 @@ bool Finite(const Values& v) {
   return true;
 }
 
-bool Within(long double value, long double low, long double high) { return WithinRange(value, RangeEnd{low, true}, RangeEnd{high, true}); }
+bool Within(long double value, long double low, long double high) {
+  return WithinRange(value, RangeEnd{low, true}, RangeEnd{high, true});
+}
 
 bool WholeNumber(long double value) { return value == std::floor(value); }
 
@@ -64,7 +66,7 @@ Values AskStep(Machine& machine, int row, std::string_view prompt, size_t count,
     machine.screen.Print(prompt);
     machine.screen.Print("? ");
     std::string line = ReadLine(machine);
-    bool blank = line.find_first_not_of(" \t") == std::string::npos;
+    const bool blank = line.find_first_not_of(" \t") == std::string::npos;
     if (blank && empty_line) line = std::string(*empty_line);
     Fault why = FindTypingSlip(line, count);
     Values values = ParseNumbers(line, count);
