@@ -256,7 +256,11 @@ PictureCells FitFor(TerminalArea area, const TerminalGraphics& graphics) {
   CellSize(area, graphics, &cell_width_px, &cell_height_px);
   int columns = area.columns;
   int rows = UsableRows(area, graphics.pixel_mode);
-  if (graphics.pixel_mode == PixelMode::kCells) return PictureCells{columns, rows, cell_width_px, cell_height_px};
+  if (graphics.pixel_mode == PixelMode::kCells) {
+    // Every cell, within the caps a picture has.
+    return PictureCells{std::clamp(columns, 1, kMaxPictureWidthPx / cell_width_px),
+                        std::clamp(rows, 1, kMaxPictureHeightPx / cell_height_px), cell_width_px, cell_height_px};
+  }
   if (graphics.pixel_mode == PixelMode::kSixel && graphics.max_sixel_width_px > 0 &&
       graphics.max_sixel_height_px > 0) {
     columns = std::min(columns, graphics.max_sixel_width_px / cell_width_px);
