@@ -205,8 +205,6 @@ class CellGrid {
   std::vector<Cell> cells_;
 };
 
-bool Visible(char character) { return character != ' '; }
-
 // A text as the cells show it: its characters from the first to the last
 // visible one, where they start and their size.
 struct TextRun {
@@ -215,44 +213,16 @@ struct TextRun {
   double baseline_px = 0;
   double scale = 1;
   uint8_t colour = 0;
-  bool single_glyphs = false;  // gathered from glyphs drawn one by one
 };
 
-// The texts of the drawing, with the glyphs that a number label draws one
-// by one (each in the cell after the one before, or one blank cell further)
-// joined into one run.
 std::vector<TextRun> TextRuns(const std::vector<DrawnText>& texts) {
   std::vector<TextRun> runs;
   for (const DrawnText& drawn : texts) {
-    const size_t first = drawn.text.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    size_t begin = drawn.text.size();
-    size_t end = 0;
-    for (size_t i = 0; i < drawn.text.size(); ++i) {
-      if (Visible(drawn.text[i])) {
-        begin = std::min(begin, i);
-        end = i + 1;
-      }
-    }
-    if (begin >= end) continue;
-    const double advance = kAdvance * drawn.scale;
-    const double left = drawn.left_px + advance * static_cast<double>(begin);
-    const bool single = drawn.text.size() == 1;
-    if (single && !runs.empty()) {
-      TextRun& last = runs.back();
-      const double next = last.left_px + advance * static_cast<double>(last.text.size());
-      const bool same_line = last.single_glyphs && last.baseline_px == drawn.baseline_px &&
-                             last.scale == drawn.scale && last.colour == drawn.colour;
-      for (int blanks = 0; same_line && blanks <= 1; ++blanks) {
-        if (std::fabs(left - (next + blanks * advance)) <= 1.0) {
-          last.text += std::string(static_cast<size_t>(blanks), ' ') + drawn.text;
-          goto joined;
-        }
-      }
-    }
-    runs.push_back(TextRun{drawn.text.substr(begin, end - begin), left, drawn.baseline_px, drawn.scale,
-                           drawn.colour, single});
-  joined:;
+    const size_t begin = drawn.text.find_first_not_of(' ');
+    if (begin == std::string::npos) continue;
+    const size_t end = drawn.text.find_last_not_of(' ') + 1;
+    const double left = drawn.left_px + kAdvance * drawn.scale * static_cast<double>(begin);
+    runs.push_back(TextRun{drawn.text.substr(begin, end - begin), left, drawn.baseline_px, drawn.scale, drawn.colour});
   }
   return runs;
 }

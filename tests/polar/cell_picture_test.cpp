@@ -14,20 +14,18 @@
 #include <vector>
 
 #include "graphics/cell_picture.h"
+#include "support/cell_picture_check.h"
 #include "polar/polar_fixtures.h"
 #include "xyplot/xy_plot.h"
 
 namespace sv {
 namespace {
 
+using testing_support::ExpectEveryTextShown;
 using testing_support::PreparePlot;
 using testing_support::WorkedExamplePatternText;
 
-std::string Joined(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += row + "\n";
-  return text;
-}
+using testing_support::Joined;
 
 std::string Committed(const std::string& name) {
   std::ifstream file(std::string(SV_CELL_PICTURES_DIR) + "/" + name);
@@ -44,36 +42,6 @@ void ExpectPicture(const Framebuffer& chart, int columns, int rows, const std::s
     std::ofstream("cell_pictures/" + name) << drawn;
   }
   EXPECT_TRUE(drawn == committed) << name << " as drawn now:\n" << drawn;
-}
-
-// The visible part of every text of the chart (glyphs drawn one by one
-// gathered into their label) appears as it is in one row.
-void ExpectEveryTextShown(const Framebuffer& chart, int columns, int rows) {
-  const std::vector<std::string> picture = CellPictureRows(chart, columns, rows);
-  std::vector<std::string> texts;
-  const std::vector<DrawnText>& drawn = chart.drawing().texts();
-  for (size_t i = 0; i < drawn.size(); ++i) {
-    std::string text = drawn[i].text;
-    // A label's glyphs: one text each, one cell (or two, past a blank) apart.
-    while (text.size() >= 1 && drawn[i].text.size() == 1 && i + 1 < drawn.size() &&
-           drawn[i + 1].text.size() == 1 && drawn[i + 1].baseline_px == drawn[i].baseline_px) {
-      const double gap = drawn[i + 1].left_px - drawn[i].left_px;
-      const double advance = 8 * drawn[i].scale;
-      if (gap < advance - 1 || gap > 2 * advance + 1) break;
-      if (gap > advance + 1) text += ' ';
-      text += drawn[++i].text;
-    }
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    texts.push_back(text.substr(first, text.find_last_not_of(' ') - first + 1));
-  }
-  ASSERT_FALSE(texts.empty());
-  for (const std::string& text : texts) {
-    bool found = false;
-    for (const std::string& row : picture) found = found || row.find(text) != std::string::npos;
-    EXPECT_TRUE(found) << "\"" << text << "\" not shown at " << columns << " x " << rows << ":\n"
-                       << Joined(picture);
-  }
 }
 
 struct ChartCase {
@@ -115,17 +83,14 @@ TEST(CellPicture, WorkedExampleChartsAt80x24AsCommitted) {
 }
 
 TEST(CellPicture, EveryTextOfEveryChartShownWholeAtEachSize) {
-  const std::pair<int, int> sizes[] = {{80, 24}, {80, 25}, {100, 30}, {160, 50}, {200, 60}};
   for (const ChartCase& chart : kCharts) {
     for (const char* hardware : {"9,640,350\r\n", "12,640,480\r\n"}) {
       TestMachine test;
       ChartCase at = chart;
       at.hardware = hardware;
       DrawChart(test, at);
-      for (const auto& [columns, rows] : sizes) {
-        SCOPED_TRACE(chart.name + " " + hardware);
-        ExpectEveryTextShown(test.graphics(), columns, rows);
-      }
+      SCOPED_TRACE(chart.name + " " + hardware);
+      ExpectEveryTextShown(test.graphics());
     }
   }
 }
