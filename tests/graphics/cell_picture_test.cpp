@@ -29,11 +29,13 @@ Rows Cells(const Framebuffer& chart) { return CellPictureRows(chart, 8, 8); }
 TEST(CellPicture, BoxLinesJoinAtCornersTeesAndCrosses) {
   Framebuffer chart = Chart();
   Painter painter(chart);
-  painter.Rectangle(40, 30, 600, 450);            // the frame, through the middles of the edge cells
-  painter.Line(360, 30, 360, 450, 0xAAAA);        // a dotted grid line from top to bottom (column 4)
+  painter.Rectangle(40, 30, 600, 425);            // the frame, inside the edge cells
+  painter.Line(360, 30, 360, 425, 0xAAAA);        // a dotted grid line from top to bottom (column 4)
   painter.Line(40, 270, 600, 270, 0xAAAA);        // and across
-  painter.Line(200, 447, 200, 453);               // a tick across the bottom, shorter than a cell
-  painter.Line(37, 150, 43, 150);                 // and across the left side
+  // Ticks shorter than a cell, in the cell of their middle even where they
+  // reach into the next: across the bottom (rows 6 and 7), the left side.
+  painter.Line(200, 419, 200, 431);
+  painter.Line(37, 150, 43, 150);
   EXPECT_EQ(Cells(chart), (Rows{
                               "┌───┬──┐",
                               "│   ┊  │",
