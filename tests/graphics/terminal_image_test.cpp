@@ -598,23 +598,27 @@ TEST_F(TerminalPicture, KittyIsTheChartsPngInChunks) {
   EXPECT_LT(text.size(), 100u * 1024) << "a chart in kitty should stay under 100 KB";
 }
 
-// A 128 x 128 picture whose PNG file is `png_bytes` long, give or take
-// `slack` fewer: noise over its first pixels, as many as it takes (a PNG of
-// noise grows by about half a byte a pixel). Empty when no count gives it.
+// A picture of 512 x 384 pixels, the size a kitty picture has in 80 x 25
+// cells of 8 x 16 (64 x 24 of them at 4:3), so that it is sent as it is,
+// whose PNG file is `png_bytes` long, give or take `slack` fewer: noise over
+// its first pixels, as many as it takes (a PNG of noise grows by about half
+// a byte a pixel). Empty when no count gives it.
 std::optional<Framebuffer> PictureOfPngSize(size_t png_bytes, size_t slack) {
+  constexpr int kWidth = 512;
+  constexpr int kHeight = 384;
   Framebuffer framebuffer;
   auto png_size_with = [&](int noisy_pixels) {
-    framebuffer.Reset(9, 128, 128, 16);
+    framebuffer.Reset(9, kWidth, kHeight, 16);
     uint32_t noise = 12345;
     for (int i = 0; i < noisy_pixels; ++i) {
       noise = noise * 1103515245u + 12345u;
-      framebuffer.Set(i % 128, i / 128, static_cast<uint8_t>(noise >> 16 & 15));
+      framebuffer.Set(i % kWidth, i / kWidth, static_cast<uint8_t>(noise >> 16 & 15));
     }
     return EncodePng(framebuffer).size();
   };
   int coarse = 0;
-  while (coarse + 64 <= 128 * 128 && png_size_with(coarse + 64) < png_bytes - slack) coarse += 64;
-  for (int pixels = coarse; pixels <= std::min(coarse + 128, 128 * 128); ++pixels) {
+  while (coarse + 64 <= kWidth * kHeight && png_size_with(coarse + 64) < png_bytes - slack) coarse += 64;
+  for (int pixels = coarse; pixels <= std::min(coarse + 128, kWidth * kHeight); ++pixels) {
     const size_t size = png_size_with(pixels);
     if (size + slack >= png_bytes && size <= png_bytes) return framebuffer;
     if (size > png_bytes) break;
