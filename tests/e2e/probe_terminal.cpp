@@ -442,8 +442,11 @@ int main(int argc, char** argv) {
   terminal.Type("x");
   int status = 0;
   bool ended = false;
+  // Up to 10 s; once the program has closed the terminal a read returns at
+  // once, so the wait sleeps its 10 ms itself (on a busy machine the
+  // program's exit comes well after its last output).
   for (int i = 0; i < 1000 && !ended; ++i) {
-    terminal.Read(10);
+    if (!terminal.Read(10)) usleep(10000);
     ended = waitpid(child, &status, WNOHANG) == child;
   }
   if (!ended) {
