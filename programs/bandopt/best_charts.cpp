@@ -129,9 +129,11 @@ void DrawYardPlan(Painter& painter, const HardwareConfig& config, const BandProb
   const std::string feed = "feed " + Metres(d.feed_height_m);
   Label(painter, feed, apex_x - TextWidth(feed, text_scale * 0.8) - 2 * half, centre_y + 4 * text_scale,
         text_scale * 0.8);
-  const std::string term = "end " + Metres(d.term_height_m);
-  Label(painter, term, end_x + 2 * half, end_y1 + 4 * text_scale, text_scale * 0.8);
-  Label(painter, term, end_x + 2 * half, end_y2 + 4 * text_scale, text_scale * 0.8);
+  // Both ends have the one termination height: its label stands in the
+  // open end of the V, between the legs, where nothing else is drawn.
+  const std::string term = "ends " + Metres(d.term_height_m);
+  Label(painter, term, end_x - TextWidth(term, text_scale * 0.8) - 3 * half, centre_y + 4 * text_scale,
+        text_scale * 0.8);
 
   // The footprint's length under the yard and its width at the right.
   screen.SetForeground(kLightCyan);
