@@ -5,11 +5,11 @@
 
 namespace sv {
 
-void RunGrafix7(Machine& machine) {
+void RunGrafix7(Machine& machine, std::string_view data_file_name) {
   const StartModeKeeper start_mode(machine);
   machine.screen.Clear();
   // The key that ends the chart's wait is left unread: the program ends.
-  RunXyPlot(machine, XyPlotOptions{.file_name = kPlotterDataFile,
+  RunXyPlot(machine, XyPlotOptions{.file_name = data_file_name,
                                    .set_colours = false,
                                    .label_digits = kPlotterLabelDigits,
                                    .read_key_after_wait = false});

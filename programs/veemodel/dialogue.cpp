@@ -6,6 +6,7 @@
 #include "console/line_input.h"
 #include "console/number_text.h"
 #include "graphics/screen_modes.h"
+#include "machines/program_arguments.h"
 
 namespace sv {
 namespace {
@@ -38,10 +39,23 @@ bool Within(long double value, long double low, long double high) {
   return value >= low && value <= high;
 }
 
+// The title screen's version line, "     Ver.  2.0     ": the suite's version
+// (the one --version shows) in a field of 19 columns from column 30, so that
+// the screen keeps its layout whatever the number.
+constexpr size_t kVersionFieldWidth = 19;
+constexpr std::string_view kVersionLead = "     Ver.  ";
+
 // One-line notice of the title screen, from column 21 of row 25.
 constexpr std::string_view kTitleNotice = "Terminated sloping-V antenna over real ground";
 
 }  // namespace
+
+std::string TitleVersionLine(std::string_view version) {
+  std::string line = std::string(kVersionLead) + std::string(version);
+  // A longer version runs on to the right rather than losing digits.
+  if (line.size() < kVersionFieldWidth) line.resize(kVersionFieldWidth, ' ');
+  return line;
+}
 
 void ShowTitleScreen(Machine& machine) {
   SelectTextScreen(machine);
@@ -52,7 +66,7 @@ void ShowTitleScreen(Machine& machine) {
   screen.Locate(9, 30);
   screen.PrintLine("SLOPING VEE ANTENNA");
   screen.Locate(11, 30);
-  screen.PrintLine("     Ver.  2.0     ");
+  screen.PrintLine(TitleVersionLine(SuiteVersion()));
   screen.Locate(15, 35);
   screen.PrintLine("Any key ...");
   WaitAndReadKey(machine);

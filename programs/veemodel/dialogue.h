@@ -3,6 +3,7 @@
 // prompt at its place; a rejected entry beeps, clears the screen and shows
 // the same prompt again, until the values are accepted.
 #include <string>
+#include <string_view>
 
 #include "antenna/run_inputs.h"
 #include "console/machine.h"
@@ -11,6 +12,9 @@ namespace sv {
 
 inline constexpr int kPromptColumn = 3;
 
+// The title screen's version line: "     Ver.  " and `version` in 19
+// columns ("     Ver.  2.0     " for the suite's version).
+std::string TitleVersionLine(std::string_view version);
 void ShowTitleScreen(Machine& machine);
 void AskFrequencyApexDiameter(Machine& machine, RunInputs& inputs);
 void AskGround(Machine& machine, RunInputs& inputs);

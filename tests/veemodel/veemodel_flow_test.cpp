@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "machines/program_arguments.h"
 #include "machines/test_machine.h"
+#include "programs/veemodel/dialogue.h"
 #include "programs/veemodel/veemodel_flow.h"
 #include "files/files.h"
 
@@ -66,6 +68,16 @@ TEST(VeemodelTitle, ShowsTitleInWhiteOnBlueAndWaitsForAKey) {
   EXPECT_NE(rows[24][20], ' ');
   EXPECT_EQ(test.screen().At(9, 30).foreground, kBrightWhite);
   EXPECT_EQ(test.screen().At(1, 1).background, kBlue);
+}
+
+// The title's version is the one --version prints, in the same 19 columns
+// whatever its length.
+TEST(VeemodelTitle, VersionLineIsTheSuiteVersionInItsField) {
+  EXPECT_EQ(TitleVersionLine("2.0"), "     Ver.  2.0     ");
+  EXPECT_EQ(TitleVersionLine("2.10.3"), "     Ver.  2.10.3  ");
+  EXPECT_EQ(TitleVersionLine("12.345.6789"), "     Ver.  12.345.6789");
+  EXPECT_EQ(TitleVersionLine(SuiteVersion()).size(), 19u);
+  EXPECT_NE(VersionText("veemodel").find(" " + std::string(SuiteVersion()) + "\n"), std::string::npos);
 }
 
 TEST(VeemodelDialogue, WorkedExampleShowsTheInputResistance) {
