@@ -11,6 +11,8 @@
 // not match the mode lays the chart out for that size, and what falls off
 // the real screen is clipped.
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,7 +36,9 @@ struct HardwareConfig {
 HardwareConfig HardwareConfigFromText(std::string_view content);
 
 // Reads "HDWRE.CFG" from the machine's working directory, afresh at every
-// call; a missing file is the fatal "file not found" naming it.
+// call; a missing file is the fatal "file not found" naming it. Every
+// failure to read it (missing, short, unreadable) carries
+// HardwareConfigAdvice() as its advice line.
 HardwareConfig ReadHardwareConfig(Machine& machine);
 
 // What failed when the configured mode cannot be drawn in, naming the file
@@ -44,16 +48,25 @@ HardwareConfig ReadHardwareConfig(Machine& machine);
 // one screen row).
 std::string ModeFailureText(int mode);
 
-// The line under a report about the file at veemodel's start: what the file
-// holds, with an example.
+// The first part of the advice under a report about the file: what the
+// file holds, with an example.
 inline constexpr std::string_view kHardwareConfigAdvice =
     "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480";
+
+// The advice under a report about the file: kHardwareConfigAdvice and where
+// a file to copy stands. For a program of an installation that keeps its
+// example (`installed_example`, PREFIX/share/doc/slopingvee/examples/
+// HDWRE.CFG): "...; copy <that file> here"; otherwise (a build tree) where
+// make run and make install put one.
+std::string HardwareConfigAdviceFor(const std::optional<std::filesystem::path>& installed_example);
+// The same for the running program's installation.
+std::string HardwareConfigAdvice();
 
 // Reads "HDWRE.CFG" and checks that its mode is a graphics mode, opening
 // nothing: the check of a program that shows charts later, at its start. A
 // file that cannot be read, or a mode a plot could not draw in, is the
 // fatal error the first plot would end with (ModeFailureText for the mode),
-// with kHardwareConfigAdvice as its advice line.
+// with HardwareConfigAdvice() as its advice line.
 HardwareConfig CheckHardwareConfigForPlots(Machine& machine);
 
 // Switches the display to the configured mode, which clears the screen (a

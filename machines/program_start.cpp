@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "console/fatal_error.h"
+#include "files/installation.h"
 
 extern char** environ;
 
@@ -28,13 +29,11 @@ std::filesystem::path SuiteProgramPath(std::string_view program_name) {
   if (!PlainProgramName(program_name)) {
     Fail(kIllegalFunctionCall, "not a program of the suite: " + std::string(program_name));
   }
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
-    Fail(kFileNotFound, "cannot start " + std::string(program_name) +
-                            ": the running program's folder is unknown (" + error.message() + ")");
+  const std::optional<std::filesystem::path> folder = RunningProgramFolder();
+  if (!folder) {
+    Fail(kFileNotFound, "cannot start " + std::string(program_name) + ": the running program's folder is unknown");
   }
-  return self.parent_path() / std::string(program_name);
+  return *folder / std::string(program_name);
 }
 
 std::vector<std::string> EnvironmentWith(const std::vector<EnvironmentSetting>& settings) {

@@ -52,6 +52,18 @@ void PrintAt(Machine& machine, int row, int column, std::string_view text) {
   machine.screen.PrintLine(text);
 }
 
+// The design to check is a run of veemodel's in this folder: without it,
+// the report says so.
+std::string ReadElevationFile(Machine& machine) {
+  try {
+    return machine.files.ReadWholeFile(kElevationFileName);
+  } catch (const FatalError& error) {
+    if (error.error_number() != kFileNotFound) throw;
+    throw error.WithAdvice(std::string(kElevationFileName) +
+                           " is written by veemodel: run veemodel in this folder first, then veecheck");
+  }
+}
+
 void ShowDesign(Machine& machine, const PatternDesign& design) {
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
@@ -194,8 +206,7 @@ void RunVeecheck(Machine& machine) {
 }
 
 void RunVeecheckWith(Machine& machine, const std::optional<NecSolver>& solver) {
-  const PatternDesign design =
-      ReadPatternDesign(machine.files.ReadWholeFile(kElevationFileName), kElevationFileName);
+  const PatternDesign design = ReadPatternDesign(ReadElevationFile(machine), kElevationFileName);
   ShowDesign(machine, design);
   WriteNecDecks(machine.files, design);
   if (!solver) ReportMissingSolver(machine);

@@ -88,7 +88,9 @@ run_piped '' 53
 [ "$(cat err.txt)" = 'Error 53 (file not found: GRAFIX7.DAT)' ] || fail "missing data file report"
 rm HDWRE.CFG
 run_piped '' 53
-[ "$(cat err.txt)" = 'Error 53 (file not found: HDWRE.CFG)' ] || fail "missing HDWRE.CFG report"
+[ "$(sed -n 1p err.txt)" = 'Error 53 (file not found: HDWRE.CFG)' ] || fail "missing HDWRE.CFG report"
+grep -q "^HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480 (make run keeps one in work/" \
+  err.txt || fail "the report of a missing HDWRE.CFG does not say what the file holds"
 
 # The terminal.
 printf '12,640,480\r\n' > HDWRE.CFG

@@ -64,5 +64,7 @@ status=0
 printf 'x' | "$bin/veecheck" >transcript.txt 2>errors.txt || status=$?
 [ "$status" -eq 53 ] || fail "exit status $status without SV_ELPAT.DAT"
 grep -q '^Error 53 (file not found: SV_ELPAT.DAT)' errors.txt || fail "no report naming SV_ELPAT.DAT: $(cat errors.txt)"
+[ "$(sed -n 2p errors.txt)" = "SV_ELPAT.DAT is written by veemodel: run veemodel in this folder first, then veecheck" ] \
+  || fail "the report does not say where SV_ELPAT.DAT comes from: $(cat errors.txt)"
 [ ! -f SV_NEC1.NEC ] || fail "a deck was written without a pattern file"
 echo "pipe_veecheck: ok"

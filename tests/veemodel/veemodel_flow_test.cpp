@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/hardware_config.h"
 #include "machines/program_arguments.h"
 #include "machines/test_machine.h"
 #include "programs/veemodel/dialogue.h"
@@ -264,8 +265,7 @@ TEST(VeemodelStart, HardwareConfigIsCheckedBeforeTheTitleScreen) {
     ASSERT_TRUE(error.has_value()) << c.name;
     EXPECT_EQ(error->error_number(), c.error_number) << c.name;
     EXPECT_EQ(error->what_failed(), c.what_failed) << c.name;
-    EXPECT_EQ(error->advice(), "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480")
-        << c.name;
+    EXPECT_EQ(error->advice(), HardwareConfigAdvice()) << c.name;
     EXPECT_EQ(test.keys_left(), kWorkedExample.size()) << c.name;
     EXPECT_TRUE(test.NonEmptyRows().empty()) << c.name;
     EXPECT_FALSE(test.graphics().graphics_on()) << c.name;
@@ -288,7 +288,7 @@ TEST(VeemodelCharts, HardwareConfigGoneAtTheFirstChartEndsTheRunAfterThePatternF
   std::optional<FatalError> error = test.Run(RunVeemodel);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->ReportText(), "Error 53 (file not found: HDWRE.CFG)");
-  EXPECT_EQ(error->advice(), "") << "only the start adds the line on the file";
+  EXPECT_EQ(error->advice(), HardwareConfigAdvice()) << "every read of the file says what it holds";
   EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
 }
 
