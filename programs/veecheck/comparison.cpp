@@ -29,6 +29,7 @@ constexpr std::string_view kLengthChartTitleMask =
     "L=####.# m   F=####.# Mhz   Azimuth=### deg   Apex Angle=##.# deg";
 constexpr std::string_view kLengthChartYCaption = "Power Gain (dBi)   solid: model   dashed: NEC-2";
 constexpr std::string_view kLengthChartYCaptionFailed = "Power Gain (dBi)   solid: model   NEC-2 failed";
+constexpr std::string_view kLengthChartYCaptionUnsolved = "Power Gain (dBi)   solid: model   NEC-2 not checked";
 constexpr std::string_view kLengthChartHeading = "Eta(deg)   Model        NEC-2";
 constexpr std::string_view kLengthChartDataMask = "###    ####.####    ####.####";
 
@@ -105,7 +106,7 @@ NecSolve NecSolveOf(const NecReport& report, double azimuth_deg, std::string_vie
 }
 
 bool LengthCheck::NecConverged() const {
-  if (!nec.Physical() || !coarse.Physical()) return false;
+  if (!Solved() || !nec.Physical() || !coarse.Physical()) return false;
   return std::abs(nec.lobe.gain_dbi - coarse.lobe.gain_dbi) <= kConvergedGainDb &&
          std::abs(sv::TakeoffDifferenceDeg(coarse.lobe, nec.lobe)) <= kConvergedTakeoffDeg;
 }
@@ -127,15 +128,21 @@ LengthCheck CompareLength(const PatternDesign& design, int length_index, NecSolv
   return check;
 }
 
+LengthCheck UnsolvedLength(const PatternDesign& design, int length_index, int segments) {
+  LengthCheck check = CompareLength(design, length_index, NecSolve{}, NecSolve{});
+  check.unsolved_segments = segments;
+  return check;
+}
+
 std::string LengthChartFileName(int length_number) { return "SV_CMP" + std::to_string(length_number) + ".DAT"; }
 
 std::string LengthChartText(const PatternDesign& design, int length_index, const LengthCheck& check) {
   const std::vector<double>& model = design.gain_dbi.at(static_cast<size_t>(length_index));
   const std::vector<double>& nec = check.nec.gain_dbi;
-  if (model.size() != kCutPoints || nec.size() != kCutPoints) {
+  const bool physical = check.NecSolutionPhysical();
+  if (model.size() != kCutPoints || (physical && nec.size() != kCutPoints)) {
     Fail(kIllegalFunctionCall, "a comparison curve does not have 181 points");
   }
-  const bool physical = check.NecSolutionPhysical();
   double gain_max = *std::max_element(model.begin(), model.end());
   if (physical) gain_max = std::max(gain_max, *std::max_element(nec.begin(), nec.end()));
   const double floor_dbi = gain_max - kDisplayRangeDb;
@@ -147,7 +154,9 @@ std::string LengthChartText(const PatternDesign& design, int length_index, const
                               static_cast<long double>(design.azimuth_deg), static_cast<long double>(design.apex_deg)});
   text.title2 = design.text.title2;
   text.x_caption = kChartXCaption;
-  text.y_caption = physical ? kLengthChartYCaption : kLengthChartYCaptionFailed;
+  text.y_caption = physical          ? kLengthChartYCaption
+                   : check.Solved() ? kLengthChartYCaptionFailed
+                                    : kLengthChartYCaptionUnsolved;
   text.column_heading = kLengthChartHeading;
   std::vector<std::string> data_lines;
   for (size_t eta = 0; eta < kCutPoints; ++eta) {
@@ -168,8 +177,8 @@ std::string ComparisonChartText(const PatternDesign& design, const std::array<Le
   double gain_max = (*curves[0])[0];
   for (size_t k = 0; k < curves.size(); ++k) {
     const std::vector<double>& curve = *curves[k];
-    if (curve.size() != kCutPoints) Fail(kIllegalFunctionCall, "a comparison curve does not have 181 points");
     if (k >= 3 && !checks[k - 3].NecSolutionPhysical()) continue;
+    if (curve.size() != kCutPoints) Fail(kIllegalFunctionCall, "a comparison curve does not have 181 points");
     gain_max = std::max(gain_max, *std::max_element(curve.begin(), curve.end()));
   }
   const double floor_dbi = gain_max - kDisplayRangeDb;

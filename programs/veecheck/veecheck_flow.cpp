@@ -1,5 +1,6 @@
 #include "programs/veecheck/veecheck_flow.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -35,6 +36,11 @@ std::string ReactanceText(double reactance_ohm) {
 }
 
 std::string TableRow(const LengthCheck& check) {
+  if (!check.Solved()) {
+    return "  " + Masked("####.#", check.element_length_m) + "   " + TakeoffText(check.model) +
+           "  not checked: NEC-2 would need " + std::to_string(check.unsolved_segments) + " segments (at most " +
+           std::to_string(kMaxTotalSegments) + ")";
+  }
   if (!check.NecSolutionPhysical()) {
     return "  " + Masked("####.#", check.element_length_m) + "   " + TakeoffText(check.model) + "  NEC-2 failed: " +
            check.nec.FailureReason() + ", see " + check.nec.report_name;
@@ -72,7 +78,7 @@ void ShowDesign(Machine& machine, const PatternDesign& design) {
   PrintAt(machine, 4, kColumn, "Design values as rounded in SV_ELPAT.DAT");
 }
 
-[[noreturn]] void ReportMissingSolver(Machine& machine) {
+[[noreturn]] void ReportMissingSolver(Machine& machine, bool skipped_lengths) {
   const std::string suite_solver = "../" + std::string(kSuiteNecSolverFolder) + "/" + std::string(kNecSolverName);
   constexpr int coarse = kCoarseSegmentsPerWavelength;
   PrintAt(machine, kTableRow, kColumn, "The NEC-2 solver is missing: no " + suite_solver + " beside veecheck,");
@@ -84,6 +90,11 @@ void ShowDesign(Machine& machine, const PatternDesign& design) {
   PrintAt(machine, kTableRow + 5, kColumn + 4, kNecInstallHint);
   PrintAt(machine, kTableRow + 7, kColumn, "(" + std::string(kNecInstallWhere) + "),");
   PrintAt(machine, kTableRow + 8, kColumn, "and run veecheck again.");
+  if (skipped_lengths) {
+    PrintAt(machine, kTableRow + 10, kColumn,
+            "(A length whose deck would need more than " + std::to_string(kMaxTotalSegments) +
+                " segments gets no deck.)");
+  }
   Fail(kFileNotFound, "no NEC-2 solver (neither " + suite_solver + " nor nec2c on PATH); decks written; build it with: " +
                           std::string(kNecInstallHint) + " (" + std::string(kNecInstallWhere) + ")");
 }
@@ -128,21 +139,30 @@ void ShowChartsAsAsked(Machine& machine, const PatternDesign& design, const std:
 
 }  // namespace
 
-void WriteNecDecks(const WorkingDirectory& files, const PatternDesign& design) {
+FineSegments WriteNecDecks(const WorkingDirectory& files, const PatternDesign& design) {
+  FineSegments fine_segments{};
   std::vector<std::pair<std::string, std::string>> decks;
   for (int i = 0; i < 3; ++i) {
+    const NecDesign length = NecDesignOf(design, i);
+    fine_segments[static_cast<size_t>(i)] = NecTotalSegments(length, kFineSegmentsPerWavelength);
+    if (fine_segments[static_cast<size_t>(i)] > kMaxTotalSegments) continue;
     for (int segments : kSegmentations) {
-      decks.emplace_back(NecDeckFileName(i + 1, segments), NecDeckText(NecDesignOf(design, i), segments));
+      decks.emplace_back(NecDeckFileName(i + 1, segments), NecDeckText(length, segments));
     }
   }
   for (const auto& [name, text] : decks) files.ReplaceFile(name, text);
+  return fine_segments;
 }
 
 std::array<LengthCheck, 3> SolveAndCompare(const WorkingDirectory& files, const NecSolver& solver,
-                                           const PatternDesign& design,
+                                           const PatternDesign& design, const FineSegments& segments,
                                            const std::function<void(std::string_view deck_name)>& before_solve) {
   std::array<LengthCheck, 3> checks;
   for (int i = 0; i < 3; ++i) {
+    if (segments[static_cast<size_t>(i)] > kMaxTotalSegments) {
+      checks[static_cast<size_t>(i)] = UnsolvedLength(design, i, segments[static_cast<size_t>(i)]);
+      continue;
+    }
     std::array<NecSolve, 2> solves;
     for (size_t k = 0; k < kSegmentations.size(); ++k) {
       const std::string deck_name = NecDeckFileName(i + 1, kSegmentations[k]);
@@ -175,16 +195,21 @@ std::vector<std::string> ComparisonTableNotes(const std::array<LengthCheck, 3>& 
       "at the legs' far ends wired down to ground, segments of at most 1/40 wave.",
       "Model R: from the rounded design values.  Reports: SV_NEC1.OUT .. SV_NEC3.OUT",
   };
-  bool back_lobe = false, unconverged = false, failed = false;
+  bool back_lobe = false, unconverged = false, failed = false, unsolved = false;
   for (const LengthCheck& check : checks) {
     // A failed row shows the model's take-off angle only.
     back_lobe = back_lobe || check.model.AtBack() || (check.NecSolutionPhysical() && check.nec.lobe.AtBack());
     unconverged = unconverged || (check.NecSolutionPhysical() && !check.NecConverged());
-    failed = failed || !check.NecSolutionPhysical();
+    failed = failed || (check.Solved() && !check.NecSolutionPhysical());
+    unsolved = unsolved || !check.Solved();
   }
   if (back_lobe) notes.push_back("b: main lobe at the back, take-off counted from the back horizon.");
   if (unconverged) notes.push_back("*: the 1/20-wave solve (SV_NEC1C.OUT ..) differs by > 0.5 dB or 1 deg.");
   if (failed) notes.push_back("NEC-2 failed: feed R, radiated power or efficiency (0-100 %) impossible.");
+  if (unsolved) {
+    notes.push_back("not checked: more than " + std::to_string(kMaxTotalSegments) +
+                    " segments (1/40 wave) would take too long here.");
+  }
   return notes;
 }
 
@@ -208,11 +233,13 @@ void RunVeecheck(Machine& machine) {
 void RunVeecheckWith(Machine& machine, const std::optional<NecSolver>& solver) {
   const PatternDesign design = ReadPatternDesign(ReadElevationFile(machine), kElevationFileName);
   ShowDesign(machine, design);
-  WriteNecDecks(machine.files, design);
-  if (!solver) ReportMissingSolver(machine);
+  const FineSegments segments = WriteNecDecks(machine.files, design);
+  const bool skipped_lengths =
+      std::any_of(segments.begin(), segments.end(), [](int count) { return count > kMaxTotalSegments; });
+  if (!solver) ReportMissingSolver(machine, skipped_lengths);
 
   const std::array<LengthCheck, 3> checks =
-      SolveAndCompare(machine.files, *solver, design, [&machine](std::string_view deck_name) {
+      SolveAndCompare(machine.files, *solver, design, segments, [&machine](std::string_view deck_name) {
         PrintAt(machine, kTableRow, kColumn, "Solving " + std::string(deck_name) + " with nec2c ...  ");
         machine.display.Present();
       });
