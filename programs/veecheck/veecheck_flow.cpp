@@ -7,6 +7,7 @@
 #include "console/fatal_error.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
+#include "graphics/hardware_config.h"
 #include "graphics/screen_modes.h"
 #include "nec/nec_deck.h"
 #include "nec/nec_report.h"
@@ -116,17 +117,26 @@ void ShowDesignAndTable(Machine& machine, const PatternDesign& design, const std
   ShowTable(machine, checks);
 }
 
+// The overview in grafix7, which returns here: its status, 0 after a chart.
+// HDWRE.CFG is checked first, as the charts of the other keys read it, so
+// that its report is veecheck's own and stays on the screen.
+int ShowOverviewInPlotter(Machine& machine) {
+  CheckHardwareConfigForPlots(machine);
+  return machine.programs.RunToEnd("grafix7");
+}
+
 // The keys of the table screen, until one ends the run.
 void ShowChartsAsAsked(Machine& machine, const PatternDesign& design, const std::array<LengthCheck, 3>& checks) {
   for (;;) {
     const Key key = WaitAndReadKey(machine);
     const char c = key.extended() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key.character)));
+    int plotter_status = 0;
     if (c >= '1' && c <= '3') {
       PlotXyFile(machine, LengthChartFileName(c - '0'));
     } else if (c == 'A') {
       for (int i = 1; i <= 3; ++i) PlotXyFile(machine, LengthChartFileName(i));
     } else if (c == 'G') {
-      machine.programs.StartInPlace("grafix7");
+      plotter_status = ShowOverviewInPlotter(machine);
     } else if (c == kEscapeKey || c == 'Q') {
       return;
     } else {
@@ -134,6 +144,10 @@ void ShowChartsAsAsked(Machine& machine, const PatternDesign& design, const std:
       continue;
     }
     ShowDesignAndTable(machine, design, checks);
+    if (plotter_status != 0) {
+      PrintAt(machine, kKeysRow - 1, kColumn,
+              "grafix7 ended with status " + std::to_string(plotter_status) + ": run grafix7 here to see why");
+    }
   }
 }
 

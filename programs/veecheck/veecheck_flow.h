@@ -10,7 +10,8 @@
 // "GRAFIX7.DAT", and then shows the charts the keys ask for:
 //   1, 2, 3  the chart of that length (a key after it returns to the table)
 //   A        the three in turn
-//   G        the overview, handing over to grafix7
+//   G        the overview in grafix7, run to its end (a key ends its chart),
+//            then the table again
 //   Esc, Q   the end
 // Any other key beeps.
 #include <array>

@@ -60,7 +60,7 @@ TEST(Grafix7, DrawsWaitsAndEndsInTheTextModeItStartedIn) {
   PlotterRun run = RunPlotter("9,640,350", Chart("ON"), "q");
   ASSERT_FALSE(run.error) << run.error->ReportText();
   EXPECT_EQ(run.mode_at_end, 0);
-  EXPECT_EQ(run.keys_left, 1u) << "the key ends the wait and is not read";
+  EXPECT_EQ(run.keys_left, 0u) << "the key that ends the wait is the plotter's";
   EXPECT_TRUE(run.rows.empty()) << "the text mode again: a cleared screen";
 
   // Without a key the wait finds the input ended, in the chart's mode; the
@@ -76,7 +76,7 @@ TEST(Grafix7, DrawsWaitsAndEndsInTheTextModeItStartedIn) {
 TEST(Grafix7, DrawsTheNamedFile) {
   PlotterRun run = RunPlotter("9,640,350", Chart("ON"), "q", "SV_CMP1.DAT");
   ASSERT_FALSE(run.error) << run.error->ReportText();
-  EXPECT_EQ(run.keys_left, 1u) << "the chart waits for its key";
+  EXPECT_EQ(run.keys_left, 0u) << "the chart waits for its key";
   EXPECT_EQ(run.mode_at_end, 0);
   // Without its key the named chart's wait finds the input ended.
   EXPECT_EQ(RunPlotter("9,640,350", Chart("ON"), "", "SV_CMP1.DAT").error->error_number(), kInputPastEnd);

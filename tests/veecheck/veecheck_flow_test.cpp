@@ -203,10 +203,37 @@ TEST_F(VeecheckFlow, KeysShowTheChartsAskedForThenEnd) {
   EXPECT_TRUE(RowsHold(test_.ScreenRows(), "Esc, Q: end   (charts SV_CMP1.DAT .. SV_CMP3.DAT, overview GRAFIX7.DAT)"));
   EXPECT_FALSE(test_.started_program());
 
-  test_.Type("G");
+  // "G": grafix7 runs to its end (here it takes one key), then the table
+  // again, until "q".
+  test_.SetProgramRun([](TestMachine& machine, std::string_view) {
+    WaitAndReadKey(machine.machine());
+    return 0;
+  });
+  test_.Type("Gxq");
   error = Run(solver);
   EXPECT_FALSE(error) << error->ReportText();
-  EXPECT_EQ(test_.started_program(), "grafix7");
+  EXPECT_FALSE(test_.started_program()) << "no hand-over";
+  EXPECT_EQ(test_.programs_run(), std::vector<std::string>{"grafix7"});
+  EXPECT_EQ(test_.keys_left(), 0u);
+  EXPECT_EQ(test_.beep_count(), 1) << "the key grafix7 took is not veecheck's";
+  EXPECT_TRUE(RowsHold(test_.ScreenRows(), "1, 2, 3: chart of that length"));
+  EXPECT_FALSE(RowsHold(test_.ScreenRows(), "grafix7 ended"));
+
+  // A grafix7 that fails: the table says so, and goes on.
+  test_.SetProgramRun([](TestMachine&, std::string_view) { return 53; });
+  test_.Type("Gq");
+  error = Run(solver);
+  EXPECT_FALSE(error) << error->ReportText();
+  EXPECT_EQ(test_.ScreenRows()[20], "  grafix7 ended with status 53: run grafix7 here to see why");
+
+  // Without HDWRE.CFG, G is veecheck's error 53, as the other charts' keys
+  // are, and grafix7 is not run.
+  std::filesystem::remove(test_.folder() / "HDWRE.CFG");
+  test_.Type("Gq");
+  error = Run(solver);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->ReportText(), "Error 53 (file not found: HDWRE.CFG)");
+  EXPECT_EQ(test_.programs_run().size(), 2u);
 }
 
 TEST_F(VeecheckFlow, WorkedExampleWithTheSuitesSolver) {
