@@ -15,11 +15,12 @@ constexpr int kCutPoints = 181;
 constexpr double kAngleTolerance = 0.005;  // the report prints angles to 0.01 degree
 constexpr double kDisplayRangeDb = 25;     // the suite's pattern floor below the maximum
 
-constexpr std::string_view kChartSettingsLine = ".65,.7,8,5,1,1,0,1,6,1,1,1,1,ON";
+// 60 % of the screen wide, so that the legend's names fit beside the frame.
+constexpr std::string_view kChartSettingsLine = ".65,.6,8,5,1,1,0,1,6,1,1,1,1,ON";
 constexpr std::string_view kChartTitleMask = "Model and NEC-2   F=####.# Mhz   Azimuth=### deg   Apex Angle=##.# deg";
 constexpr std::string_view kChartXCaption = "FRONT           Take-Off Angle (degrees)           BACK";
-constexpr std::string_view kChartYCaption = "Power Gain (dBi)   curves 1-3 model   4-6 NEC-2";
-constexpr std::string_view kChartHeading = "Eta(deg)   G1           G2           G3           N1           N2           N3";
+constexpr std::string_view kChartYCaption = "Power Gain (dBi)";
+constexpr std::string_view kXColumnName = "Eta(deg)";
 constexpr std::string_view kChartDataMask =
     "###    ####.####    ####.####    ####.####    ####.####    ####.####    ####.####";
 
@@ -27,10 +28,19 @@ constexpr std::string_view kChartDataMask =
 constexpr std::string_view kLengthChartSettingsLine = ".65,.7,8,5,1,1,0,1,2,1,1,1,1,ON";
 constexpr std::string_view kLengthChartTitleMask =
     "L=####.# m   F=####.# Mhz   Azimuth=### deg   Apex Angle=##.# deg";
-constexpr std::string_view kLengthChartYCaption = "Power Gain (dBi)   solid: model   dashed: NEC-2";
-constexpr std::string_view kLengthChartYCaptionFailed = "Power Gain (dBi)   solid: model   NEC-2 failed";
-constexpr std::string_view kLengthChartYCaptionUnsolved = "Power Gain (dBi)   solid: model   NEC-2 not checked";
-constexpr std::string_view kLengthChartHeading = "Eta(deg)   Model        NEC-2";
+constexpr std::string_view kLengthChartYCaption = "Power Gain (dBi)";
+constexpr std::string_view kLengthChartYCaptionFailed = "Power Gain (dBi)   NEC-2 failed";
+constexpr std::string_view kLengthChartYCaptionUnsolved = "Power Gain (dBi)   NEC-2 not checked";
+// The legend's names of the two curves.
+constexpr std::string_view kModelName = "model";
+constexpr std::string_view kNecName = "NEC-2";
+
+// "model 20 m": a curve of the overview, the length as the file rounded it.
+std::string CurveName(std::string_view source, double length_m) {
+  std::string length = FormatFree(length_m, kSingleDigits);
+  length.erase(0, length.find_first_not_of(' '));
+  return std::string(source) + " " + length + " m";
+}
 constexpr std::string_view kLengthChartDataMask = "###    ####.####    ####.####";
 
 }  // namespace
@@ -157,7 +167,7 @@ std::string LengthChartText(const PatternDesign& design, int length_index, const
   text.y_caption = physical          ? kLengthChartYCaption
                    : check.Solved() ? kLengthChartYCaptionFailed
                                     : kLengthChartYCaptionUnsolved;
-  text.column_heading = kLengthChartHeading;
+  text.column_heading = LegendHeading(kXColumnName, {std::string(kModelName), std::string(kNecName)});
   std::vector<std::string> data_lines;
   for (size_t eta = 0; eta < kCutPoints; ++eta) {
     const double nec_dbi = physical ? std::max(nec[eta], floor_dbi) : floor_dbi;
@@ -194,7 +204,11 @@ std::string ComparisonChartText(const PatternDesign& design, const std::array<Le
   text.title2 = design.text.title2;
   text.x_caption = kChartXCaption;
   text.y_caption = kChartYCaption;
-  text.column_heading = kChartHeading;
+  std::vector<std::string> names;
+  for (std::string_view source : {kModelName, kNecName}) {
+    for (size_t i = 0; i < 3; ++i) names.push_back(CurveName(source, design.element_length_m[i]));
+  }
+  text.column_heading = LegendHeading(kXColumnName, names);
   std::vector<std::string> data_lines;
   for (size_t eta = 0; eta < kCutPoints; ++eta) {
     std::vector<long double> values{static_cast<long double>(eta)};

@@ -105,14 +105,16 @@ std::string LengthChartFileName(int length_number);
 
 // The chart of length L(length_index + 1): the model's curve (curve 1, drawn solid) and
 // NEC-2's (curve 2, dashed) against Eta, floored 25 dB below the larger of
-// the two, the length in the first title. A solve that is not physical lies
+// the two, the length in the first title, a legend naming both ("model",
+// "NEC-2"). A solve that is not physical lies
 // on the floor and the caption says that it failed (or, for a length not
 // solved, that it was not checked).
 std::string LengthChartText(const PatternDesign& design, int length_index, const LengthCheck& check);
 
 // "GRAFIX7.DAT", the overview: the model's three curves then NEC-2's three
 // against Eta, all floored 25 dB below the largest of the six, as the
-// pattern files are. The curve of a length whose solve is not physical (or
+// pattern files are, 60 % of the screen wide with a legend of the six
+// ("model 20 m" .. "NEC-2 40 m"). The curve of a length whose solve is not physical (or
 // that was not solved) lies on the floor.
 std::string ComparisonChartText(const PatternDesign& design, const std::array<LengthCheck, 3>& checks);
 

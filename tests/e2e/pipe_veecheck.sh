@@ -42,7 +42,7 @@ for i in 1 2 3; do
 done
 grep -q 'L=  40.0 m' SV_CMP3.DAT || fail "SV_CMP3.DAT does not name its length"
 grep -q 'NEC-2 failed' transcript.txt && fail "a solve of the worked example failed"
-[ "$(sed -n 1p GRAFIX7.DAT)" = $'.65,.7,8,5,1,1,0,1,6,1,1,1,1,ON\r' ] || fail "GRAFIX7.DAT settings line"
+[ "$(sed -n 1p GRAFIX7.DAT)" = $'.65,.6,8,5,1,1,0,1,6,1,1,1,1,ON\r' ] || fail "GRAFIX7.DAT settings line"
 [ "$(wc -l <GRAFIX7.DAT)" -eq 187 ] || fail "GRAFIX7.DAT does not have 187 lines"
 if [ -x "$bin/grafix7" ]; then
   [ "$status" -eq 0 ] || fail "exit status $status after grafix7"
