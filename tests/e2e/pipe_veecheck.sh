@@ -24,10 +24,12 @@ printf '9,640,350\r\n' > HDWRE.CFG
 printf 'x28,40,.2\r\n13,.005\n0\n10\n10\n20,30,40\nkk13\nkkn\n' | "$bin/veemodel" >/dev/null
 cp SV_ELPAT.DAT pattern.keep
 
-# "3" shows the 40 m chart, "k" ends it; "g" runs grafix7, "x" is for
-# grafix7's own wait, and "q" ends veecheck at its table again.
+# "3" shows the 40 m chart, "k" ends it; "g" runs grafix7, "1" is for
+# grafix7's own wait (were it handed back to veecheck, it would show the
+# first length's chart, and the input would end in its wait), and "q" ends
+# veecheck at its table again.
 status=0
-printf '3kgxq' | "$bin/veecheck" >transcript.txt 2>errors.txt || status=$?
+printf '3kg1q' | "$bin/veecheck" >transcript.txt 2>errors.txt || status=$?
 grep -qF '     (m) Model NEC-2 Diff     Model   NEC-2    Diff   Model R NEC-2 R      jX' transcript.txt \
   || fail "no table heading"
 grep -Eq '^    40\.0    13 .*  14\.24 ' transcript.txt || fail "no row for the 40 m leg with the model's 13 deg, 14.24 dBi"
