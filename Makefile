@@ -1,6 +1,8 @@
 # Two commands for a newcomer: `make run` and `make test`.
 #   make                 build (build/bin/)
-#   make run [PROGRAM=]  build if needed, start a program in work/ (default veemodel)
+#   make run [PROGRAM=]  build the suite and its solver if needed (the programs
+#                        start one another), start a program in work/ (default
+#                        veemodel)
 #   make test            install missing packages, build, run every test, then
 #                        the same under AddressSanitizer + UndefinedBehaviorSanitizer,
 #                        then every libFuzzer target for FUZZ_TEST_SECONDS (all at once)
@@ -15,6 +17,9 @@
 # Every build tree also gets the suite's NEC-2 solver, libexec/slopingvee/nec2c
 # (Debian's nec2c source with the fbar fix), fetched once into .cache/nec2c.
 PROGRAM ?= veemodel
+# More cmake settings for the build trees, e.g.
+# CMAKE_FLAGS=-DSLOPINGVEE_NEC2C_CACHE=/elsewhere to share a solver cache.
+CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 30
 FUZZ_TEST_SECONDS ?= 20
@@ -36,9 +41,9 @@ DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian ncurses-term
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev time
 
-CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 # The fuzz build: clang, every library with libFuzzer's coverage hooks and the sanitizers.
-CONFIGURE_FUZZ = CXX=clang++ cmake -S . -G Ninja -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CONFIGURE_FUZZ = CXX=clang++ cmake -S . -G Ninja -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) \
   -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_FUZZ=ON
 
 .PHONY: all build run test bench fuzz install uninstall deb clean deps-build deps-test deps-bench deps-fuzz deps-deb
@@ -51,7 +56,7 @@ build: deps-build
 
 run: deps-build
 	@$(CONFIGURE) -B build >/dev/null
-	@ninja -C build -j $(JOBS) $(PROGRAM)
+	@ninja -C build -j $(JOBS) suite
 	@mkdir -p work
 	@[ -f work/HDWRE.CFG ] || printf '12,640,480\r\n' > work/HDWRE.CFG
 	cd work && ../build/bin/$(PROGRAM)

@@ -85,7 +85,8 @@ class Display {
   virtual void Present() = 0;
 };
 
-// Program start: the suite's programs hand over to one another in place.
+// Program start: the suite's programs hand over to one another in place, or
+// run one another and come back.
 class ProgramStarter {
  public:
   virtual ~ProgramStarter() = default;
@@ -93,6 +94,11 @@ class ProgramStarter {
   // executable stands beside this one's). Never returns: the new program's
   // end is the end of the run. A program that cannot be started is fatal.
   [[noreturn]] virtual void StartInPlace(std::string_view program_name) = 0;
+  // Run the suite's program `program_name` on this program's screen and
+  // keyboard until it ends, then take them back (the screen as it was, the
+  // keys after those the program took); returns its exit status (128 + n
+  // when signal n ended it). A program that cannot be started is fatal.
+  virtual int RunToEnd(std::string_view program_name) = 0;
 };
 
 }  // namespace sv

@@ -78,7 +78,15 @@ bool WorkingDirectory::Exists(std::string_view file_name) const {
 }
 
 std::string WorkingDirectory::ReadWholeFile(std::string_view file_name) const {
-  std::filesystem::path path = PathOf(file_name);
+  return ReadPath(PathOf(file_name), file_name);
+}
+
+std::string WorkingDirectory::ReadNamedFile(std::string_view user_name) const {
+  if (user_name.find('/') == std::string_view::npos) return ReadWholeFile(user_name);
+  return ReadPath(folder_ / std::string(user_name), user_name);
+}
+
+std::string WorkingDirectory::ReadPath(const std::filesystem::path& path, std::string_view file_name) const {
   // O_NONBLOCK: a FIFO of that name must not block the open; it is refused
   // below with everything else that is not a plain file.
   int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -41,6 +41,11 @@ class WorkingDirectory {
   // that is not a plain readable file (a folder, FIFO or device) and for a
   // file of more than kMaxReadBytes, refused as soon as it is seen to be.
   std::string ReadWholeFile(std::string_view file_name) const;
+  // The same for a file a user named (grafix7's FILE): a plain name is the
+  // working folder's, a name with a folder in it is taken relative to the
+  // working folder (or as it stands, when absolute). Reports name it as
+  // given.
+  std::string ReadNamedFile(std::string_view user_name) const;
   // Replace the file with `content` (written as given: the caller puts the
   // CR LF line ends in). Failure is fatal and leaves the old file untouched;
   // when no temporary file can be made the report names the folder. A name
@@ -60,6 +65,8 @@ class WorkingDirectory {
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
+  std::string ReadPath(const std::filesystem::path& path, std::string_view file_name) const;
+
   std::filesystem::path folder_;
   const FileCalls* calls_;
 };

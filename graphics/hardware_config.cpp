@@ -6,6 +6,7 @@
 #include "files/file_fields.h"
 #include "graphics/screen_modes.h"
 #include "files/files.h"
+#include "files/installation.h"
 
 namespace sv {
 
@@ -32,8 +33,24 @@ HardwareConfig HardwareConfigFromText(std::string_view content) {
 }
 
 HardwareConfig ReadHardwareConfig(Machine& machine) {
-  std::string content = machine.files.ReadWholeFile(kHardwareConfigFile);
-  return HardwareConfigFromText(content);
+  try {
+    std::string content = machine.files.ReadWholeFile(kHardwareConfigFile);
+    return HardwareConfigFromText(content);
+  } catch (const FatalError& error) {
+    throw error.WithAdvice(HardwareConfigAdvice());
+  }
+}
+
+std::string HardwareConfigAdviceFor(const std::optional<std::filesystem::path>& installed_example) {
+  std::string advice(kHardwareConfigAdvice);
+  if (installed_example) return advice + "; copy " + installed_example->string() + " here";
+  return advice + " (make run keeps one in work/, make install puts one in PREFIX/" +
+         std::string(kInstalledExamplesFolder) + "/)";
+}
+
+std::string HardwareConfigAdvice() {
+  const std::optional<std::filesystem::path> programs = RunningProgramFolder();
+  return HardwareConfigAdviceFor(programs ? InstalledExample(*programs, kHardwareConfigFile) : std::nullopt);
 }
 
 std::string ModeFailureText(int mode) {
@@ -86,17 +103,13 @@ void CheckChartFits(const HardwareConfig& config) {
 }
 
 HardwareConfig CheckHardwareConfigForPlots(Machine& machine) {
-  try {
-    const HardwareConfig config = ReadHardwareConfig(machine);
-    if (FindGraphicsMode(config.screen_mode) == nullptr) {
-      Fail(kIllegalFunctionCall, ModeFailureText(config.screen_mode));
-    }
-    CheckChartFits(config);
-    return config;
-  } catch (const FatalError& error) {
-    if (!error.advice().empty()) throw;
-    throw error.WithAdvice(std::string(kHardwareConfigAdvice));
+  const HardwareConfig config = ReadHardwareConfig(machine);
+  if (FindGraphicsMode(config.screen_mode) == nullptr) {
+    throw FatalError(kIllegalFunctionCall, ModeFailureText(config.screen_mode)).WithAdvice(HardwareConfigAdvice());
   }
+  // A chart that does not fit says what fits instead.
+  CheckChartFits(config);
+  return config;
 }
 
 void OpenPlotScreen(Machine& machine, const HardwareConfig& config, bool set_colours) {

@@ -10,6 +10,8 @@
 // layout the charts are drawn for; a chart is drawn only where it fits the
 // mode (CheckChartFits).
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,7 +35,9 @@ struct HardwareConfig {
 HardwareConfig HardwareConfigFromText(std::string_view content);
 
 // Reads "HDWRE.CFG" from the machine's working directory, afresh at every
-// call; a missing file is the fatal "file not found" naming it.
+// call; a missing file is the fatal "file not found" naming it. Every
+// failure to read it (missing, short, unreadable) carries
+// HardwareConfigAdvice() as its advice line.
 HardwareConfig ReadHardwareConfig(Machine& machine);
 
 // What failed when the configured mode cannot be drawn in, naming the file
@@ -43,10 +47,19 @@ HardwareConfig ReadHardwareConfig(Machine& machine);
 // one screen row).
 std::string ModeFailureText(int mode);
 
-// The line under a report about the file at veemodel's start: what the file
-// holds, with an example.
+// The first part of the advice under a report about the file: what the
+// file holds, with an example.
 inline constexpr std::string_view kHardwareConfigAdvice =
     "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480";
+
+// The advice under a report about the file: kHardwareConfigAdvice and where
+// a file to copy stands. For a program of an installation that keeps its
+// example (`installed_example`, PREFIX/share/doc/slopingvee/examples/
+// HDWRE.CFG): "...; copy <that file> here"; otherwise (a build tree) where
+// make run and make install put one.
+std::string HardwareConfigAdviceFor(const std::optional<std::filesystem::path>& installed_example);
+// The same for the running program's installation.
+std::string HardwareConfigAdvice();
 
 // The smallest layout whose lettering stays apart: the charts' caption
 // lines are 80 characters of 8 pixels, and an XY chart's titles and X
@@ -71,8 +84,8 @@ void CheckChartFits(const HardwareConfig& config);
 // chart fits it (CheckChartFits), opening nothing: the check of a program
 // that shows charts later, at its start. A file that cannot be read, or a
 // mode a plot could not draw in, is the fatal error the first plot would
-// end with (ModeFailureText for the mode), with kHardwareConfigAdvice as its
-// advice line (a chart that does not fit keeps its own advice).
+// end with (ModeFailureText for the mode), with HardwareConfigAdvice() as
+// its advice line (a chart that does not fit keeps its own advice).
 HardwareConfig CheckHardwareConfigForPlots(Machine& machine);
 
 // Switches the display to the configured mode, which clears the screen (a

@@ -91,6 +91,7 @@ class PipeMachine : public HostedMachine,
   // A chart not yet announced gets its line (a chart shown without a wait).
   void Present() override { AnnounceChart(std::string()); }
   [[noreturn]] void StartInPlace(std::string_view program_name) override;
+  int RunToEnd(std::string_view program_name) override;
 
   TextScreen screen_;
   TranscriptWriter transcript_;

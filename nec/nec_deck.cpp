@@ -63,7 +63,18 @@ std::string NecReportFileName(int length_number, int segments_per_wavelength) {
   return FileStem(length_number, segments_per_wavelength) + ".OUT";
 }
 
-std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
+namespace {
+
+// The wires of one deck, laid out and checked.
+struct DeckGeometry {
+  double wavelength_m = 0, radius_m = 0;
+  Point apex_1, apex_2, end_1, end_2;
+  int leg_segments = 0, vertical_segments = 0;
+  bool vertical_wires = false;
+  int TotalSegments() const { return 1 + 2 * leg_segments + 2 * vertical_segments; }
+};
+
+DeckGeometry LayOutDeck(const NecDesign& design, int segments_per_wavelength) {
   const double finite_check = design.frequency_mhz + design.apex_deg + design.wire_diameter_cm +
                               design.ground_epsilon_r + design.ground_sigma + design.azimuth_deg +
                               design.feed_height_m + design.term_height_m + design.leg_length_m;
@@ -100,16 +111,43 @@ std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
   const Point end_1{run_x, apex_1.y + run_y, design.term_height_m};
   const Point end_2{run_x, apex_2.y - run_y, design.term_height_m};
 
-  const int leg_segments = SegmentsFor(design.leg_length_m, wavelength_m, segments_per_wavelength);
+  DeckGeometry geometry;
+  geometry.wavelength_m = wavelength_m;
+  geometry.radius_m = radius_m;
+  geometry.apex_1 = apex_1;
+  geometry.apex_2 = apex_2;
+  geometry.end_1 = end_1;
+  geometry.end_2 = end_2;
+  geometry.leg_segments = SegmentsFor(design.leg_length_m, wavelength_m, segments_per_wavelength);
   // Terminations on the ground have no vertical wire: the load sits on the
   // last segment of each leg.
-  const bool vertical_wires = design.term_height_m > 0;
-  const int vertical_segments = vertical_wires ? SegmentsFor(design.term_height_m, wavelength_m, segments_per_wavelength) : 0;
-  const int total_segments = 1 + 2 * leg_segments + 2 * vertical_segments;
+  geometry.vertical_wires = design.term_height_m > 0;
+  geometry.vertical_segments =
+      geometry.vertical_wires ? SegmentsFor(design.term_height_m, wavelength_m, segments_per_wavelength) : 0;
+  return geometry;
+}
+
+}  // namespace
+
+int NecTotalSegments(const NecDesign& design, int segments_per_wavelength) {
+  return LayOutDeck(design, segments_per_wavelength).TotalSegments();
+}
+
+std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
+  const DeckGeometry geometry = LayOutDeck(design, segments_per_wavelength);
+  const int total_segments = geometry.TotalSegments();
   if (total_segments > kMaxTotalSegments) {
     FailGeometry("it needs " + std::to_string(total_segments) + " segments, more than the " +
                  std::to_string(kMaxTotalSegments) + " a run here allows");
   }
+  const double radius_m = geometry.radius_m;
+  const int leg_segments = geometry.leg_segments;
+  const int vertical_segments = geometry.vertical_segments;
+  const bool vertical_wires = geometry.vertical_wires;
+  const Point& apex_1 = geometry.apex_1;
+  const Point& apex_2 = geometry.apex_2;
+  const Point& end_1 = geometry.end_1;
+  const Point& end_2 = geometry.end_2;
 
   std::string deck;
   deck += "CM Sloping V over real ground, one leg length, written by veecheck\r\n";

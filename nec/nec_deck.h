@@ -59,4 +59,9 @@ inline constexpr int kFeedWireTag = 1;
 // kMaxTotalSegments.
 std::string NecDeckText(const NecDesign& design, int segments_per_wavelength);
 
+// The segments the deck of `design` cut into `segments_per_wavelength` has
+// (feed wire, legs, termination wires), whether or not that is more than
+// kMaxTotalSegments; a geometry NEC-2 cannot model is fatal as above.
+int NecTotalSegments(const NecDesign& design, int segments_per_wavelength);
+
 }  // namespace sv

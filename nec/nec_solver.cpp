@@ -19,6 +19,7 @@
 #include "console/fatal_error.h"
 #include "console/number_text.h"
 #include "nec/nec_report.h"
+#include "files/installation.h"
 
 namespace sv {
 namespace {
@@ -208,12 +209,8 @@ std::optional<NecSolver> FindNecSolverFrom(const std::optional<std::filesystem::
 }
 
 std::optional<NecSolver> FindNecSolver() {
-  std::optional<std::filesystem::path> programs_folder;
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) programs_folder = self.parent_path();
   const char* path = std::getenv("PATH");
-  return FindNecSolverFrom(programs_folder, path ? path : "");
+  return FindNecSolverFrom(RunningProgramFolder(), path ? path : "");
 }
 
 bool GroundFaultDeckAnswerIsSound(double resistance_ohm, double reactance_ohm) {

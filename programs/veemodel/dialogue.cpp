@@ -12,6 +12,7 @@
 #include "console/line_input.h"
 #include "console/number_text.h"
 #include "graphics/screen_modes.h"
+#include "machines/program_arguments.h"
 
 namespace sv {
 namespace {
@@ -80,6 +81,12 @@ Refusal FirstOutOfRange(const Values& values, std::initializer_list<RangeCheck> 
   return std::nullopt;
 }
 
+// The title screen's version line, "     Ver.  2.0     ": the suite's version
+// (the one --version shows) in a field of 19 columns from column 30, so that
+// the screen keeps its layout whatever the number.
+constexpr size_t kVersionFieldWidth = 19;
+constexpr std::string_view kVersionLead = "     Ver.  ";
+
 // The input resistance of the first prompt's frequency, apex and wire, as
 // the run derives it.
 long double FirstPromptInputResistance(const Values& values, const ModelConstants& constants) {
@@ -105,6 +112,13 @@ constexpr std::string_view kTitleNotice = "Terminated sloping-V antenna over rea
 
 }  // namespace
 
+std::string TitleVersionLine(std::string_view version) {
+  std::string line = std::string(kVersionLead) + std::string(version);
+  // A longer version runs on to the right rather than losing digits.
+  if (line.size() < kVersionFieldWidth) line.resize(kVersionFieldWidth, ' ');
+  return line;
+}
+
 void ShowTitleScreen(Machine& machine) {
   SelectTextScreen(machine);
   TextScreen& screen = machine.screen;
@@ -114,7 +128,7 @@ void ShowTitleScreen(Machine& machine) {
   screen.Locate(9, 30);
   screen.PrintLine("SLOPING VEE ANTENNA");
   screen.Locate(11, 30);
-  screen.PrintLine("     Ver.  2.0     ");
+  screen.PrintLine(TitleVersionLine(SuiteVersion()));
   screen.Locate(15, 35);
   screen.PrintLine("Any key ...");
   WaitAndReadKey(machine);

@@ -12,6 +12,9 @@ namespace sv {
 
 inline constexpr int kPromptColumn = 3;
 
+// The title screen's version line: "     Ver.  " and `version` in 19
+// columns ("     Ver.  2.0     " for the suite's version).
+std::string TitleVersionLine(std::string_view version);
 void ShowTitleScreen(Machine& machine);
 // Frequency, apex and wire; refused also when they give an input
 // resistance at or below 0 ohms, where its formula does not hold.

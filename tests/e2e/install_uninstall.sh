@@ -47,8 +47,14 @@ for page in veemodel.1 grafix7.1 apexopt.1 rinfreq.1 infoscrn.1 veecheck.1 bando
 done
 "$installed/bin/veemodel" --version | grep -qx 'veemodel (sloping-V antenna suite) [0-9.]*' || fail "installed --version"
 
-# The hand-over from the installed place, in a folder of its own.
+# The hand-over from the installed place, in a folder of its own. Without
+# HDWRE.CFG there, the report names the installed example to copy.
 mkdir "$work/run" && cd "$work/run"
+status=0
+"$installed/bin/grafix7" < /dev/null > transcript.txt 2> errors.txt || status=$?
+[ "$status" -eq 53 ] || fail "installed grafix7 without HDWRE.CFG: status $status"
+[ "$(sed -n 2p errors.txt)" = "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480; \
+copy $installed/share/doc/slopingvee/examples/HDWRE.CFG here" ] || fail "the advice: $(cat errors.txt)"
 cp "$installed/share/doc/slopingvee/examples/HDWRE.CFG" .
 status=0
 printf '1\r\n0,998.9\r\n7,14,31\r\nq' | "$installed/bin/apexopt" > transcript.txt 2> errors.txt || status=$?

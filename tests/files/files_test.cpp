@@ -87,6 +87,40 @@ TEST(WorkingDirectory, NamesStayInsideTheFolder) {
   }
 }
 
+// A file a user names may stand in another folder; the refusals of a plain
+// read hold there too, and the report names the file as given.
+TEST(WorkingDirectory, ANamedFileIsReadWhereTheNameLeads) {
+  TestMachine test;
+  std::filesystem::create_directories(test.folder() / "sub" / "deeper");
+  std::ofstream(test.folder() / "sub" / "X.DAT") << "in sub\r\n";
+  std::ofstream(test.folder() / "Y.DAT") << "here\r\n";
+  EXPECT_EQ(test.files().ReadNamedFile("sub/X.DAT"), "in sub\r\n");
+  EXPECT_EQ(test.files().ReadNamedFile("sub/deeper/../X.DAT"), "in sub\r\n");
+  EXPECT_EQ(test.files().ReadNamedFile("Y.DAT"), "here\r\n");
+  EXPECT_EQ(test.files().ReadNamedFile((test.folder() / "sub" / "X.DAT").string()), "in sub\r\n");
+  struct Case {
+    std::string name;
+    int error_number;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"sub/Z.DAT", kFileNotFound, "Error 53 (file not found: sub/Z.DAT)"},
+      {"Y.DAT/Z.DAT", kFileNotFound, "Error 53 (file not found: Y.DAT/Z.DAT)"},
+      {"sub/deeper", kPathFileAccessError, "Error 75 (cannot read sub/deeper: not a plain file)"},
+      {"sub/", kPathFileAccessError, "Error 75 (cannot read sub/: not a plain file)"},
+      {"..", kPathFileAccessError, "Error 75 (bad file name: ..)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      test.files().ReadNamedFile(c.name);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.error_number(), c.error_number) << c.name;
+      EXPECT_EQ(error.ReportText(), c.report) << c.name;
+    }
+  }
+}
+
 mode_t ModeOf(const std::filesystem::path& path) {
   struct stat status {};
   ::stat(path.c_str(), &status);

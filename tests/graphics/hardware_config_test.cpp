@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "support/fatal_of.h"
 #include "support/pixel_art.h"
 #include "files/files.h"
+#include "files/installation.h"
 
 namespace sv {
 namespace {
@@ -86,6 +89,9 @@ TEST(ReadHardwareConfig, MissingOrShortFileIsFatal) {
   std::optional<FatalError> short_file = test.Run([](Machine& machine) { ReadHardwareConfig(machine); });
   ASSERT_TRUE(short_file);
   EXPECT_EQ(short_file->error_number(), kInputPastEnd);
+  // Each says what the file holds.
+  EXPECT_EQ(missing->advice(), HardwareConfigAdvice());
+  EXPECT_EQ(short_file->advice(), HardwareConfigAdvice());
 }
 
 TEST(OpenPlotScreen, SelectsTheModeWithThePlotColoursOrTheModeDefaults) {
@@ -202,7 +208,7 @@ TEST(CheckHardwareConfigForPlots, PassesTheGraphicsModesAndNamesAnyOther) {
     if (!error) continue;
     EXPECT_EQ(error->error_number(), kIllegalFunctionCall) << mode;
     EXPECT_EQ(error->what_failed(), ModeFailureText(mode)) << mode;
-    EXPECT_EQ(error->advice(), kHardwareConfigAdvice) << mode;
+    EXPECT_EQ(error->advice(), HardwareConfigAdvice()) << mode;
   }
   EXPECT_EQ(ModeFailureText(0), "illegal function call: HDWRE.CFG selects screen mode 0, the text mode");
   EXPECT_EQ(ModeFailureText(6), "illegal function call: HDWRE.CFG selects screen mode 6, no such mode");
@@ -220,7 +226,31 @@ TEST(CheckHardwareConfigForPlots, PassesTheGraphicsModesAndNamesAnyOther) {
   std::optional<FatalError> error = missing.Run([](Machine& machine) { CheckHardwareConfigForPlots(machine); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->ReportText(), "Error 53 (file not found: HDWRE.CFG)");
-  EXPECT_EQ(error->advice(), kHardwareConfigAdvice);
+  EXPECT_EQ(error->advice(), HardwareConfigAdvice());
+}
+
+// The advice names the example an installation keeps, or, from a build
+// tree, where make run and make install put one.
+TEST(HardwareConfigAdvice, NamesTheExampleToCopy) {
+  EXPECT_EQ(HardwareConfigAdviceFor(std::filesystem::path("/usr/share/doc/slopingvee/examples/HDWRE.CFG")),
+            "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480; "
+            "copy /usr/share/doc/slopingvee/examples/HDWRE.CFG here");
+  EXPECT_EQ(HardwareConfigAdviceFor(std::nullopt),
+            "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480 "
+            "(make run keeps one in work/, make install puts one in PREFIX/share/doc/slopingvee/examples/)");
+  // The test programs stand in a build tree, which keeps no examples.
+  EXPECT_EQ(HardwareConfigAdvice(), HardwareConfigAdviceFor(std::nullopt));
+
+  TestMachine prefix;
+  const std::filesystem::path bin = prefix.folder() / "bin";
+  const std::filesystem::path examples = prefix.folder() / "share/doc/slopingvee/examples";
+  std::filesystem::create_directories(bin);
+  EXPECT_FALSE(InstalledExample(bin, "HDWRE.CFG"));
+  std::filesystem::create_directories(examples / "HDWRE.CFG");  // a folder is no example
+  EXPECT_FALSE(InstalledExample(bin, "HDWRE.CFG"));
+  std::filesystem::remove(examples / "HDWRE.CFG");
+  std::ofstream(examples / "HDWRE.CFG") << "12,640,480\r\n";
+  EXPECT_EQ(InstalledExample(bin, "HDWRE.CFG"), examples / "HDWRE.CFG");
 }
 
 TEST(OpenPlotScreen, ModeZeroGivesTheTextModeWhereDrawingFails) {

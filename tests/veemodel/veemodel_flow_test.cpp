@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/hardware_config.h"
+#include "machines/program_arguments.h"
 #include "machines/test_machine.h"
+#include "programs/veemodel/dialogue.h"
 #include "programs/veemodel/veemodel_flow.h"
 #include "files/files.h"
 
@@ -67,6 +70,16 @@ TEST(VeemodelTitle, ShowsTitleInWhiteOnBlueAndWaitsForAKey) {
   EXPECT_NE(rows[24][20], ' ');
   EXPECT_EQ(test.screen().At(9, 30).foreground, kBrightWhite);
   EXPECT_EQ(test.screen().At(1, 1).background, kBlue);
+}
+
+// The title's version is the one --version prints, in the same 19 columns
+// whatever its length.
+TEST(VeemodelTitle, VersionLineIsTheSuiteVersionInItsField) {
+  EXPECT_EQ(TitleVersionLine("2.0"), "     Ver.  2.0     ");
+  EXPECT_EQ(TitleVersionLine("2.10.3"), "     Ver.  2.10.3  ");
+  EXPECT_EQ(TitleVersionLine("12.345.6789"), "     Ver.  12.345.6789");
+  EXPECT_EQ(TitleVersionLine(SuiteVersion()).size(), 19u);
+  EXPECT_NE(VersionText("veemodel").find(" " + std::string(SuiteVersion()) + "\n"), std::string::npos);
 }
 
 TEST(VeemodelDialogue, WorkedExampleShowsTheInputResistance) {
@@ -280,8 +293,7 @@ TEST(VeemodelStart, HardwareConfigIsCheckedBeforeTheTitleScreen) {
     ASSERT_TRUE(error.has_value()) << c.name;
     EXPECT_EQ(error->error_number(), c.error_number) << c.name;
     EXPECT_EQ(error->what_failed(), c.what_failed) << c.name;
-    EXPECT_EQ(error->advice(), "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480")
-        << c.name;
+    EXPECT_EQ(error->advice(), HardwareConfigAdvice()) << c.name;
     EXPECT_EQ(test.keys_left(), kWorkedExample.size()) << c.name;
     EXPECT_TRUE(test.NonEmptyRows().empty()) << c.name;
     EXPECT_FALSE(test.graphics().graphics_on()) << c.name;
@@ -304,7 +316,7 @@ TEST(VeemodelCharts, HardwareConfigGoneAtTheFirstChartEndsTheRunAfterThePatternF
   std::optional<FatalError> error = test.Run(RunVeemodel);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->ReportText(), "Error 53 (file not found: HDWRE.CFG)");
-  EXPECT_EQ(error->advice(), "") << "only the start adds the line on the file";
+  EXPECT_EQ(error->advice(), HardwareConfigAdvice()) << "every read of the file says what it holds";
   EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
 }
 

@@ -60,7 +60,7 @@ TEST(XyPlot, DataThatCannotBePlottedWarnsAndEndsTheProgram) {
       EXPECT_FALSE(returned) << c.warning;
       EXPECT_EQ(machine.NonEmptyRows(), (std::vector<std::string>{"10:                   " + c.warning, kWarningKeyRow}));
       EXPECT_EQ(machine.beep_count(), 1);
-      EXPECT_EQ(machine.keys_left(), 1u) << "the key is waited for, not read";
+      EXPECT_EQ(machine.keys_left(), 0u) << "the key that ends the warning is read";
       EXPECT_FALSE(machine.graphics().graphics_on());
     }
   }
