@@ -120,7 +120,9 @@ std::string BandChartText(const BandProblem& problem, const std::vector<DesignRe
                        EntryNumber(band.high_mhz) + " MHz   take-off " + std::to_string(problem.lowest_takeoff_deg) +
                        "-" + std::to_string(problem.highest_takeoff_deg) + " deg   azimuth " +
                        EntryNumber(problem.azimuth_deg) + " deg",
-                   designs, "Frequency (MHz)", "Wanted-angle gain (dBi)", "Freq (MHz)   W(1)        W(2)        W(3)"};
+                   designs, "Frequency (MHz)", "Wanted-angle gain (dBi)", "Freq (MHz)"};
+  // The heading names the curves by rank, which draws the chart's legend.
+  for (size_t k = 0; k < curves; ++k) text.column_heading += " | rank " + std::to_string(k + 1);
   std::vector<std::string> lines;
   std::string mask = "####.#####";
   for (size_t k = 0; k < curves; ++k) mask += "    ####.####";

@@ -11,6 +11,7 @@
 #include "programs/bandopt/best_files.h"
 #include "search/design_report.h"
 #include "search/design_search.h"
+#include "xyplot/chart_legend.h"
 #include "xyplot/xy_file.h"
 #include "xyplot/xy_plot.h"
 
@@ -49,6 +50,11 @@ TEST(BandCharts, ReadBackAsTheirBandsAndDesigns) {
       EXPECT_EQ(data.point_count, kBandChartPoints);
       EXPECT_EQ(scan.curve_count, static_cast<int>(std::min<size_t>(3, designs)));
       EXPECT_FALSE(CheckXyData(data)) << b;
+      // A legend names the curves by rank.
+      const auto names = LegendNames(scan.text.column_heading, scan.curve_count);
+      ASSERT_TRUE(names) << scan.text.column_heading;
+      EXPECT_EQ(names->front(), "rank 1");
+      EXPECT_EQ(names->size(), static_cast<size_t>(scan.curve_count));
       const long double low = p.bands[b].low_mhz, high = p.bands[b].high_mhz;
       const double span = low == high ? static_cast<double>(low) * 0.005 : 0;
       EXPECT_NEAR(data.x.front(), static_cast<double>(low) - span, 1e-4);
