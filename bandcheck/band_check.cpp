@@ -50,8 +50,8 @@ PlannedDeck Plan(const CheckProblem& problem, const CheckDesign& design, int ran
   try {
     const NecSweep sweep = BandSweep(edges.low_mhz, edges.high_mhz);
     if (coarse) {
-      // The centre of the fine sweep, exactly: the two solves compared are
-      // of one frequency.
+      // The centre of the fine sweep (as its FR card writes it, to 15
+      // digits): the two solves compared are of one frequency.
       const std::vector<double> fine = NecSweepFrequencies(sweep);
       const double centre_mhz = fine[fine.size() / 2];
       deck.sweep = NecSweep{centre_mhz, centre_mhz, 1};
