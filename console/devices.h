@@ -49,6 +49,10 @@ class Keyboard {
   virtual void DropTypedKeys() {
     while (KeyWaiting()) ReadKey();
   }
+  // Whether the keys come from a person at a keyboard (a terminal, a test's
+  // script of typed keys) rather than from the bytes of a pipe or file, which
+  // a program that looks for Esc during a computation must leave unread.
+  virtual bool KeysTyped() { return true; }
 };
 
 // The PC's 18.2 Hz timer: 1193182 / 65536 ticks a second.

@@ -74,6 +74,7 @@ class PipeMachine : public HostedMachine,
   void DropTypedKeys() override {
     if (input_.session) Keyboard::DropTypedKeys();
   }
+  bool KeysTyped() override { return input_.session != nullptr; }
   void WaitForKey() override;
   // The one place every wait for a key passes: with a person at the
   // keyboard the pending row is shown first.
