@@ -53,12 +53,13 @@ struct BandValidationProblem {
 
 const BandValidationProblem kProblems[] = {
     // name, bands, take-off, ground, feed heights, termination heights, longest leg, yard, grid
-    {"TopBandPoorGround", {{1.8L, 2.0L}}, 10, 30, 5, 0.001L, 10, 20, 10, 20, 250, 250, 150, 30, 120, 5, 5, 5},
+    {"TopBandPoorGround", {{1.8L, 2.0L}}, 10, 30, 5, 0.001L, 10, 20, 10, 20, 250, 250, 150, 30, 120, 5, 5, 5, {}, true},
     {"EightyAndFortyAverageGround", {{3.5L, 3.8L}, {7.0L, 7.2L}}, 15, 35, 13, 0.005L, 8, 16, 8, 16, 150, 150, 100,
      20, 120, 5, 5, 4},
     {"BenchmarkFortyAndTwenty", {{7.0L, 7.3L}, {14.0L, 14.35L}}, 5, 20, 13, 0.005L, 4, 20, 4, 20, 200, 150, 100,
      10, 120, 1, 1, 1},
-    {"ThirtyMetresWetGround", {{10.1L, 10.15L}}, 8, 20, 30, 0.03L, 10, 20, 10, 20, 100, 100, 60, 20, 120, 5, 2, 5},
+    {"ThirtyMetresWetGround", {{10.1L, 10.15L}}, 8, 20, 30, 0.03L, 10, 20, 10, 20, 100, 100, 60, 20, 120, 5, 2, 5, {},
+     true},
     {"SeventeenAndTwelveGoodGround", {{18.068L, 18.168L}, {24.89L, 24.99L}}, 5, 15, 20, 0.02L, 8, 14, 8, 14, 80, 80,
      50, 20, 100, 5, 2, 3},
     {"TwentyFifteenTenSeaWater", {{14.0L, 14.35L}, {21.0L, 21.45L}, {28.0L, 28.5L}}, 3, 12, 81, 5, 6, 12, 6, 12, 60,
