@@ -62,14 +62,29 @@ std::string FirstFailure(const BandCheck& band) {
   return "";
 }
 
+// Why a band shows no numbers: the one reason of a deck whose every
+// frequency failed alike (the solve itself failed, or its report holds
+// none of them), else how many failed and the first.
+std::string FailureText(const BandCheck& band) {
+  const std::string& first = band.frequencies.front().failure;
+  const bool alike = std::all_of(band.frequencies.begin(), band.frequencies.end(),
+                                 [&](const FrequencyCheck& f) { return f.failure == first; });
+  if (alike && band.frequencies.size() > 1) {
+    if (first == "not in the report") return "NEC-2 failed: its report holds none of the frequencies";
+    std::string reason = first;
+    // The row names the design and band; the deck need not be named again.
+    if (const size_t at = reason.find(" while solving "); at != std::string::npos) reason.erase(at);
+    return "NEC-2 failed: " + reason;
+  }
+  return "NEC-2 failed at " + std::to_string(band.FailedCount()) + " of " + std::to_string(band.frequencies.size()) +
+         " (" + FirstFailure(band) + ")";
+}
+
 std::string BandRow(int rank, int band_number, const BandReport& model, const BandCheck& nec) {
   const std::string start = Masked(" #", rank) + Masked("   #", band_number) + Masked("   ####.##", model.worst_wanted_gain_dbi);
   const std::optional<double> worst_gain = nec.WorstWantedGain();
   const std::optional<double> worst_swr = nec.WorstSwr();
-  if (!worst_gain || !worst_swr) {
-    return Fit(start + "  NEC-2 failed at " + std::to_string(nec.FailedCount()) + " of " +
-               std::to_string(nec.frequencies.size()) + " (" + FirstFailure(nec) + ")");
-  }
+  if (!worst_gain || !worst_swr) return Fit(start + "  " + FailureText(nec));
   const FrequencyCheck& centre = nec.Centre();
   return Fit(start + Masked(" ####.##", *worst_gain) +
              Masked(" ###.##", *worst_gain - static_cast<double>(model.worst_wanted_gain_dbi)) +
