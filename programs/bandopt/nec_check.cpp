@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <deque>
 
 #include "bandcheck/opt_csv.h"
 #include "console/fatal_error.h"
@@ -15,6 +14,7 @@
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/nec_check_files.h"
+#include "programs/bandopt/typed_ahead.h"
 #include "xyplot/xy_plot.h"
 
 namespace sv {
@@ -193,16 +193,10 @@ bool ShowChart(Machine& machine, CheckScreen& screen, NecChart chart) {
   return true;
 }
 
-void CheckScreenKeys(Machine& machine, CheckScreen& screen, std::deque<Key>& held) {
+void CheckScreenKeys(Machine& machine, CheckScreen& screen) {
   ShowCheckScreen(machine, screen);
   for (;;) {
-    Key key;
-    if (!held.empty()) {
-      key = held.front();
-      held.pop_front();
-    } else {
-      key = WaitAndReadKey(machine);
-    }
+    const Key key = WaitAndReadKey(machine);
     const char c = key.extended() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key.character)));
     bool shown = true;
     if (c == 'D' && screen.checks.size() > 1) {
@@ -255,14 +249,15 @@ std::vector<std::string> NecMeritRows(const std::vector<DesignReport>& reports,
     const std::optional<double> merit = checks[d].Merit();
     const bool other_rank = nec_ranks[d] != static_cast<int>(d) + 1;
     differs = differs || other_rank;
+    // Each field ends under the last letter of its heading.
     rows.push_back(Masked("   #", static_cast<long double>(d + 1)) +
-                   Masked("                ####.##", reports.at(d).ranked.merit_dbi) +
-                   (merit ? Masked(" ####.##", *merit) : std::string(" failed")) +
-                   Masked("            #", static_cast<long double>(d + 1)) +
-                   Masked("      #", static_cast<long double>(nec_ranks[d])) +
-                   (other_rank ? "  <- NEC-2 ranks it otherwise" : ""));
+                   Masked("               ####.##", reports.at(d).ranked.merit_dbi) +
+                   (merit ? Masked("####.##", *merit) : std::string(" failed")) +
+                   Masked("              #", static_cast<long double>(d + 1)) +
+                   Masked("      #", static_cast<long double>(nec_ranks[d])) + (other_rank ? "  <- differs" : ""));
   }
-  if (!differs) rows.push_back("NEC-2 keeps the model's order.");
+  rows.push_back(differs ? "<- differs: NEC-2 ranks the design otherwise than the model."
+                         : "NEC-2 keeps the model's order.");
   return rows;
 }
 
@@ -274,8 +269,11 @@ void RunNecCheck(Machine& machine, const BandProblem& problem, const std::vector
   RunNecCheckWith(machine, problem, reports, solver, NecSolverSlots());
 }
 
-void RunNecCheckWith(Machine& machine, const BandProblem& problem, const std::vector<DesignReport>& reports,
+void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vector<DesignReport>& reports,
                      const std::optional<NecSolver>& solver, unsigned parallel) {
+  TypedAheadKeyboard keyboard(outer.keyboard);
+  Machine machine{outer.screen, keyboard,       outer.speaker, outer.clock,
+                  outer.files,  outer.graphics, outer.display, outer.programs};
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
   PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs");
@@ -288,18 +286,17 @@ void RunNecCheckWith(Machine& machine, const BandProblem& problem, const std::ve
   uint64_t shown_at = 0;
   size_t shown_done = SIZE_MAX;
   const bool typed = machine.keyboard.KeysTyped();
-  std::deque<Key> held;
   PrintAt(machine, kProgressRow, kColumn, "Solving with " + solver->executable.string());
   machine.display.Present();
   const std::optional<std::vector<DesignCheck>> checks = RunBandCheck(
       *solver, machine.files, check_problem, designs, termination_ohm, parallel, [&](const NecBatchProgress& progress) {
         // A script's bytes are no keys typed during the solves: they stay
         // for the screen after them.
-        while (typed && machine.keyboard.KeyWaiting()) {
-          const std::optional<Key> key = machine.keyboard.ReadKey();
+        while (typed && outer.keyboard.KeyWaiting()) {
+          const std::optional<Key> key = outer.keyboard.ReadKey();
           if (!key) break;
           if (!key->extended() && key->character == kEscapeKey) return false;
-          held.push_back(*key);
+          keyboard.Hold(*key);
         }
         const uint64_t now = machine.clock.Ticks() - start;
         if (progress.done != shown_done || now >= shown_at + kProgressTicks) {
@@ -323,7 +320,7 @@ void RunNecCheckWith(Machine& machine, const BandProblem& problem, const std::ve
   for (size_t d = 0; d < checks->size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, (*checks)[d]));
   WriteNecCheckFiles(machine.files, problem, reports, *checks, model, termination_ohm);
   CheckScreen screen{problem, reports, *checks, termination_ohm, 0, 0, std::nullopt};
-  CheckScreenKeys(machine, screen, held);
+  CheckScreenKeys(machine, screen);
 }
 
 void RunBandoptWithNecCheck(Machine& machine) {
