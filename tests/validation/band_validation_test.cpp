@@ -166,7 +166,11 @@ TEST(BandValidation, LeadersAgainstNec2OnEveryProblem) {
     const std::vector<int> ranks = NecRanks(*checks);
     const bool winner_kept = ranks[0] == 1;
     winners_kept += winner_kept;
-    std::printf("| %s | NEC-2 ranks | %d %d %d | | | | | | | | |\n", p.name, ranks[0], ranks[1], ranks[2]);
+    std::printf("| %s | merits, model: %.2f / %.2f / %.2f | NEC-2: %.2f / %.2f / %.2f | NEC-2's ranks %d %d %d | | | | | "
+                "| | |\n",
+                p.name, static_cast<double>(reports[0].ranked.merit_dbi), static_cast<double>(reports[1].ranked.merit_dbi),
+                static_cast<double>(reports[2].ranked.merit_dbi), (*checks)[0].Merit().value_or(NAN),
+                (*checks)[1].Merit().value_or(NAN), (*checks)[2].Merit().value_or(NAN), ranks[0], ranks[1], ranks[2]);
     if (!winner_kept) misses.push_back(std::string(p.name) + " (winner)");
     EXPECT_EQ(!winner_kept, p.winner_miss) << p.name << ": NEC-2's ranks " << ranks[0] << " " << ranks[1] << " "
                                           << ranks[2];
