@@ -320,6 +320,31 @@ SearchOutcome SearchDesignsExactly(const BandProblem& problem, const SearchWatch
   return outcome;
 }
 
+std::vector<FastMerit> FastMeritsOfGrid(const BandProblem& problem) {
+  const Grid grid = MakeGrid(problem);
+  const FastTables tables = MakeFastTables(problem, grid);
+  const long double azimuth_rad = grid.constants.degrees_to_radians * problem.azimuth_deg;
+  FastKernel kernel(tables);
+  std::vector<FastMerit> merits;
+  for (uint64_t apex = 0; apex < grid.apexes.count; ++apex) {
+    const ApexValues apex_values = MakeApexValues(problem, grid, grid.apexes[apex]);
+    if (!apex_values.resistance_positive) continue;
+    for (uint64_t leg = 0; leg < grid.legs.count; ++leg) {
+      for (const HeightGroup& group : grid.groups) {
+        const LegGeometry geometry = GroupGeometry(grid, apex_values, grid.legs[leg], group);
+        const auto [m0, n0] = group.pairs.front();
+        if (GeometryLeftOut(grid.DesignAt(apex, leg, m0, n0), geometry, problem)) continue;
+        kernel.PrepareGeometry(FastGeometryOf(geometry, grid.legs[leg], azimuth_rad));
+        for (const auto& [m, n] : group.pairs) {
+          merits.push_back({grid.DesignAt(apex, leg, m, n),
+                            10 * std::log10(kernel.LowestMeanPower(m, apex_values.power_factor.data()))});
+        }
+      }
+    }
+  }
+  return merits;
+}
+
 SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count) {
   const Grid grid = MakeGrid(problem);
   const FastTables tables = MakeFastTables(problem, grid);

@@ -66,6 +66,15 @@ SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch
 SearchOutcome SearchDesignsExactly(const BandProblem& problem, const SearchWatch& watch,
                                    unsigned thread_count = 0, size_t stride = 1);
 
+// The fast merit of every design the search evaluates (those no rule leaves
+// out), in grid order on one thread: what the fast path is measured by
+// against the exact model.
+struct FastMerit {
+  Design design;
+  double merit_db = 0;
+};
+std::vector<FastMerit> FastMeritsOfGrid(const BandProblem& problem);
+
 // The ranking: merit highest first, ties within kMeritTieDb by the rule
 // above; the first `count`, numbered from 1.
 std::vector<RankedDesign> RankDesigns(std::vector<RankedDesign> designs, size_t count);

@@ -22,7 +22,8 @@ std::string Integer(long long value) { return std::to_string(value); }
 
 // A short text of a design for a chart's title line (no commas).
 std::string DesignCaption(const Design& d) {
-  return FormatMasked("###.# deg ####.# m ###.#/###.# m", {d.apex_deg, d.leg_m, d.feed_height_m, d.term_height_m});
+  auto tenth = [](long double v) { return NumberText(std::round(v * 10) / 10); };
+  return tenth(d.apex_deg) + "/" + tenth(d.leg_m) + "/" + tenth(d.feed_height_m) + "/" + tenth(d.term_height_m);
 }
 
 std::string KeyNumber(long double value) { return NumberText(value); }
@@ -101,7 +102,7 @@ std::string BandChartText(const BandProblem& problem, const std::vector<DesignRe
   const std::vector<long double> frequencies = BandChartFrequencies(band);
   std::vector<std::vector<long double>> gains;
   for (size_t k = 0; k < curves; ++k) gains.push_back(WantedGainCurve(problem, reports[k].ranked.design, frequencies));
-  std::string designs;
+  std::string designs = "apex/leg/feed/end ";
   for (size_t k = 0; k < curves; ++k) {
     designs += (k ? "  " : "") + std::to_string(k + 1) + ": " + DesignCaption(reports[k].ranked.design);
   }

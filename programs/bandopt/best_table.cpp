@@ -59,9 +59,9 @@ std::vector<std::string> TableNoteRows(const BandProblem& problem, const SearchS
       "the centre; SWR: worst of the band on the line. Left out: " + NumberText(summary.counts.left_out_total()),
       "(" + NumberText(left[0]) + " leg <= height difference, " + NumberText(left[1]) + " slope, " +
           NumberText(left[2]) + " yard, " + NumberText(left[3]) + " R <= 0)",
-      "Searched in " + NumberText(std::round(summary.seconds * 100) / 100) + " s, " + NumberText(summary.reevaluated) +
-          " leaders re-evaluated exactly; " + std::string(kBestCsvName) + " " + std::string(kBestKeysName) +
-          " SV_BAND*.DAT",
+      "Search " + (summary.seconds < 0.1 ? std::string("under .1") : NumberText(std::round(summary.seconds * 10) / 10)) +
+          " s; " + NumberText(summary.reevaluated) +
+          " leaders re-evaluated exactly; SV_BEST.*, SV_BAND*.DAT",
   };
   (void)problem;
   return notes;

@@ -50,6 +50,12 @@ void ShowTitle(Machine& machine) {
   PrintAt(machine, kTitleRow, "BANDOPT   the best sloping V for your bands and yard, by exhaustive search");
 }
 
+// The reason of a refused entry leaves once the entry is taken.
+void ClearReason(Machine& machine) {
+  machine.screen.Locate(kReasonRow, 1);
+  machine.screen.Print(std::string(kScreenColumns - 1, ' '));
+}
+
 // One step: `draw` shows what the step shows before its prompt (the
 // title, and for the bands those accepted so far), then the prompt at
 // `row` reads a line, until `fault` accepts its values. An empty line
@@ -57,6 +63,7 @@ void ShowTitle(Machine& machine) {
 Values AskStep(Machine& machine, int row, std::string_view prompt, size_t count,
                const std::function<Fault(const Values&)>& fault, const std::function<void()>& draw,
                std::optional<std::string_view> empty_line = std::nullopt) {
+  bool reason_shown = false;
   for (;;) {
     machine.screen.Locate(row, kColumn);
     machine.screen.Print(prompt);
@@ -67,7 +74,11 @@ Values AskStep(Machine& machine, int row, std::string_view prompt, size_t count,
     Fault why = LineFault(line, count);
     Values values = ParseNumbers(line, count);
     if (!why) why = fault(values);
-    if (!why) return values;
+    if (!why) {
+      if (reason_shown) ClearReason(machine);
+      return values;
+    }
+    reason_shown = true;
     Beep(machine);
     machine.screen.Clear();
     draw();
@@ -266,6 +277,7 @@ void AskBands(Machine& machine, BandProblem& problem) {
     const size_t number = problem.bands.size() + 1;
     const int row = kFirstBandRow + static_cast<int>(problem.bands.size());
     bool ended = false;
+    bool reason_shown = false;
     for (;;) {
       machine.screen.Locate(row, kColumn);
       machine.screen.Print("Band " + NumberText(number) + " (low,high)? ");
@@ -282,9 +294,11 @@ void AskBands(Machine& machine, BandProblem& problem) {
       const Values values = ParseNumbers(line, 2);
       if (!why) why = BandFault(values, number);
       if (!why) {
+        if (reason_shown) ClearReason(machine);
         problem.bands.push_back({values[0], values[1]});
         break;
       }
+      reason_shown = true;
       Beep(machine);
       machine.screen.Clear();
       DrawBands(machine, problem.bands);

@@ -11,7 +11,7 @@
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
-programs=(veemodel grafix7 apexopt rinfreq infoscrn veecheck)
+programs=(veemodel grafix7 apexopt rinfreq infoscrn veecheck bandopt)
 for program in "${programs[@]}"; do
   [ -x "$bin/$program" ] || { echo "program_arguments: skipped, $program is not built"; exit 77; }
 done
