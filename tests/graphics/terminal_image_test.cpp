@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -531,6 +532,57 @@ TEST_F(TerminalPicture, KittyIsTheChartsPngInChunks) {
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->width, 640);
   EXPECT_LT(text.size(), 100u * 1024) << "a chart in kitty should stay under 100 KB";
+}
+
+// A 128 x 128 picture whose PNG file is `png_bytes` long, give or take
+// `slack` fewer: noise over its first pixels, as many as it takes (a PNG of
+// noise grows by about half a byte a pixel). Empty when no count gives it.
+std::optional<Framebuffer> PictureOfPngSize(size_t png_bytes, size_t slack) {
+  Framebuffer framebuffer;
+  auto png_size_with = [&](int noisy_pixels) {
+    framebuffer.Reset(9, 128, 128, 16);
+    uint32_t noise = 12345;
+    for (int i = 0; i < noisy_pixels; ++i) {
+      noise = noise * 1103515245u + 12345u;
+      framebuffer.Set(i % 128, i / 128, static_cast<uint8_t>(noise >> 16 & 15));
+    }
+    return EncodePng(framebuffer).size();
+  };
+  int coarse = 0;
+  while (coarse + 64 <= 128 * 128 && png_size_with(coarse + 64) < png_bytes - slack) coarse += 64;
+  for (int pixels = coarse; pixels <= std::min(coarse + 128, 128 * 128); ++pixels) {
+    const size_t size = png_size_with(pixels);
+    if (size + slack >= png_bytes && size <= png_bytes) return framebuffer;
+    if (size > png_bytes) break;
+  }
+  return std::nullopt;
+}
+
+// A payload of a whole number of chunks ends on its last full chunk: that
+// one says "m=0", or the terminal waits for more and never shows the chart.
+TEST_F(TerminalPicture, KittyPayloadOfWholeChunksEndsOnTheLast) {
+  struct Case {
+    size_t base64_bytes;
+    size_t commands;
+  };
+  for (Case c : {Case{4096, 1}, Case{8192, 2}, Case{4100, 2}}) {
+    // 3 bytes to 4 characters; 4096 are 3070 to 3072 bytes.
+    const size_t png_bytes = c.base64_bytes / 4 * 3;
+    const std::optional<Framebuffer> picture = PictureOfPngSize(png_bytes, c.base64_bytes % 4096 == 0 ? 2 : 0);
+    ASSERT_TRUE(picture.has_value()) << "no picture of a " << png_bytes << "-byte PNG";
+    const std::vector<KittyCommand> commands =
+        KittyCommands(TerminalImage(*picture, PixelMode::kKitty, {80, 25, 0, 0}));
+    std::string payload;
+    for (const KittyCommand& command : commands) payload += command.payload;
+    ASSERT_EQ(payload.size(), c.base64_bytes);
+    ASSERT_EQ(commands.size(), c.commands) << c.base64_bytes;
+    for (size_t i = 0; i < commands.size(); ++i) {
+      const bool last = i + 1 == commands.size();
+      EXPECT_NE(commands[i].keys.find(last ? "m=0" : "m=1"), std::string::npos)
+          << c.base64_bytes << " bytes, chunk " << i << ": " << commands[i].keys;
+    }
+    EXPECT_EQ(FromBase64(payload), EncodePng(*picture));
+  }
 }
 
 // Every colour a symbols picture selects, as the SGR parameters after 38 or 48.

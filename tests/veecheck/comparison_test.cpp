@@ -162,6 +162,7 @@ TEST(NecSolve, FailureReasons) {
       {"MoreOutThanIn", 500, 1.2e-3, 120.04, 10, "efficiency 120.0 %"},
       {"NothingRadiated", 500, 0, 0, 10, "efficiency 0.0 %"},
       {"BudgetAtOddsWithItself", 500, -1e-6, 50, 10, "radiated power -.000001 W"},
+      {"NothingRadiatedYetAnEfficiency", 500, 0, 50, 10, "radiated power 0 W"},
       {"OnlyNulls", 500, 1e-4, 40, kNecNullGainDbi, "no field in the cut"},
   };
   for (const Case& c : cases) {

@@ -34,6 +34,9 @@ TEST(XyPlot, DataThatCannotBePlottedWarnsAndEndsTheProgram) {
   const Case cases[] = {
       {{"1 5", "2 6", "3 7", "0 8"}, "WARNING!  X data are not monotonic."},
       {{"3 5", "1 6", "2 7"}, "WARNING!  X data are not monotonic."},
+      // The first x the smallest, the last not the largest; and the other way.
+      {{"0 5", "2 6", "1 7"}, "WARNING!  X data are not monotonic."},
+      {{"1 5", "0 6", "2 7"}, "WARNING!  X data are not monotonic."},
       // Checked before the zero Y range.
       {{"1 0", "2 0", "3 0", "0 0"}, "WARNING!  X data are not monotonic."},
       {{"4 5"}, "WARNING!  Error in X data."},
