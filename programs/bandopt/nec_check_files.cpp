@@ -11,8 +11,10 @@
 namespace sv {
 namespace {
 
-// Two curves: 1 (solid) the model, 2 (dashed) NEC-2; three decimals of MHz.
-constexpr std::string_view kChartSettingsLine = ".65,.7,8,5,1,1,3,1,2,1,1,1,1,ON";
+// Two curves: 1 (solid) the model, 2 (dashed) NEC-2; the X labels with
+// three decimals of MHz (a band may be 50 kHz wide), five intervals so
+// that they do not run into each other.
+constexpr std::string_view kChartSettingsLine = ".65,.7,4,5,1,1,3,1,2,1,1,1,1,ON";
 constexpr std::string_view kChartDataMask = "####.######    #####.####    #####.####";
 
 }  // namespace
