@@ -74,7 +74,7 @@ std::string FailureText(const BandCheck& band) {
     std::string reason = first;
     // The row names the design and band; the deck need not be named again.
     if (const size_t at = reason.find(" while solving "); at != std::string::npos) reason.erase(at);
-    return "NEC-2 failed: " + reason;
+    return reason.starts_with("NEC-2 ") ? reason : "NEC-2 failed: " + reason;
   }
   return "NEC-2 failed at " + std::to_string(band.FailedCount()) + " of " + std::to_string(band.frequencies.size()) +
          " (" + FirstFailure(band) + ")";
@@ -158,7 +158,9 @@ void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
   PrintAt(machine, 1, 1,
-          Fit("NEC-2 check of the " + std::to_string(screen.checks.size()) + " best (" +
+          Fit("NEC-2 check of the " +
+              (screen.checks.size() == 1 ? std::string("best design") : std::to_string(screen.checks.size()) + " best") +
+              " (" +
               NumberText(screen.termination_ohm) + " ohm loads to ground, " +
               NumberText(screen.problem.feed_line_ohm) + " ohm line)"));
   PrintAt(machine, 2, 1,
