@@ -75,6 +75,7 @@ bench: deps-bench
 	@for program in build-bench/bench-bin/*_bench; do echo "== $$program"; $$program --benchmark_repetitions=10 --benchmark_report_aggregates_only=true || exit 1; done
 	./bench/compare_processes.sh build-bench/bin
 	./bench/veecheck_process.sh build-bench/bin
+	./bench/bandopt_process.sh build-bench/bin
 
 fuzz: deps-fuzz
 	$(CONFIGURE_FUZZ) >/dev/null

@@ -15,13 +15,8 @@ long double StandingWaveRatio(long double resistance_ohm, long double line_ohm) 
 int MainLobeTakeoffDeg(const BandProblem& problem, const Design& design, long double frequency_mhz) {
   const ModelConstants constants = ComputeModelConstants();
   const FrequencyModel model = MakeFrequencyModel(problem, frequency_mhz, design.apex_deg, constants);
-  int best_deg = 0;
-  long double best_dbi = 0;
-  for (int e = 0; e <= 90; ++e) {
-    const long double gain = DesignGainAt(model, design, constants, e);
-    if (e == 0 || gain > best_dbi) best_deg = e, best_dbi = gain;
-  }
-  return best_deg;
+  const std::vector<long double> gains = DesignGains(model, design, constants, 0, 90);
+  return static_cast<int>(std::max_element(gains.begin(), gains.end()) - gains.begin());
 }
 
 DesignReport ReportDesign(const BandProblem& problem, const RankedDesign& ranked) {
@@ -86,11 +81,9 @@ std::vector<long double> ElevationGains(const BandProblem& problem, const Design
   // The back half looks the opposite way: the azimuth plus 180 degrees.
   FrequencyModel back = front;
   back.inputs.pattern_azimuth_deg += 180;
-  std::vector<long double> gains;
-  for (int eta = 0; eta <= 180; ++eta) {
-    gains.push_back(eta <= 90 ? DesignGainAt(front, design, constants, eta)
-                              : DesignGainAt(back, design, constants, 180 - eta));
-  }
+  std::vector<long double> gains = DesignGains(front, design, constants, 0, 90);
+  const std::vector<long double> back_gains = DesignGains(back, design, constants, 0, 89);
+  gains.insert(gains.end(), back_gains.rbegin(), back_gains.rend());  // Eta 91..180
   return gains;
 }
 

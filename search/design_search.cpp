@@ -85,6 +85,29 @@ ApexValues MakeApexValues(const BandProblem& problem, const Grid& grid, long dou
   return apex;
 }
 
+// The values of every apex angle, each made once by whichever thread asks
+// first (the items of one apex run on several threads); a grid of very many
+// apex angles makes them afresh for each item instead of keeping them all.
+class ApexCache {
+ public:
+  static constexpr uint64_t kMaxKept = 1000000;
+  ApexCache(const BandProblem& problem, const Grid& grid)
+      : problem_(problem), grid_(grid), kept_(grid.apexes.count <= kMaxKept),
+        values_(kept_ ? grid.apexes.count : 0), once_(kept_ ? grid.apexes.count : 0) {}
+  ApexValues Get(uint64_t apex) {
+    if (!kept_) return MakeApexValues(problem_, grid_, grid_.apexes[apex]);
+    std::call_once(once_[apex], [&] { values_[apex] = MakeApexValues(problem_, grid_, grid_.apexes[apex]); });
+    return values_[apex];
+  }
+
+ private:
+  const BandProblem& problem_;
+  const Grid& grid_;
+  bool kept_;
+  std::vector<ApexValues> values_;
+  std::vector<std::once_flag> once_;
+};
+
 Grid MakeGrid(const BandProblem& problem) {
   Grid grid;
   const DesignGrid& g = problem.grid;
@@ -223,11 +246,14 @@ class CandidateKeeper {
   size_t kept_after_prune_ = 0;
 };
 
+// The fast path's geometry: the slope's sine and cosine as the exact model
+// has them, the azimuth terms in double precision.
 FastGeometry FastGeometryOf(const LegGeometry& geometry, long double leg_m, long double azimuth_rad) {
-  const LegAzimuthTerms terms = ComputeLegAzimuthTerms(geometry, azimuth_rad);
+  const double phi0 = static_cast<double>(geometry.leg_azimuth_rad);
+  const double azimuth = static_cast<double>(azimuth_rad);
   return {static_cast<double>(geometry.sin_alpha), static_cast<double>(geometry.cos_alpha),
-          static_cast<double>(terms.cos_minus),   static_cast<double>(terms.cos_plus),
-          static_cast<double>(terms.sin_minus),   static_cast<double>(terms.sin_plus),
+          std::cos(azimuth - phi0),              std::cos(phi0 + azimuth),
+          std::sin(azimuth - phi0),              std::sin(phi0 + azimuth),
           static_cast<double>(leg_m)};
 }
 
@@ -356,6 +382,7 @@ SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch
     std::unique_ptr<FastKernel> kernel;
   };
   std::vector<ThreadState> states(thread_count);
+  ApexCache apex_cache(problem, grid);
   SearchOutcome outcome;
   outcome.stopped = !RunOnThreads(grid.item_count(), thread_count, watch,
                                   [&](uint64_t item, const WorkerContext& context) -> uint64_t {
@@ -364,7 +391,8 @@ SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch
     const uint64_t apex = item / grid.leg_runs();
     const uint64_t first_leg = (item % grid.leg_runs()) * kLegsPerItem;
     const uint64_t last_leg = std::min(first_leg + kLegsPerItem, grid.legs.count);
-    const ApexValues apex_values = MakeApexValues(problem, grid, grid.apexes[apex]);
+    // Each apex angle's values once, by the first item that needs them.
+    const ApexValues apex_values = apex_cache.Get(apex);
     for (uint64_t leg = first_leg; leg < last_leg; ++leg) {
       const long double leg_m = grid.legs[leg];
       for (const HeightGroup& group : grid.groups) {

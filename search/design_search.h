@@ -57,7 +57,8 @@ struct SearchOutcome {
 // to stop the search.
 using SearchWatch = std::function<bool(uint64_t designs_done)>;
 
-// The worker threads: 0 means one per core.
+// The worker threads: 0 means one per core. The height ranges may hold at
+// most kMaxHeightsPerRange heights each (the dialogue refuses more).
 SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count = 0);
 
 // Every design by EvaluateDesignExactly, one after another on each of the

@@ -68,6 +68,21 @@ long double DesignGainAt(const FrequencyModel& model, const Design& design, cons
                      model.values);
 }
 
+std::vector<long double> DesignGains(const FrequencyModel& model, const Design& design,
+                                     const ModelConstants& constants, int lowest_deg, int highest_deg) {
+  const RunInputs inputs = DesignInputs(model, design);
+  const LegGeometry geometry = ComputeLegGeometry(design.leg_m, inputs, model.values, constants);
+  const LegAzimuthTerms terms =
+      ComputeLegAzimuthTerms(geometry, constants.degrees_to_radians * inputs.pattern_azimuth_deg);
+  std::vector<long double> gains;
+  for (int e = lowest_deg; e <= highest_deg; ++e) {
+    const long double theta_rad = constants.degrees_to_radians * (90 - e);
+    gains.push_back(PatternGain(ComputeDirectionTerms(theta_rad, inputs, model.values), design.leg_m, geometry,
+                                terms, model.values));
+  }
+  return gains;
+}
+
 long double WantedAngleGain(const FrequencyModel& model, const Design& design, const ModelConstants& constants,
                             int lowest_takeoff_deg, int highest_takeoff_deg) {
   const RunInputs inputs = DesignInputs(model, design);

@@ -58,6 +58,11 @@ bool ResistancePositive(const BandProblem& problem, long double apex_deg,
 long double WantedAngleGain(const FrequencyModel& model, const Design& design, const ModelConstants& constants,
                             int lowest_takeoff_deg, int highest_takeoff_deg);
 
+// The gains (dBi) at the whole take-off angles `lowest_deg`..`highest_deg`
+// in the azimuth of interest.
+std::vector<long double> DesignGains(const FrequencyModel& model, const Design& design,
+                                     const ModelConstants& constants, int lowest_deg, int highest_deg);
+
 // The gain (dBi) at take-off angle `takeoff_deg` in the azimuth of interest.
 long double DesignGainAt(const FrequencyModel& model, const Design& design, const ModelConstants& constants,
                          long double takeoff_deg);

@@ -75,7 +75,7 @@ void ShowTable(Machine& machine, const BandProblem& problem, const std::vector<D
   for (size_t i = 0; i < titles.size(); ++i) PrintAt(machine, 1 + static_cast<int>(i), 1, titles[i]);
   const std::vector<std::string> rows = TableRows(problem, reports, state.band_index);
   for (size_t i = 0; i < rows.size(); ++i) PrintAt(machine, kTableRow + static_cast<int>(i), 1, rows[i]);
-  const std::vector<std::string> notes = TableNoteRows(problem, summary);
+  const std::vector<std::string> notes = TableNoteRows(summary);
   int row = kTableRow + static_cast<int>(rows.size());
   for (const std::string& note : notes) PrintAt(machine, row++, 1, note);
   const std::string bands = problem.bands.size() == 1 ? "1" : "1-" + std::to_string(problem.bands.size());
@@ -154,15 +154,16 @@ void RunBandoptWith(Machine& original, const TableKey& extra_key, std::string_vi
   machine.screen.Clear();
   BandProblem problem = AskBandProblem(machine);
   double seconds = 0;
-  const uint64_t start = machine.clock.Ticks();
   const SearchOutcome outcome = SearchUntilFound(machine, keyboard, problem, seconds);
   const std::vector<DesignReport> reports = ReportDesigns(problem, outcome.best);
-  WriteBestFiles(machine.files, problem, reports);
-  (void)start;
-  SearchSummary summary{outcome.counts, outcome.reevaluated, seconds};
+  const SearchSummary summary{outcome.counts, outcome.reevaluated, seconds};
 
+  // The table is shown first; the files are complete before the first key
+  // is read.
   TableState state;
   ShowTable(machine, problem, reports, summary, state, extra_key_line);
+  machine.display.Present();
+  WriteBestFiles(machine.files, problem, reports);
   for (;;) {
     const Key key = WaitAndReadKey(machine);
     const char c = key.extended() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key.character)));

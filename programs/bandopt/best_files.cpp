@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <utility>
+#include <thread>
 
 #include "antenna/leg_geometry.h"
+#include "console/fatal_error.h"
 #include "console/number_text.h"
 #include "programs/bandopt/dialogue.h"
 #include "search/exact_model.h"
@@ -100,8 +104,13 @@ std::string BandChartText(const BandProblem& problem, const std::vector<DesignRe
   const Band& band = problem.bands.at(band_index);
   const size_t curves = std::min<size_t>(3, reports.size());
   const std::vector<long double> frequencies = BandChartFrequencies(band);
-  std::vector<std::vector<long double>> gains;
-  for (size_t k = 0; k < curves; ++k) gains.push_back(WantedGainCurve(problem, reports[k].ranked.design, frequencies));
+  // The curves side by side, a thread each.
+  std::vector<std::vector<long double>> gains(curves);
+  std::vector<std::thread> threads;
+  for (size_t k = 0; k < curves; ++k) {
+    threads.emplace_back([&, k] { gains[k] = WantedGainCurve(problem, reports[k].ranked.design, frequencies); });
+  }
+  for (std::thread& thread : threads) thread.join();
   std::string designs = "apex/leg/feed/end ";
   for (size_t k = 0; k < curves; ++k) {
     designs += (k ? "  " : "") + std::to_string(k + 1) + ": " + DesignCaption(reports[k].ranked.design);
@@ -128,11 +137,33 @@ void WriteBestFiles(const WorkingDirectory& files, const BandProblem& problem,
   // Every text is made before the first file is replaced.
   const std::string csv = BestCsvText(reports);
   const std::string keys = BestKeysText(problem, reports.front());
-  std::vector<std::string> charts;
-  for (size_t b = 0; b < problem.bands.size(); ++b) charts.push_back(BandChartText(problem, reports, b));
-  files.ReplaceFile(kBestCsvName, csv);
-  files.ReplaceFile(kBestKeysName, keys);
-  for (size_t b = 0; b < charts.size(); ++b) files.ReplaceFile(BandChartName(b + 1), charts[b]);
+  std::vector<std::string> charts(problem.bands.size());
+  std::vector<std::thread> threads;
+  for (size_t b = 0; b < charts.size(); ++b) {
+    threads.emplace_back([&, b] { charts[b] = BandChartText(problem, reports, b); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  // Each file is replaced whole on its own (temporary file, sync, rename),
+  // so the replacements run side by side; the first failure is reported
+  // once all have ended.
+  std::vector<std::pair<std::string, const std::string*>> writes{{std::string(kBestCsvName), &csv},
+                                                                 {std::string(kBestKeysName), &keys}};
+  for (size_t b = 0; b < charts.size(); ++b) writes.push_back({BandChartName(b + 1), &charts[b]});
+  std::vector<std::optional<FatalError>> failures(writes.size());
+  threads.clear();
+  for (size_t i = 0; i < writes.size(); ++i) {
+    threads.emplace_back([&, i] {
+      try {
+        files.ReplaceFile(writes[i].first, *writes[i].second);
+      } catch (const FatalError& error) {
+        failures[i] = error;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::optional<FatalError>& failure : failures) {
+    if (failure) throw *failure;
+  }
 }
 
 }  // namespace sv

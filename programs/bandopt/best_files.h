@@ -38,7 +38,8 @@ std::string BandChartText(const BandProblem& problem, const std::vector<DesignRe
 // The frequencies the chart of `band` is drawn at.
 std::vector<long double> BandChartFrequencies(const Band& band);
 
-// All of them, each replaced whole; the CSV first.
+// All of them, each replaced whole (side by side); a failure is fatal and
+// names its file.
 void WriteBestFiles(const WorkingDirectory& files, const BandProblem& problem,
                     const std::vector<DesignReport>& reports);
 

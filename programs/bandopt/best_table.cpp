@@ -52,7 +52,7 @@ std::vector<std::string> TableRows(const BandProblem& problem, const std::vector
   return rows;
 }
 
-std::vector<std::string> TableNoteRows(const BandProblem& problem, const SearchSummary& summary) {
+std::vector<std::string> TableNoteRows(const SearchSummary& summary) {
   const auto& left = summary.counts.left_out;
   std::vector<std::string> notes{
       "W: worst of the band; TO: main lobe take-off (deg) and R: input resistance at",
@@ -63,7 +63,6 @@ std::vector<std::string> TableNoteRows(const BandProblem& problem, const SearchS
           " s; " + NumberText(summary.reevaluated) +
           " leaders re-evaluated exactly; SV_BEST.*, SV_BAND*.DAT",
   };
-  (void)problem;
   return notes;
 }
 

@@ -26,6 +26,6 @@ std::vector<std::string> TableTitleRows(const BandProblem& problem, const Search
 std::vector<std::string> TableRows(const BandProblem& problem, const std::vector<DesignReport>& reports,
                                    size_t band_index);
 // What was left out, by rule, and the files written.
-std::vector<std::string> TableNoteRows(const BandProblem& problem, const SearchSummary& summary);
+std::vector<std::string> TableNoteRows(const SearchSummary& summary);
 
 }  // namespace sv

@@ -6,6 +6,7 @@
 #include "console/fatal_error.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
+#include "files/files.h"
 #include "graphics/screen_modes.h"
 #include "nec/nec_deck.h"
 #include "nec/nec_report.h"
@@ -185,7 +186,24 @@ void WriteComparisonCharts(const WorkingDirectory& files, const PatternDesign& d
   files.ReplaceFile(kComparisonChartName, overview);
 }
 
+// Every file the check writes: the decks, the solver's reports, the charts.
+std::vector<std::string> VeecheckFileNames() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 3; ++i) {
+    for (int segments : kSegmentations) {
+      names.push_back(NecDeckFileName(i, segments));
+      names.push_back(NecReportFileName(i, segments));
+    }
+    names.push_back(LengthChartFileName(i));
+  }
+  names.emplace_back(kComparisonChartName);
+  return names;
+}
+
 void RunVeecheck(Machine& machine) {
+  // The files are written after the solves: a folder where they cannot be
+  // is reported before anything is solved.
+  CheckFilesReplaceable(machine.files, VeecheckFileNames());
   const std::optional<NecSolver> solver = FindNecSolver();
   // A solver with the ground fault gives wrong answers over real ground: it
   // is refused at once, before the design is read.

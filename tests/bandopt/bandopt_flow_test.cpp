@@ -102,6 +102,21 @@ TEST_F(BandoptFlow, EmptyLinesTakeTheDefaultsAndTheTableIsReadyBeforeTheFirstKey
   EXPECT_FALSE(test_.files().Exists("SV_BAND2.DAT"));
 }
 
+// A grid whose every design is left out: the reason, the heights asked
+// again, and the next grid searched.
+TEST_F(BandoptFlow, NoDesignInTheYardAsksForOtherRanges) {
+  test_.Type("14.0,14.35\n\n5,20,0\n13,.005,.2\n4,8,4,8\n60,1,1\n20,80,15,10,4\n\n");
+  test_.Type("4,8,4,8\n60,60,40\n20,80,15,10,4\n\nq");
+  ASSERT_FALSE(Run());
+  EXPECT_EQ(test_.beep_count(), 1);
+  EXPECT_TRUE(RowsHold(test_.ScreenRows(), "the 10 best of"));
+  bool told = false;
+  for (const auto& screen : test_.presented_screens()) {
+    told = told || RowsHold(screen, "no design of the 120 of the grid can be built in the yard: other ranges");
+  }
+  EXPECT_TRUE(told);
+}
+
 // Esc while the search runs: it stops, nothing is written, and the grid is
 // asked again; the keys typed after it go to what comes next.
 TEST_F(BandoptFlow, EscStopsALongSearch) {
