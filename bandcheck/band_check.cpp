@@ -76,7 +76,8 @@ PlannedDeck Plan(const CheckProblem& problem, const CheckDesign& design, int ran
 FrequencyCheck Failed(double frequency_mhz, std::string failure) {
   FrequencyCheck check;
   check.frequency_mhz = frequency_mhz;
-  check.failure = std::move(failure);
+  // A failure is never without its reason: an empty one would read as a solve.
+  check.failure = failure.empty() ? "not solved" : std::move(failure);
   return check;
 }
 
@@ -84,7 +85,7 @@ std::vector<FrequencyCheck> JudgeDeck(const PlannedDeck& deck, const NecBatchAns
                                       const CheckProblem& problem) {
   std::vector<FrequencyCheck> checks;
   if (deck.text.empty() || answer == nullptr || !answer->report_text) {
-    const std::string why = deck.text.empty() ? deck.cannot_model : answer ? answer->failure : "not solved";
+    const std::string why = deck.text.empty() ? deck.cannot_model : answer ? answer->failure : "";
     for (double frequency_mhz : deck.frequencies_mhz) checks.push_back(Failed(frequency_mhz, why));
     return checks;
   }
@@ -219,9 +220,12 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
   const std::vector<PlannedDeck> plan = PlanBandDecks(problem, designs, termination_ohm);
   // The largest solves first (segments cubed, times the frequencies), so
   // that the last one to end is a small one.
+  // A coarse deck is solved only beside its swept one (planned just
+  // before it): alone it would answer nothing that is shown.
   std::vector<size_t> order;
   for (size_t k = 0; k < plan.size(); ++k) {
-    if (!plan[k].text.empty()) order.push_back(k);
+    const bool fine_missing = plan[k].coarse && k > 0 && plan[k - 1].text.empty();
+    if (!plan[k].text.empty() && !fine_missing) order.push_back(k);
   }
   auto cost = [&](size_t k) {
     const double segments = plan[k].segments;
@@ -236,6 +240,7 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
   std::optional<std::vector<NecBatchAnswer>> solved = SolveNecDecks(solver, files, batch, parallel, keep_going);
   if (!solved) return std::nullopt;
   std::vector<NecBatchAnswer> answers(plan.size());
+  for (NecBatchAnswer& answer : answers) answer.failure = "not solved: its swept deck cannot be made";
   for (size_t i = 0; i < order.size(); ++i) answers[order[i]] = std::move((*solved)[i]);
   return JudgeBandDecks(plan, answers, problem, designs.size());
 }

@@ -263,6 +263,26 @@ TEST_F(StoredAnswers, ReportsJudgedIntoEachDesignsBand) {
   EXPECT_NE(s1p.find("! 7 frequencies where NEC-2 failed left out"), std::string::npos) << s1p;
 }
 
+TEST_F(StoredAnswers, DesignNecCannotModelIsFailedAndItsCoarseDeckNotSolved) {
+  const CheckProblem problem = TopBandProblem();
+  // Legs of 2900 m: more segments than a deck may have at 1/40 wave, few
+  // enough at 1/20.
+  const std::vector<CheckDesign> designs{kTopBandV, CheckDesign{90, 2900, 30, 30}};
+  auto checks = RunBandCheck(StandIn(), files_, problem, designs, 600, 2, [&](const NecBatchProgress& progress) {
+    EXPECT_EQ(progress.total, 2u) << "only the first design's two decks are solved";
+    return true;
+  });
+  ASSERT_TRUE(checks);
+  const BandCheck& impossible = (*checks)[1].bands[0];
+  EXPECT_EQ(impossible.FailedCount(), 11);
+  EXPECT_NE(impossible.frequencies[0].failure.find("segments, more than the 1500"), std::string::npos)
+      << impossible.frequencies[0].failure;
+  EXPECT_FALSE(impossible.coarse_centre.ok());
+  EXPECT_EQ(impossible.coarse_centre.failure, "not solved: its swept deck cannot be made");
+  EXPECT_FALSE(files_.Exists("SV_OPT21C.NEC"));
+  EXPECT_FALSE(files_.Exists("SV_OPT21.NEC"));
+}
+
 TEST_F(StoredAnswers, StoppedCheckGivesNothing) {
   const CheckProblem problem = TopBandProblem();
   const std::vector<CheckDesign> designs{kTopBandV};
