@@ -52,6 +52,55 @@ std::vector<DesignReport> Leaders(const BandProblem& problem) {
   return ReportDesigns(problem, outcome.best);
 }
 
+// Rows of one design on one band with NEC-2's numbers as given.
+DesignCheck OneBand(double wanted_dbi, double r_ohm, double x_ohm, double swr, bool converged) {
+  FrequencyCheck f;
+  f.frequency_mhz = 1.9;
+  f.feed_r_ohm = r_ohm;
+  f.feed_x_ohm = x_ohm;
+  f.swr = swr;
+  f.wanted_gain_dbi = wanted_dbi;
+  f.lobe = MainLobe{12, wanted_dbi + 3};
+  BandCheck band;
+  band.frequencies = {f, f, f};
+  band.coarse_centre = f;
+  if (!converged) band.coarse_centre.wanted_gain_dbi -= 1;
+  DesignCheck design;
+  design.bands = {band};
+  return design;
+}
+
+TEST(NecCheckRows, ExtremeNumbersFitUnderTheirHeadingsAndBandsArePaged) {
+  BandProblem problem = TopBand();
+  std::vector<DesignReport> reports(3);
+  for (DesignReport& report : reports) {
+    report.ranked.merit_dbi = -123.45L;
+    report.bands = {BandReport{problem.bands[0], -123.45L, 89, 99999, 99.99L}};
+  }
+  const std::vector<DesignCheck> checks{OneBand(-99.99, 99999.9, -9999.9, 999.99, false),
+                                        OneBand(25.5, 0.1, 9999.9, 1.0, true), OneBand(3, 600, 0, 1, true)};
+  const std::vector<std::string> rows = NecCheckRows(problem, reports, checks, 0, 3);
+  ASSERT_EQ(rows.size(), 2u + 3u);
+  for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
+  EXPECT_EQ(rows[2], " 1   1   -123.45  -99.99  23.46    89    12  99999.9 -j9999.9   99.99  999.99 *");
+  EXPECT_EQ(rows[3], " 2   1   -123.45   25.50 148.95    89    12      0.1 +j9999.9   99.99    1.00");
+  // The heading's columns end where the fields do.
+  EXPECT_EQ(rows[1].size(), rows[3].size());
+  for (const std::string& row : NecMeritRows(reports, checks)) EXPECT_LE(row.size(), 79u) << row;
+  // Six bands, three on a page.
+  problem.bands.assign(6, problem.bands[0]);
+  std::vector<DesignReport> six = reports;
+  std::vector<DesignCheck> six_checks = checks;
+  for (size_t d = 0; d < 3; ++d) {
+    six[d].bands.assign(6, reports[d].bands[0]);
+    six_checks[d].bands.assign(6, checks[d].bands[0]);
+  }
+  const std::vector<std::string> second_page = NecCheckRows(problem, six, six_checks, 3, 3);
+  ASSERT_EQ(second_page.size(), 2u + 9u);
+  EXPECT_EQ(second_page[2].substr(0, 6), " 1   4");
+  EXPECT_EQ(second_page.back().substr(0, 6), " 3   6");
+}
+
 class NecCheckFlow : public testing::Test {
  protected:
   NecSolver Script(const std::string& body) {
