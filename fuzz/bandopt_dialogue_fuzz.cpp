@@ -3,7 +3,7 @@
 // machine's "input past end") or the dialogue is done; a finished dialogue
 // must hold a problem the search can take: one to six bands within the
 // model's frequencies, angles in order, finite positive steps and a grid of
-// at most 2e8 designs. The line checks alone see every line too.
+// at most 2e8 designs. The checks of the steps alone see every line too.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t end = bytes.find('\n', start);
     if (end == std::string_view::npos) end = bytes.size();
     const std::string_view line = bytes.substr(start, end - start);
-    for (size_t count : {size_t{1}, size_t{2}, size_t{5}}) {
-      const auto fault = sv::LineFault(line, count);
+    // The checks of the steps on whatever the line reads as.
+    Check(!sv::BandFault(sv::ParseNumbers(line, 2), 1) || !sv::BandFault(sv::ParseNumbers(line, 2), 1)->empty());
+    for (const auto& fault : {sv::TakeoffFault(sv::ParseNumbers(line, 3)), sv::GroundFault(sv::ParseNumbers(line, 3)),
+                              sv::HeightsFault(sv::ParseNumbers(line, 4)), sv::FeedLineFault(sv::ParseNumbers(line, 1))}) {
       Check(!fault || !fault->empty());
     }
     start = end + 1;

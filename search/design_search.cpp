@@ -371,7 +371,8 @@ std::vector<FastMerit> FastMeritsOfGrid(const BandProblem& problem) {
   return merits;
 }
 
-SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count) {
+SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count,
+                            double largest_fast_error_db) {
   const Grid grid = MakeGrid(problem);
   const FastTables tables = MakeFastTables(problem, grid);
   thread_count = ThreadCount(thread_count);
@@ -450,7 +451,7 @@ SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch
   });
   outcome.reevaluated = candidates.size();
   for (double error : errors) outcome.largest_fast_error_db = std::max(outcome.largest_fast_error_db, error);
-  if (!(outcome.largest_fast_error_db <= kLargestFastErrorDb)) {
+  if (!(outcome.largest_fast_error_db <= largest_fast_error_db)) {
     // The fast path is not as close as the margin needs here: the plain loop.
     SearchOutcome plain = SearchDesignsExactly(problem, watch, thread_count);
     plain.exact_fallback = true;

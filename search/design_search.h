@@ -59,7 +59,10 @@ using SearchWatch = std::function<bool(uint64_t designs_done)>;
 
 // The worker threads: 0 means one per core. The height ranges may hold at
 // most kMaxHeightsPerRange heights each (the dialogue refuses more).
-SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count = 0);
+// `largest_fast_error_db` is the fast error beyond which the plain loop
+// takes over (a test sets it below 0 to take that road).
+SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count = 0,
+                            double largest_fast_error_db = kLargestFastErrorDb);
 
 // Every design by EvaluateDesignExactly, one after another on each of the
 // threads; with `stride` > 1 only every stride-th leg length of the grid

@@ -3,8 +3,10 @@
 #include <cctype>
 #include <deque>
 
+#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
+#include "files/files.h"
 #include "graphics/hardware_config.h"
 #include "graphics/screen_modes.h"
 #include "programs/bandopt/best_charts.h"
@@ -18,7 +20,7 @@ namespace sv {
 namespace {
 
 constexpr int kColumn = 3;
-constexpr int kProgressRow = 20;
+constexpr int kProgressRow = 18;
 constexpr int kTableRow = 5;
 constexpr int kKeysRow = 22;
 // The progress line comes once a search has taken this long.
@@ -97,16 +99,15 @@ SearchOutcome SearchUntilFound(Machine& machine, HeldKeysKeyboard& keyboard, Ban
     keyboard.Hold(held);
     if (outcome.stopped) {
       machine.screen.Clear();
-      PrintAt(machine, kReasonRow, kColumn, "search stopped with Esc: nothing written; the grid again");
+      ShowEntryReason(machine, "search stopped with Esc: nothing written; the grid again");
       AskGridAndFeedLine(machine, problem);
       continue;
     }
     if (outcome.best.empty()) {
       Beep(machine);
       machine.screen.Clear();
-      PrintAt(machine, kReasonRow, kColumn,
-              "no design of the " + NumberText(outcome.counts.grid_designs) +
-                  " of the grid can be built in the yard: other ranges");
+      ShowEntryReason(machine, "no design of the " + EntryNumber(outcome.counts.grid_designs) +
+                                   " of the grid can be built in the yard: other ranges");
       AskHeightsToFeedLine(machine, problem);
       continue;
     }
@@ -119,7 +120,7 @@ SearchOutcome SearchUntilFound(Machine& machine, HeldKeysKeyboard& keyboard, Ban
 SearchOutcome SearchWithProgress(Machine& machine, const BandProblem& problem, std::vector<Key>& held) {
   const uint64_t total = static_cast<uint64_t>(GridDesignCount(problem.grid));
   const uint64_t start = machine.clock.Ticks();
-  PrintAt(machine, kProgressRow - 1, kColumn, "Searching " + NumberText(total) + " designs ...");
+  PrintAt(machine, kProgressRow - 1, kColumn, "Searching " + EntryNumber(total) + " designs ...");
   machine.display.Present();
   const bool typed = machine.keyboard.KeysTyped();
   return SearchDesigns(problem, [&](uint64_t done) {
@@ -134,7 +135,7 @@ SearchOutcome SearchWithProgress(Machine& machine, const BandProblem& problem, s
     const double seconds = static_cast<double>(machine.clock.Ticks() - start) / kTicksPerSecond;
     if (seconds >= kProgressAfterSeconds) {
       machine.screen.Locate(kProgressRow, kColumn);
-      machine.screen.Print(NumberText(done) + " of " + NumberText(total) + " designs, " + Seconds(seconds) +
+      machine.screen.Print(EntryNumber(done) + " of " + EntryNumber(total) + " designs, " + Seconds(seconds) +
                            " s   (Esc stops)   ");
       machine.display.Present();
     }
@@ -145,8 +146,12 @@ SearchOutcome SearchWithProgress(Machine& machine, const BandProblem& problem, s
 void RunBandopt(Machine& machine) { RunBandoptWith(machine, nullptr, ""); }
 
 void RunBandoptWith(Machine& original, const TableKey& extra_key, std::string_view extra_key_line) {
-  // The band charts read HDWRE.CFG: a missing one is reported now.
+  // The band charts read HDWRE.CFG: a missing one is reported now, and so
+  // is a folder where the files of a search cannot be written.
   CheckHardwareConfigForPlots(original);
+  std::vector<std::string> file_names{std::string(kBestCsvName), std::string(kBestKeysName), "GRAFIX7.DAT"};
+  for (int b = 1; b <= kMaxBands; ++b) file_names.push_back(BandChartName(static_cast<size_t>(b)));
+  CheckFilesReplaceable(original.files, file_names);
   HeldKeysKeyboard keyboard(original.keyboard);
   Machine machine{original.screen, keyboard,       original.speaker, original.clock,
                   original.files,  original.graphics, original.display, original.programs};

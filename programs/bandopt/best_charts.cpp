@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "lettering/lettering.h"
@@ -30,7 +31,7 @@ double TextWidth(std::string_view text, double scale) { return 8 * scale * stati
 // A small square around (x, y): a down-lead seen from above.
 void Marker(Painter& painter, double x, double y, double half) { painter.Rectangle(x - half, y - half, x + half, y + half); }
 
-std::string Metres(long double value) { return NumberText(std::round(value * 10) / 10) + " m"; }
+std::string Metres(long double value) { return EntryNumber(std::round(value * 10) / 10) + " m"; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "antenna/leg_geometry.h"
 #include "console/fatal_error.h"
+#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "programs/bandopt/dialogue.h"
 #include "search/exact_model.h"
@@ -26,11 +27,11 @@ std::string Integer(long long value) { return std::to_string(value); }
 
 // A short text of a design for a chart's title line (no commas).
 std::string DesignCaption(const Design& d) {
-  auto tenth = [](long double v) { return NumberText(std::round(v * 10) / 10); };
+  auto tenth = [](long double v) { return EntryNumber(std::round(v * 10) / 10); };
   return tenth(d.apex_deg) + "/" + tenth(d.leg_m) + "/" + tenth(d.feed_height_m) + "/" + tenth(d.term_height_m);
 }
 
-std::string KeyNumber(long double value) { return NumberText(value); }
+std::string KeyNumber(long double value) { return EntryNumber(value); }
 
 // Whether veemodel can build a leg of `leg_m` at the design's heights and
 // apex (else it would show its slope warning).
@@ -115,10 +116,10 @@ std::string BandChartText(const BandProblem& problem, const std::vector<DesignRe
   for (size_t k = 0; k < curves; ++k) {
     designs += (k ? "  " : "") + std::to_string(k + 1) + ": " + DesignCaption(reports[k].ranked.design);
   }
-  XyTextLines text{"Band " + std::to_string(band_index + 1) + " " + NumberText(band.low_mhz) + "-" +
-                       NumberText(band.high_mhz) + " MHz   take-off " + std::to_string(problem.lowest_takeoff_deg) +
+  XyTextLines text{"Band " + std::to_string(band_index + 1) + " " + EntryNumber(band.low_mhz) + "-" +
+                       EntryNumber(band.high_mhz) + " MHz   take-off " + std::to_string(problem.lowest_takeoff_deg) +
                        "-" + std::to_string(problem.highest_takeoff_deg) + " deg   azimuth " +
-                       NumberText(problem.azimuth_deg) + " deg",
+                       EntryNumber(problem.azimuth_deg) + " deg",
                    designs, "Frequency (MHz)", "Wanted-angle gain (dBi)", "Freq (MHz)   W(1)        W(2)        W(3)"};
   std::vector<std::string> lines;
   std::string mask = "####.#####";

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "programs/bandopt/best_files.h"
 #include "programs/bandopt/dialogue.h"
@@ -12,8 +13,8 @@ namespace {
 constexpr std::string_view kRowMask = "## ###.# ####.# ###.# ###.#  ####.# ####.#  ###.##   ###.## ## ##### ##.##";
 
 std::string BandText(const Band& band) {
-  return band.low_mhz == band.high_mhz ? NumberText(band.low_mhz)
-                                       : NumberText(band.low_mhz) + "-" + NumberText(band.high_mhz);
+  return band.low_mhz == band.high_mhz ? EntryNumber(band.low_mhz)
+                                       : EntryNumber(band.low_mhz) + "-" + EntryNumber(band.high_mhz);
 }
 
 }  // namespace
@@ -22,12 +23,12 @@ std::vector<std::string> TableTitleRows(const BandProblem& problem, const Search
   std::string bands;
   for (const Band& band : problem.bands) bands += (bands.empty() ? "" : " ") + BandText(band);
   return {
-      "BANDOPT   the " + NumberText(summary.counts.evaluated < kRankedCount ? summary.counts.evaluated : kRankedCount) +
-          " best of " + NumberText(summary.counts.evaluated) + " designs evaluated, " +
-          NumberText(summary.counts.grid_designs) + " in the grid",
+      "BANDOPT   the " + EntryNumber(summary.counts.evaluated < kRankedCount ? summary.counts.evaluated : kRankedCount) +
+          " best of " + EntryNumber(summary.counts.evaluated) + " designs evaluated, " +
+          EntryNumber(summary.counts.grid_designs) + " in the grid",
       "Bands " + bands + " MHz, take-off " + std::to_string(problem.lowest_takeoff_deg) + "-" +
-          std::to_string(problem.highest_takeoff_deg) + " deg at azimuth " + NumberText(problem.azimuth_deg) +
-          ", line " + NumberText(problem.feed_line_ohm) + " ohms",
+          std::to_string(problem.highest_takeoff_deg) + " deg at azimuth " + EntryNumber(problem.azimuth_deg) +
+          ", line " + EntryNumber(problem.feed_line_ohm) + " ohms",
       "Merit: the worst W of all bands; W: the mean power gain over the wanted angles",
   };
 }
@@ -56,11 +57,11 @@ std::vector<std::string> TableNoteRows(const SearchSummary& summary) {
   const auto& left = summary.counts.left_out;
   std::vector<std::string> notes{
       "W: worst of the band; TO: main lobe take-off (deg) and R: input resistance at",
-      "the centre; SWR: worst of the band on the line. Left out: " + NumberText(summary.counts.left_out_total()),
-      "(" + NumberText(left[0]) + " leg <= height difference, " + NumberText(left[1]) + " slope, " +
-          NumberText(left[2]) + " yard, " + NumberText(left[3]) + " R <= 0)",
-      "Search " + (summary.seconds < 0.1 ? std::string("under .1") : NumberText(std::round(summary.seconds * 10) / 10)) +
-          " s; " + NumberText(summary.reevaluated) +
+      "the centre; SWR: worst of the band on the line. Left out: " + EntryNumber(summary.counts.left_out_total()),
+      "(" + EntryNumber(left[0]) + " leg <= height difference, " + EntryNumber(left[1]) + " slope, " +
+          EntryNumber(left[2]) + " yard, " + EntryNumber(left[3]) + " R <= 0)",
+      "Search " + (summary.seconds < 0.1 ? std::string("under .1") : EntryNumber(std::round(summary.seconds * 10) / 10)) +
+          " s; " + EntryNumber(summary.reevaluated) +
           " leaders re-evaluated exactly; SV_BEST.*, SV_BAND*.DAT",
   };
   return notes;

@@ -1,11 +1,12 @@
 #include "programs/bandopt/dialogue.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <tuple>
 
 #include "antenna/run_inputs.h"
+#include "console/entry_reason.h"
 #include "console/line_input.h"
 #include "console/number_text.h"
 #include "search/grid.h"
@@ -18,15 +19,15 @@ using Fault = std::optional<std::string>;
 
 constexpr int kColumn = 3;
 constexpr int kTitleRow = 1;
-constexpr int kBandsHeadingRow = 3;
-constexpr int kFirstBandRow = 4;
-constexpr int kTakeoffRow = 11;
-constexpr int kGroundRow = 12;
-constexpr int kHeightsRow = 13;
-constexpr int kYardRow = 14;
-constexpr int kGridNoteRow = 16;
-constexpr int kGridRow = 17;
-constexpr int kFeedLineRow = 18;
+constexpr int kBandsHeadingRow = 2;
+constexpr int kFirstBandRow = 3;
+constexpr int kTakeoffRow = 10;
+constexpr int kGroundRow = 11;
+constexpr int kHeightsRow = 12;
+constexpr int kYardRow = 13;
+constexpr int kGridNoteRow = 14;
+constexpr int kGridRow = 15;
+constexpr int kFeedLineRow = 16;
 
 constexpr long double kHighestFrequencyMhz = 9999;
 
@@ -37,7 +38,7 @@ bool Finite(const Values& v) {
   return true;
 }
 
-bool Within(long double value, long double low, long double high) { return value >= low && value <= high; }
+bool Within(long double value, long double low, long double high) { return WithinRange(value, RangeEnd{low, true}, RangeEnd{high, true}); }
 
 bool WholeNumber(long double value) { return value == std::floor(value); }
 
@@ -48,12 +49,6 @@ void PrintAt(Machine& machine, int row, std::string_view text) {
 
 void ShowTitle(Machine& machine) {
   PrintAt(machine, kTitleRow, "BANDOPT   the best sloping V for your bands and yard, by exhaustive search");
-}
-
-// The reason of a refused entry leaves once the entry is taken.
-void ClearReason(Machine& machine) {
-  machine.screen.Locate(kReasonRow, 1);
-  machine.screen.Print(std::string(kScreenColumns - 1, ' '));
 }
 
 // One step: `draw` shows what the step shows before its prompt (the
@@ -71,144 +66,85 @@ Values AskStep(Machine& machine, int row, std::string_view prompt, size_t count,
     std::string line = ReadLine(machine);
     bool blank = line.find_first_not_of(" \t") == std::string::npos;
     if (blank && empty_line) line = std::string(*empty_line);
-    Fault why = LineFault(line, count);
+    Fault why = FindTypingSlip(line, count);
     Values values = ParseNumbers(line, count);
     if (!why) why = fault(values);
     if (!why) {
-      if (reason_shown) ClearReason(machine);
+      if (reason_shown) ClearEntryReason(machine);
       return values;
     }
     reason_shown = true;
     Beep(machine);
     machine.screen.Clear();
     draw();
-    PrintAt(machine, kReasonRow, *why);
+    ShowEntryReason(machine, *why);
   }
 }
-
-// The number syntax of the line reader at `at`: sign, digits with a point,
-// an exponent, or a radix prefix; true when a number stands there.
-bool SkipNumber(std::string_view line, size_t& at) {
-  size_t i = at;
-  if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
-  if (i + 1 < line.size() && line[i] == '&') {
-    const char radix = static_cast<char>(std::toupper(static_cast<unsigned char>(line[i + 1])));
-    if (radix == 'H' || radix == 'O' || radix == 'Q' || radix == 'B') {
-      size_t j = i + 2;
-      while (j < line.size() && std::isxdigit(static_cast<unsigned char>(line[j]))) ++j;
-      if (j == i + 2) return false;
-      at = j;
-      return true;
-    }
-  }
-  size_t digits = 0;
-  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i, ++digits;
-  if (i < line.size() && line[i] == '.') {
-    ++i;
-    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < line.size() && std::strchr("EeDd", line[i]) != nullptr) {
-    size_t j = i + 1;
-    if (j < line.size() && (line[j] == '+' || line[j] == '-')) ++j;
-    size_t exponent_digits = 0;
-    while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j]))) ++j, ++exponent_digits;
-    if (exponent_digits > 0) i = j;
-  }
-  at = i;
-  return true;
-}
-
-std::string Quoted(std::string_view text) {
-  std::string shown;
-  for (char c : text) shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
-  if (shown.size() > 30) shown = shown.substr(0, 27) + "...";
-  return "\"" + shown + "\"";
-}
-
 
 }  // namespace
 
-std::string NumberText(long double value) {
-  std::string text = FormatFree(value, kDoubleDigits);
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
+// The ends of the ranges the dialogue takes (veemodel's where it has them).
+constexpr RangeEnd kAboveZero{0, false};
 
-Fault LineFault(std::string_view line, size_t count) {
-  // Fields between commas; blank fields read as 0 and are fine, and blank
-  // fields at the end are not counted as typed.
-  size_t fields = 0;
-  size_t typed = 0;
-  size_t start = 0;
-  for (;;) {
-    size_t end = line.find(',', start);
-    if (end == std::string_view::npos) end = line.size();
-    std::string_view field = line.substr(start, end - start);
-    const size_t first = field.find_first_not_of(" \t");
-    ++fields;
-    if (first != std::string_view::npos) {
-      field = field.substr(first, field.find_last_not_of(" \t") - first + 1);
-      size_t at = 0;
-      if (!SkipNumber(field, at) || at != field.size()) return "not a number: " + Quoted(field);
-      typed = fields;
-    }
-    if (end == line.size()) break;
-    start = end + 1;
-  }
-  if (typed > count) {
-    return NumberText(count) + (count == 1 ? " value" : " values") + " asked, " + NumberText(typed) +
-           " typed (a decimal comma? use a point)";
+// The first of `values` outside its range, as RangeReason words it.
+Fault FirstOutside(const Values& v, std::initializer_list<std::tuple<const char*, size_t, std::optional<RangeEnd>,
+                                                                     std::optional<RangeEnd>>> ranges) {
+  for (const auto& [name, index, low, high] : ranges) {
+    if (!WithinRange(v[index], low, high)) return RangeReason(name, v[index], low, high);
   }
   return std::nullopt;
 }
 
 Fault BandFault(const Values& v, size_t band_number) {
-  const std::string band = "band " + NumberText(band_number) + " " + NumberText(v[0]) + "," + NumberText(v[1]) + ": ";
-  if (!Finite(v)) return band + "not a number";
-  if (!(v[0] > 0)) return band + "low must be above 0 MHz";
-  if (!(v[1] <= kHighestFrequencyMhz)) return band + "high must be at most 9999 MHz";
-  if (!(v[0] <= v[1])) return band + "low must not be above high";
+  if (!Finite(v)) return "band " + EntryNumber(band_number) + ": not a number";
+  const std::string band = "band " + EntryNumber(band_number);
+  if (Fault why = FirstOutside(v, {{"low", 0, kAboveZero, RangeEnd{kHighestFrequencyMhz, true}},
+                                    {"high", 1, kAboveZero, RangeEnd{kHighestFrequencyMhz, true}}})) {
+    return band + " " + *why + " MHz";
+  }
+  if (!(v[0] <= v[1])) return band + " " + EntryNumber(v[0]) + "," + EntryNumber(v[1]) + ": low must not be above high";
   return std::nullopt;
 }
 
 Fault TakeoffFault(const Values& v) {
   if (!Finite(v)) return "take-off: not a number";
-  const std::string angles = "take-off " + NumberText(v[0]) + "," + NumberText(v[1]) + ": ";
+  const std::string angles = "take-off " + EntryNumber(v[0]) + "," + EntryNumber(v[1]) + ": ";
   if (!WholeNumber(v[0]) || !WholeNumber(v[1]) || !Within(v[0], 1, 89) || !Within(v[1], 1, 89)) {
     return angles + "whole degrees from 1 to 89";
   }
   if (v[0] > v[1]) return angles + "lowest must not be above highest";
-  if (!Within(v[2], -90, 90)) return "azimuth " + NumberText(v[2]) + ": must be from -90 to 90";
-  return std::nullopt;
+  return FirstOutside(v, {{"azimuth", 2, RangeEnd{-90, true}, RangeEnd{90, true}}});
 }
 
 Fault GroundFault(const Values& v) {
   if (!Finite(v)) return "ground: not a number";
-  if (!Within(v[0], 1, 99)) return "dielectric constant " + NumberText(v[0]) + ": must be from 1 to 99";
-  if (!Within(v[1], 0, 99)) return "conductivity " + NumberText(v[1]) + ": must be from 0 to 99";
-  if (!(v[2] > 0 && v[2] <= 100)) return "wire diameter " + NumberText(v[2]) + ": must be above 0 and at most 100";
-  return std::nullopt;
+  return FirstOutside(v, {{"dielectric constant", 0, RangeEnd{1, true}, RangeEnd{99, true}},
+                          {"conductivity", 1, RangeEnd{0, true}, RangeEnd{99, true}},
+                          {"wire diameter", 2, kAboveZero, RangeEnd{100, true}}});
 }
 
 Fault HeightsFault(const Values& v) {
   if (!Finite(v)) return "heights: not a number";
-  const char* names[] = {"feed low", "feed high", "termination low", "termination high"};
-  for (size_t i = 0; i < 4; ++i) {
-    if (!Within(v[i], 0, 999)) return std::string(names[i]) + " " + NumberText(v[i]) + ": must be from 0 to 999";
+  const RangeEnd low{0, true}, high{999, true};
+  if (Fault why = FirstOutside(v, {{"feed low", 0, low, high},
+                                    {"feed high", 1, low, high},
+                                    {"termination low", 2, low, high},
+                                    {"termination high", 3, low, high}})) {
+    return why;
   }
-  if (v[0] > v[1]) return "feed heights " + NumberText(v[0]) + "," + NumberText(v[1]) + ": low must not be above high";
+  if (v[0] > v[1]) return "feed heights " + EntryNumber(v[0]) + "," + EntryNumber(v[1]) + ": low must not be above high";
   if (v[2] > v[3]) {
-    return "termination heights " + NumberText(v[2]) + "," + NumberText(v[3]) + ": low must not be above high";
+    return "termination heights " + EntryNumber(v[2]) + "," + EntryNumber(v[3]) + ": low must not be above high";
   }
   return std::nullopt;
 }
 
 Fault YardFault(const Values& v, const BandProblem& problem) {
   if (!Finite(v)) return "yard: not a number";
-  const char* names[] = {"longest leg", "yard length", "yard width"};
-  for (size_t i = 0; i < 3; ++i) {
-    if (!(v[i] > 0)) return std::string(names[i]) + " " + NumberText(v[i]) + ": must be above 0";
+  if (Fault why = FirstOutside(v, {{"longest leg", 0, kAboveZero, std::nullopt},
+                                    {"yard length", 1, kAboveZero, std::nullopt},
+                                    {"yard width", 2, kAboveZero, std::nullopt}})) {
+    return why;
   }
   long double highest_mhz = 0;
   for (const Band& band : problem.bands) highest_mhz = std::max(highest_mhz, band.high_mhz);
@@ -218,7 +154,7 @@ Fault YardFault(const Values& v, const BandProblem& problem) {
   RunValues values;
   DeriveWaveValues(inputs, ComputeModelConstants(), values);
   if (!LegPhaseComputable(values, v[0])) {
-    return "longest leg " + NumberText(v[0]) + ": too many wavelengths for the model at " + NumberText(highest_mhz) +
+    return "longest leg " + EntryNumber(v[0]) + ": too many wavelengths for the model at " + EntryNumber(highest_mhz) +
            " MHz";
   }
   return std::nullopt;
@@ -226,35 +162,37 @@ Fault YardFault(const Values& v, const BandProblem& problem) {
 
 Fault GridFault(const Values& v, const BandProblem& problem) {
   if (!Finite(v)) return "grid: not a number";
-  if (!(v[0] > 0 && v[0] <= 180)) return "apex low " + NumberText(v[0]) + ": must be above 0 and at most 180";
-  if (!(v[1] > 0 && v[1] <= 180)) return "apex high " + NumberText(v[1]) + ": must be above 0 and at most 180";
-  if (v[0] > v[1]) return "apex " + NumberText(v[0]) + "," + NumberText(v[1]) + ": low must not be above high";
-  const char* steps[] = {"apex step", "leg step", "height step"};
-  for (size_t i = 0; i < 3; ++i) {
-    if (!(v[2 + i] > 0)) return std::string(steps[i]) + " " + NumberText(v[2 + i]) + ": must be above 0";
+  const RangeEnd apex_high{180, true};
+  if (Fault why = FirstOutside(v, {{"apex low", 0, kAboveZero, apex_high}, {"apex high", 1, kAboveZero, apex_high}})) {
+    return why;
+  }
+  if (v[0] > v[1]) return "apex " + EntryNumber(v[0]) + "," + EntryNumber(v[1]) + ": low must not be above high";
+  if (Fault why = FirstOutside(v, {{"apex step", 2, kAboveZero, std::nullopt},
+                                    {"leg step", 3, kAboveZero, std::nullopt},
+                                    {"height step", 4, kAboveZero, std::nullopt}})) {
+    return why;
   }
   const DesignGrid& g = problem.grid;
   if (v[3] > g.longest_leg_m + kGridBoundSlack) {
-    return "leg step " + NumberText(v[3]) + ": must not be above the longest leg " + NumberText(g.longest_leg_m);
+    return "leg step " + EntryNumber(v[3]) + ": must not be above the longest leg " + EntryNumber(g.longest_leg_m);
   }
   const double feeds = AxisCount(g.feed_low_m, g.feed_high_m, v[4]);
   const double terms = AxisCount(g.term_low_m, g.term_high_m, v[4]);
   if (feeds > kMaxHeightsPerRange || terms > kMaxHeightsPerRange) {
-    return "height step " + NumberText(v[4]) + ": at most 1000 heights per range, this gives " +
-           NumberText(std::max(feeds, terms));
+    return "height step " + EntryNumber(v[4]) + ": at most 1000 heights per range, this gives " +
+           EntryNumber(std::max(feeds, terms));
   }
   const double designs =
       AxisCount(v[0], v[1], v[2]) * AxisCount(v[3], g.longest_leg_m, v[3]) * feeds * terms;
   if (designs > kMaxGridDesigns) {
-    return "grid of " + NumberText(designs) + " designs: at most 200000000; take larger steps";
+    return "grid of " + EntryNumber(designs) + " designs: at most 200000000; take larger steps";
   }
   return std::nullopt;
 }
 
 Fault FeedLineFault(const Values& v) {
-  if (!Finite(v) || !(v[0] > 0 && v[0] <= 99999)) {
-    return "feed line " + NumberText(v[0]) + ": must be above 0 and at most 99999 ohms";
-  }
+  if (!Finite(v)) return "feed line: not a number";
+  if (Fault why = FirstOutside(v, {{"feed line", 0, kAboveZero, RangeEnd{99999, true}}})) return *why + " ohms";
   return std::nullopt;
 }
 
@@ -265,8 +203,8 @@ void DrawBands(Machine& machine, const std::vector<Band>& bands) {
   PrintAt(machine, kBandsHeadingRow, "Bands (MHz), one per line as low,high; an empty line ends the list.");
   for (size_t i = 0; i < bands.size(); ++i) {
     PrintAt(machine, kFirstBandRow + static_cast<int>(i),
-            "Band " + NumberText(i + 1) + " (low,high)? " + NumberText(bands[i].low_mhz) + "," +
-                NumberText(bands[i].high_mhz));
+            "Band " + EntryNumber(i + 1) + " (low,high)? " + EntryNumber(bands[i].low_mhz) + "," +
+                EntryNumber(bands[i].high_mhz));
   }
 }
 
@@ -280,7 +218,7 @@ void AskBands(Machine& machine, BandProblem& problem) {
     bool reason_shown = false;
     for (;;) {
       machine.screen.Locate(row, kColumn);
-      machine.screen.Print("Band " + NumberText(number) + " (low,high)? ");
+      machine.screen.Print("Band " + EntryNumber(number) + " (low,high)? ");
       const std::string line = ReadLine(machine);
       Fault why;
       if (line.find_first_not_of(" \t") == std::string::npos) {
@@ -290,11 +228,11 @@ void AskBands(Machine& machine, BandProblem& problem) {
         }
         why = "at least one band: type low,high in MHz, for example 7.0,7.3";
       }
-      if (!why) why = LineFault(line, 2);
+      if (!why) why = FindTypingSlip(line, 2);
       const Values values = ParseNumbers(line, 2);
       if (!why) why = BandFault(values, number);
       if (!why) {
-        if (reason_shown) ClearReason(machine);
+        if (reason_shown) ClearEntryReason(machine);
         problem.bands.push_back({values[0], values[1]});
         break;
       }
@@ -302,7 +240,7 @@ void AskBands(Machine& machine, BandProblem& problem) {
       Beep(machine);
       machine.screen.Clear();
       DrawBands(machine, problem.bands);
-      PrintAt(machine, kReasonRow, *why);
+      ShowEntryReason(machine, *why);
     }
     if (ended) break;
   }

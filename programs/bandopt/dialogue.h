@@ -1,8 +1,9 @@
 #pragma once
 // bandopt's dialogue: seven steps, one typed line each (the bands one line
-// per band), in an order a script can follow. A rejected entry beeps,
-// clears the screen, shows the step again and, on the free row
-// kReasonRow, one line naming the entry and its limits.
+// per band), in an order a script can follow, on rows 1 to 16. A rejected
+// entry beeps, clears the screen, shows the step again and, on the reason
+// row (console/entry_reason.h), why: a typing slip (FindTypingSlip) or the
+// entry and its limits.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,6 @@
 #include "search/band_problem.h"
 
 namespace sv {
-
-inline constexpr int kReasonRow = 22;
 
 // The checks of each step on the values typed (as the line reader read
 // them): the line to show when they are refused, or nothing. `bands` are the
@@ -30,10 +29,6 @@ std::optional<std::string> YardFault(const std::vector<long double>& v, const Ba
 std::optional<std::string> GridFault(const std::vector<long double>& v, const BandProblem& problem);
 std::optional<std::string> FeedLineFault(const std::vector<long double>& v);
 
-// A typed line that the number reader would read otherwise than meant: text
-// that no value consumes, or more values than the step asks.
-std::optional<std::string> LineFault(std::string_view line, size_t count);
-
 // The defaults of the grid step and of the feed line (an empty line).
 inline constexpr std::string_view kDefaultGridLine = "10,120,1,1,1";
 inline constexpr long double kDefaultFeedLineOhm = 600;
@@ -45,8 +40,5 @@ BandProblem AskBandProblem(Machine& machine);
 void AskGridAndFeedLine(Machine& machine, BandProblem& problem);
 // Steps 4 to 7 again (the heights and the yard too).
 void AskHeightsToFeedLine(Machine& machine, BandProblem& problem);
-
-// Text of a number in a message: the free format without its blank.
-std::string NumberText(long double value);
 
 }  // namespace sv

@@ -10,6 +10,7 @@
 #include "machines/test_machine.h"
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/best_files.h"
+#include "console/entry_reason.h"
 #include "programs/bandopt/dialogue.h"
 
 namespace sv {
@@ -42,19 +43,19 @@ TEST_F(BandoptFlow, RefusedEntriesSayWhyAndAskAgain) {
     const char* prompt;
   } cases[] = {
       {"", "", "at least one band: type low,high in MHz, for example 7.0,7.3", "Band 1 (low,high)?"},
-      {"", "0,7.3", "band 1 0,7.3: low must be above 0 MHz", "Band 1"},
+      {"", "0,7.3", "band 1 low 0: must be above 0 and at most 9999 MHz", "Band 1"},
       {"", "7.3,7", "band 1 7.3,7: low must not be above high", "Band 1"},
-      {"", "7,10000", "band 1 7,10000: high must be at most 9999 MHz", "Band 1"},
+      {"", "7,10000", "band 1 high 10000: must be above 0 and at most 9999 MHz", "Band 1"},
       {"7,7.3\n", "7,14,21", "2 values asked, 3 typed (a decimal comma? use a point)", "Band 2"},
       {"", "seven,8", "not a number: \"seven\"", "Band 1"},
       {"7,7.3\n\n", "0,20,0", "take-off 0,20: whole degrees from 1 to 89", "Take-off angles"},
       {"7,7.3\n\n", "5.5,20,0", "take-off 5.5,20: whole degrees from 1 to 89", "Take-off angles"},
       {"7,7.3\n\n", "20,5,0", "take-off 20,5: lowest must not be above highest", "Take-off angles"},
-      {"7,7.3\n\n", "5,20,91", "azimuth 91: must be from -90 to 90", "Take-off angles"},
-      {"7,7.3\n\n5,20,0\n", ".99,.005,.2", "dielectric constant .99: must be from 1 to 99", "Ground"},
-      {"7,7.3\n\n5,20,0\n", "13,-1,.2", "conductivity -1: must be from 0 to 99", "Ground"},
+      {"7,7.3\n\n", "5,20,91", "azimuth 91: must be at least -90 and at most 90", "Take-off angles"},
+      {"7,7.3\n\n5,20,0\n", ".99,.005,.2", "dielectric constant .99: must be at least 1 and at most 99", "Ground"},
+      {"7,7.3\n\n5,20,0\n", "13,-1,.2", "conductivity -1: must be at least 0 and at most 99", "Ground"},
       {"7,7.3\n\n5,20,0\n", "13,.005,0", "wire diameter 0: must be above 0 and at most 100", "Ground"},
-      {"7,7.3\n\n5,20,0\n13,.005,.2\n", "4,20,4,1000", "termination high 1000: must be from 0 to 999", "Heights"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n", "4,20,4,1000", "termination high 1000: must be at least 0 and at most 999", "Heights"},
       {"7,7.3\n\n5,20,0\n13,.005,.2\n", "20,4,4,20", "feed heights 20,4: low must not be above high", "Heights"},
       {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n", "200,0,100", "yard length 0: must be above 0", "Longest leg"},
       {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n", "10,120,0,1,1", "apex step 0: must be above 0",
@@ -79,7 +80,7 @@ TEST_F(BandoptFlow, RefusedEntriesSayWhyAndAskAgain) {
     EXPECT_EQ(error->error_number(), kInputPastEnd) << c.line;
     EXPECT_EQ(test.beep_count(), 1) << c.line;
     const std::vector<std::string> rows = test.ScreenRows();
-    EXPECT_EQ(rows[kReasonRow - 1], std::string("  ") + c.reason) << c.line;
+    EXPECT_EQ(rows[kReasonRow - 1], c.reason) << c.line;
     EXPECT_TRUE(RowsHold(rows, c.prompt)) << c.line;
     EXPECT_FALSE(test.files().Exists(kBestCsvName)) << c.line;
   }
@@ -149,19 +150,6 @@ TEST_F(BandoptFlow, BestKeysModelTheBestDesignInVeemodel) {
   EXPECT_EQ(keys.substr(0, 7), "x14.175") << keys;
   EXPECT_NE(keys.find("\r\n13,.005\r\n0\r\n"), std::string::npos) << keys;
   EXPECT_NE(keys.find("\r\nkk5\r\nkkn\r\n"), std::string::npos) << keys;
-}
-
-TEST(BandoptLine, ExtraTextAndValuesAreRefused) {
-  EXPECT_EQ(LineFault("7,7.3", 2), std::nullopt);
-  EXPECT_EQ(LineFault(" 7 , 7.3 ", 2), std::nullopt);
-  EXPECT_EQ(LineFault("7,,", 2), std::nullopt);
-  EXPECT_EQ(LineFault("&H10,1E3", 2), std::nullopt);
-  EXPECT_EQ(LineFault("", 2), std::nullopt);
-  EXPECT_EQ(LineFault("7,1,40,0,2", 3), "3 values asked, 5 typed (a decimal comma? use a point)");
-  EXPECT_EQ(LineFault("1O", 1), "not a number: \"1O\"");
-  EXPECT_EQ(LineFault("13;.005", 2), "not a number: \"13;.005\"");
-  EXPECT_EQ(LineFault("7 14", 2), "not a number: \"7 14\"");
-  EXPECT_EQ(LineFault("nan", 1), "not a number: \"nan\"");
 }
 
 }  // namespace

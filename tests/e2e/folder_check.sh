@@ -30,7 +30,7 @@ as_nobody test -w "$folder" && fail "nobody may write into the read-only folder"
 advice="The files are written in the current folder, $folder: run it in a folder you may write to."
 # program, keys, the file named in the report
 for entry in "veemodel|x28,40,.2\n|SV_ELPAT.DAT" "apexopt|1\n|GRAFIX7.DAT" "rinfreq|.2\n|GRAFIX7.DAT" \
-             "veecheck|q|SV_NEC1.NEC"; do
+             "veecheck|q|SV_NEC1.NEC" "bandopt|7,7.3\n|SV_BEST.CSV"; do
   IFS='|' read -r program keys file <<< "$entry"
   status=0
   (cd "$folder" && printf "$keys" | as_nobody timeout 30 "$bin/$program" > "$work/out.txt" 2> "$work/err.txt") || status=$?

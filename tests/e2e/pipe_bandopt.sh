@@ -19,7 +19,7 @@ status=0
 printf '7.0,7.3\n14,0,14.35\n14.0,14.35\n\n5,20,0\n13,.005,.2\n4,12,4,12\n100,100,60\n20,80,10,5,4\n\n1k2kpkkykq' |
   SLOPINGVEE_SNAPSHOTS="$work/snapshots" "$bin/bandopt" > transcript.txt 2> errors.txt || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
-grep -q '^  2 values asked, 3 typed (a decimal comma? use a point)$' transcript.txt || fail "the reason of the refused band"
+grep -q '^2 values asked, 3 typed (a decimal comma? use a point)$' transcript.txt || fail "the reason of the refused band"
 grep -q 'the 10 best of .* designs evaluated, 1260 in the grid' transcript.txt || fail "the table's title"
 [ "$(grep -c '^ *[0-9]*  *[0-9.]*  *[0-9.]*  *[0-9.]*  *[0-9.]*  *[0-9.]*  *[0-9.]*  *[0-9.-]*  *[0-9.-]* *[0-9]* *[0-9]* *[0-9.]*$' transcript.txt)" -ge 10 ] \
   || fail "ten rows of the table"

@@ -137,6 +137,23 @@ TEST(DesignSearch, TopTenAsThePlainLoopOfTheModel) {
   ExpectSameAsPlainLoop(six, "six bands");
 }
 
+// A fast path found further from the exact model than its bound hands the
+// whole grid to the plain loop, whose top ten are the same.
+TEST(DesignSearch, AFastErrorBeyondItsBoundFallsBackToThePlainLoop) {
+  const BandProblem p = SmallProblem();
+  const SearchOutcome fallback = SearchDesigns(p, [](uint64_t) { return true; }, 2, -1);
+  EXPECT_TRUE(fallback.exact_fallback);
+  const SearchOutcome fast = SearchDesigns(p, [](uint64_t) { return true; }, 2);
+  EXPECT_FALSE(fast.exact_fallback);
+  EXPECT_EQ(fallback.counts.left_out, fast.counts.left_out);
+  EXPECT_EQ(fallback.reevaluated, fallback.counts.evaluated);  // every design by the exact model
+  ASSERT_EQ(fallback.best.size(), fast.best.size());
+  for (size_t i = 0; i < fast.best.size(); ++i) {
+    EXPECT_EQ(fallback.best[i].design, fast.best[i].design) << i;
+    EXPECT_EQ(fallback.best[i].merit_dbi, fast.best[i].merit_dbi) << i;
+  }
+}
+
 TEST(DesignSearch, TiesGoToTheShorterLegThenApexThenHeights) {
   BandProblem ties = SmallProblem();
   ties.ground_epsilon_r = 1;
