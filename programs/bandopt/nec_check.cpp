@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bandcheck/opt_csv.h"
+#include "console/entry_reason.h"
 #include "console/fatal_error.h"
 #include "console/line_input.h"
 #include "console/number_text.h"
@@ -57,7 +58,7 @@ std::string ImpedanceText(double r_ohm, double x_ohm) {
 // The first failure of a band: its frequency and reason.
 std::string FirstFailure(const BandCheck& band) {
   for (const FrequencyCheck& f : band.frequencies) {
-    if (!f.ok()) return NumberText(std::round(f.frequency_mhz * 1000) / 1000) + " MHz: " + f.failure;
+    if (!f.ok()) return EntryNumber(std::round(f.frequency_mhz * 1000) / 1000) + " MHz: " + f.failure;
   }
   return "";
 }
@@ -93,25 +94,35 @@ std::string BandRow(int rank, int band_number, const BandReport& model, const Ba
              Masked(" ####.##", *worst_swr) + (nec.Converged() ? "" : " *"));
 }
 
-// The termination resistance typed at the prompt.
+// The termination resistance typed at the prompt; a refused entry beeps,
+// shows the prompt again and why on the suite's reason row.
 double AskTerminationOhm(Machine& machine) {
   const std::string prompt = "Termination resistance of the NEC-2 decks in ohms (empty: 600)";
+  bool reason_shown = false;
   for (;;) {
     machine.screen.Locate(kPromptRow, kColumn);
     machine.screen.Print(prompt);
     machine.screen.Print("? ");
     std::string line = ReadLine(machine);
-    if (line.find_first_not_of(" \t") == std::string::npos) return kDefaultTerminationOhm;
-    std::optional<std::string> why = LineFault(line, 1);
-    const long double ohm = ParseNumbers(line, 1).at(0);
-    if (!why && !(std::isfinite(ohm) && ohm > 0 && ohm <= kHighestTerminationOhm)) {
-      why = "the termination resistance must be above 0 and at most 100000 ohms";
+    std::optional<std::string> why;
+    long double ohm = kDefaultTerminationOhm;
+    if (line.find_first_not_of(" \t") != std::string::npos) {
+      why = FindTypingSlip(line, 1);
+      ohm = ParseNumbers(line, 1).at(0);
+      const RangeEnd low{0, false}, high{kHighestTerminationOhm, true};
+      if (!why && !(std::isfinite(ohm) && WithinRange(ohm, low, high))) {
+        why = RangeReason("termination resistance", ohm, low, high);
+      }
     }
-    if (!why) return static_cast<double>(ohm);
+    if (!why) {
+      if (reason_shown) ClearEntryReason(machine);
+      return static_cast<double>(ohm);
+    }
+    reason_shown = true;
     Beep(machine);
     machine.screen.Clear();
     PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs");
-    PrintAt(machine, kReasonRow, kColumn, *why);
+    ShowEntryReason(machine, *why);
   }
 }
 
@@ -161,8 +172,8 @@ void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
           Fit("NEC-2 check of the " +
               (screen.checks.size() == 1 ? std::string("best design") : std::to_string(screen.checks.size()) + " best") +
               " (" +
-              NumberText(screen.termination_ohm) + " ohm loads to ground, " +
-              NumberText(screen.problem.feed_line_ohm) + " ohm line)"));
+              EntryNumber(screen.termination_ohm) + " ohm loads to ground, " +
+              EntryNumber(screen.problem.feed_line_ohm) + " ohm line)"));
   PrintAt(machine, 2, 1,
           Fit("Files: SV_OPT11.NEC/.OUT .., SV_OPT1.S1P .., " + std::string(kOptCsvFileName) +
               ", SV_OPT11W.DAT/S.DAT .."));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bandcheck/opt_csv.h"
+#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "programs/bandopt/dialogue.h"
 #include "search/exact_model.h"
@@ -79,15 +80,15 @@ std::optional<std::string> NecChartText(const BandProblem& problem, const Design
   const Band& edges = problem.bands.at(b);
   const Design& d = report.ranked.design;
   XyTextLines text;
-  text.title1 = "Design " + std::to_string(rank) + " band " + std::to_string(band) + " " + NumberText(edges.low_mhz) +
-                "-" + NumberText(edges.high_mhz) + " MHz   " +
+  text.title1 = "Design " + std::to_string(rank) + " band " + std::to_string(band) + " " + EntryNumber(edges.low_mhz) +
+                "-" + EntryNumber(edges.high_mhz) + " MHz   " +
                 FormatMasked("###.# deg ####.# m ###.#/###.# m", {d.apex_deg, d.leg_m, d.feed_height_m, d.term_height_m});
   const int failed = nec.FailedCount();
   text.title2 = chart == NecChart::kWantedGain
                     ? "take-off " + std::to_string(problem.lowest_takeoff_deg) + "-" +
                           std::to_string(problem.highest_takeoff_deg) + " deg   azimuth " +
-                          NumberText(problem.azimuth_deg) + " deg"
-                    : "feed line " + NumberText(problem.feed_line_ohm) + " ohms";
+                          EntryNumber(problem.azimuth_deg) + " deg"
+                    : "feed line " + EntryNumber(problem.feed_line_ohm) + " ohms";
   if (failed > 0) text.title2 += "   NEC-2 failed at " + std::to_string(failed) + " frequencies (left out)";
   text.x_caption = "Frequency (MHz)";
   text.y_caption = chart == NecChart::kWantedGain ? "Wanted-angle gain (dBi)   solid: model   dashed: NEC-2"

@@ -29,7 +29,7 @@ status=0
 printf '24.89,24.99\n28.0,28.5\n\n5,15,0\n13,.005,.2\n8,10,8,10\n30,30,20\n30,60,10,2,2\n600\nN-5\n450\nWkqq' \
   | SLOPINGVEE_GRAPHICS=none "$bin/bandopt" > transcript.txt 2> errors.txt || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
-grep -qF 'the termination resistance must be above 0 and at most 100000 ohms' transcript.txt \
+grep -qF 'termination resistance -5: must be above 0 and at most 100000' transcript.txt \
   || fail "the refused resistance was not explained"
 grep -qF 'NEC-2 check of the 3 best (450 ohm loads to ground, 600 ohm line)' transcript.txt || fail "no check title"
 grep -qF ' D   B     Model   NEC-2   Diff Model NEC-2        R       jX   Model   NEC-2' transcript.txt \
