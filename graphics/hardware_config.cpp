@@ -43,14 +43,58 @@ std::string ModeFailureText(int mode) {
   return text + ", no such mode";
 }
 
+namespace {
+
+std::string SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+bool HoldsChart(const ScreenMode& mode) {
+  return mode.width >= kSmallestChartWidth && mode.height >= kSmallestChartHeight;
+}
+
+// The advice under a chart that does not fit `mode`: the sizes that fit it.
+std::string FitAdvice(const ScreenMode& mode) {
+  const std::string name = std::to_string(mode.mode);
+  const std::string own = name + "," + std::to_string(mode.width) + "," + std::to_string(mode.height);
+  if (HoldsChart(mode)) {
+    return "Charts fit mode " + name + " from " + SizeText(kSmallestChartWidth, kSmallestChartHeight) + " to " +
+           SizeText(mode.width, mode.height) + ", for example " + own;
+  }
+  std::string modes;
+  for (const ScreenMode& candidate : GraphicsModes()) {
+    if (HoldsChart(candidate)) modes += (modes.empty() ? "" : ", ") + std::to_string(candidate.mode);
+  }
+  return "Charts fit mode " + name + " only at its own size, " + own + "; modes " + modes + " fit more";
+}
+
+}  // namespace
+
+void CheckChartFits(const HardwareConfig& config) {
+  const ScreenMode* mode = FindGraphicsMode(config.screen_mode);
+  if (mode == nullptr) return;
+  const std::string layout = std::string(kHardwareConfigFile) + "'s " +
+                             SizeText(config.screen_width, config.screen_height);
+  std::string failure;
+  if (config.screen_width > mode->width || config.screen_height > mode->height) {
+    failure = layout + " is larger than mode " + std::to_string(mode->mode);
+  } else if ((config.screen_width < kSmallestChartWidth || config.screen_height < kSmallestChartHeight) &&
+             (config.screen_width != mode->width || config.screen_height != mode->height)) {
+    failure = layout + " is too small for a chart";
+  } else {
+    return;
+  }
+  throw FatalError(kIllegalFunctionCall, "illegal function call: " + failure).WithAdvice(FitAdvice(*mode));
+}
+
 HardwareConfig CheckHardwareConfigForPlots(Machine& machine) {
   try {
     const HardwareConfig config = ReadHardwareConfig(machine);
     if (FindGraphicsMode(config.screen_mode) == nullptr) {
       Fail(kIllegalFunctionCall, ModeFailureText(config.screen_mode));
     }
+    CheckChartFits(config);
     return config;
   } catch (const FatalError& error) {
+    if (!error.advice().empty()) throw;
     throw error.WithAdvice(std::string(kHardwareConfigAdvice));
   }
 }
@@ -59,6 +103,7 @@ void OpenPlotScreen(Machine& machine, const HardwareConfig& config, bool set_col
   if (config.screen_mode != kTextMode && FindGraphicsMode(config.screen_mode) == nullptr) {
     Fail(kIllegalFunctionCall, ModeFailureText(config.screen_mode));
   }
+  CheckChartFits(config);
   SelectScreenMode(machine, config.screen_mode);
   if (set_colours) {
     machine.graphics.SetForeground(15);

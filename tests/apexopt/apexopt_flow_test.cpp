@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "machines/test_machine.h"
+#include "support/cell_picture_check.h"
+#include "xyplot/xy_plot.h"
 #include "files/files.h"
 
 namespace sv {
@@ -321,6 +323,32 @@ TEST(ApexoptFile, AFolderInTheWayIsFatalAndNothingIsStarted) {
   EXPECT_NE(end->error_number(), kInputPastEnd);
   EXPECT_FALSE(test.started_program().has_value());
   EXPECT_TRUE(std::filesystem::is_directory(test.folder() / "GRAFIX7.DAT"));
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// Both design charts, as grafix7 draws them, read in a terminal's cells:
+// every title, caption and tick label shows whole as text, at 80 x 24 and
+// larger, on either layout.
+TEST(ApexoptCharts, EveryTextReadsInCells) {
+  for (const char* keys : {"1\n0,998.9\n7,14,31\n", "2\n0,30\n10,20,40\n"}) {
+    for (const char* hardware : {"9,640,350\r\n", "12,640,480\r\n"}) {
+      TestMachine test;
+      ASSERT_FALSE(RunWith(test, keys).has_value());
+      TestMachine plotter(test.folder());
+      plotter.files().ReplaceFile("HDWRE.CFG", hardware);
+      plotter.Type("k");
+      const std::optional<FatalError> end =
+          plotter.Run([](Machine& machine) { RunXyPlot(machine, XyPlotOptions{.file_name = "GRAFIX7.DAT"}); });
+      ASSERT_FALSE(end.has_value()) << end->ReportText();
+      SCOPED_TRACE(std::string(keys) + hardware);
+      testing_support::ExpectEveryTextShown(plotter.graphics());
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A chart in tmux as a new user gets it (SLOPINGVEE_GRAPHICS unset, TERM
 # of a 256-colour terminal): tmux answers the queries at start without
-# sixels or the kitty protocol, so the chart comes as symbols, and every
-# cell shows only the chart's own colours, white lines on the PC blue:
+# sixels or the kitty protocol, so the chart is drawn in cells, its
+# captions as text, and every cell shows only the chart's own colours,
+# white lines on the PC blue:
 # exactly, or in the nearest colours of the 256 (231 and 19), as the
 # terminal's colours go (tmux names itself in TERM_PROGRAM, which libchafa's
 # database takes for true colour); never a blend of them. The question at
@@ -26,7 +27,9 @@ tmux_cmd send-keys -t main Space
 for entry in 28,40,.2 13,.005 0 10 10 20,30,40; do
   tmux_cmd send-keys -t main "$entry" Enter
 done
-wait_until "the first chart" '[ -s snapshots/veemodel-01.png ] && grep -q "[─▔▁]" screen.txt'
+wait_until "the first chart" '[ -s snapshots/veemodel-01.png ] && grep -q "MAX GAIN = 14.24 DBI" screen.txt'
+grep -q "┼" screen.txt || fail "the axes' ticks are not box-drawing lines"
+grep -q "Elevation Pattern, Longest Element" screen.txt || fail "the caption is not text"
 sleep 0.3
 capture_colours > colours.txt
 # The colour selections of the pane, one a line: "38;5;231", "48;5;19", ...

@@ -12,6 +12,8 @@
 
 #include "antenna/input_resistance.h"
 #include "machines/test_machine.h"
+#include "support/cell_picture_check.h"
+#include "xyplot/xy_plot.h"
 #include "files/files.h"
 
 namespace sv {
@@ -211,6 +213,29 @@ TEST(RinfreqProgress, ShowsEachPercentAtRow15) {
   EXPECT_EQ(test.NonEmptyRows(), (Rows{"15:Complete:  100 %"}));
   EXPECT_EQ(test.screen().RowText(15).substr(0, 20), "Complete:  100 %    ");
   EXPECT_EQ(test.screen().cursor_row(), 16);
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// The resistance chart, as grafix7 draws it, read in a terminal's cells:
+// every title, caption and tick label shows whole as text.
+TEST(RinfreqChart, EveryTextReadsInCells) {
+  for (const char* hardware : {"9,640,350\r\n", "12,640,480\r\n"}) {
+    TestMachine test;
+    ASSERT_FALSE(RunWith(test, "0.2\n30,60,90\n3,30\n").has_value());
+    TestMachine plotter(test.folder());
+    plotter.files().ReplaceFile("HDWRE.CFG", hardware);
+    plotter.Type("k");
+    const std::optional<FatalError> end =
+        plotter.Run([](Machine& machine) { RunXyPlot(machine, XyPlotOptions{.file_name = "GRAFIX7.DAT"}); });
+    ASSERT_FALSE(end.has_value()) << end->ReportText();
+    SCOPED_TRACE(hardware);
+    testing_support::ExpectEveryTextShown(plotter.graphics());
+  }
 }
 
 }  // namespace

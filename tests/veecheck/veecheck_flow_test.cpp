@@ -15,6 +15,7 @@
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "machines/test_machine.h"
+#include "support/cell_picture_check.h"
 #include "programs/veecheck/veecheck_flow.h"
 #include "veecheck/elevation_file.h"
 #include "xyplot/xy_file.h"
@@ -159,6 +160,29 @@ TEST_F(VeecheckFlow, ImpossiblePowerBudgetIsShownAsFailed) {
   EXPECT_TRUE(RowsHold(rows, "NEC-2 failed: feed R, radiated power or efficiency"));
   EXPECT_NE(test_.files().ReadWholeFile("SV_NEC3.OUT").find("EFFICIENCY    =  -78.14 Percent"), std::string::npos);
   EXPECT_EQ(test_.beep_count(), 0);
+}
+
+// The comparison charts of each length and the overview of all six curves,
+// as veemodel's engine and grafix7 draw them, read in a terminal's cells:
+// every title, caption and tick label shows whole as text.
+TEST_F(VeecheckFlow, EveryChartReadsInCells) {
+  const NecSolver solver = StoredReportSolver("sloping_v_170m_fixed_nec2c.out");
+  ASSERT_TRUE(Run(solver)) << "waits for a key after the table";
+  for (const char* file : {"SV_CMP1.DAT", "SV_CMP2.DAT", "SV_CMP3.DAT", "GRAFIX7.DAT"}) {
+    TestMachine chart(test_.folder());
+    chart.Type("k");
+    const bool overview = std::string_view(file) == "GRAFIX7.DAT";
+    const std::optional<FatalError> end = chart.Run([&](Machine& machine) {
+      if (overview) {
+        RunXyPlot(machine, XyPlotOptions{.file_name = file});
+      } else {
+        PlotXyFile(machine, file);
+      }
+    });
+    ASSERT_FALSE(end.has_value()) << end->ReportText();
+    SCOPED_TRACE(file);
+    testing_support::ExpectEveryTextShown(chart.graphics());
+  }
 }
 
 TEST_F(VeecheckFlow, KeysShowTheChartsAskedForThenEnd) {

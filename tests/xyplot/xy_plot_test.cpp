@@ -159,15 +159,17 @@ TEST(XyPlot, TheTextModeComesFirstAndKeepsTheCountOfTheGroups) {
   EXPECT_EQ(machine.NonEmptyRows(), std::vector<std::string>{"1: 37"});
 }
 
-TEST(XyPlot, ALayoutTallerThanTheModeIsClipped) {
+// A layout taller than its mode would be clipped: the plot stops with the
+// notice of what fits once the data are read, before the mode is opened.
+TEST(XyPlot, ALayoutTallerThanTheModeIsNotDrawn) {
   ChartSettings settings;
   settings.wait_switch = "OFF";
   TestMachine machine;
   PrepareChart(machine, ChartFileText(settings, {"0 1", "10 2"}), "2,640,350");
-  ASSERT_FALSE(machine.Run(PlotterPlot));
-  EXPECT_EQ(machine.graphics().height(), 200);
-  EXPECT_TRUE(Inked(machine.graphics(), 96, 61));   // the 350-row frame's corner
-  EXPECT_TRUE(Inked(machine.graphics(), 96, 199));  // its left edge runs off the screen
+  const std::optional<FatalError> error = machine.Run(PlotterPlot);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->what_failed(), "illegal function call: HDWRE.CFG's 640 x 350 is larger than mode 2");
+  EXPECT_FALSE(machine.graphics().graphics_on());
 }
 
 TEST(XyPlot, FatalEnds) {
