@@ -37,8 +37,10 @@ DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 # The tests also read the manual pages (man-db, groff), trace the argument
 # answers (strace), and build, unpack and check the Debian package; Debian's
 # nec2c shows that veecheck refuses it for its ground fault; ncurses-term
-# has the terminfo entries of the terminals the tests play.
-TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian ncurses-term
+# has the terminfo entries of the terminals the tests play; Debian's Python
+# with scikit-rf reads the Touchstone files back as users' tools would.
+TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian ncurses-term \
+  python3 python3-scikit-rf
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev time
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)

@@ -23,18 +23,8 @@ struct Point {
   double x = 0, y = 0, z = 0;
 };
 
-// A number of a card: free format, without the leading blank.
-std::string CardNumber(double value) {
-  std::string text = FormatFree(value, kSingleDigits);
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
-
-std::string Card(std::string_view name, std::initializer_list<double> fields) {
-  std::string card(name);
-  for (double field : fields) card += " " + CardNumber(field);
-  return card + "\r\n";
-}
+std::string CardNumber(double value) { return NecCardNumber(value); }
+std::string Card(std::string_view name, std::initializer_list<double> fields) { return NecCard(name, fields); }
 
 std::string WireCard(int tag, int segments, const Point& from, const Point& to, double radius_m) {
   return Card("GW", {double(tag), double(segments), from.x, from.y, from.z, to.x, to.y, to.z, radius_m});
@@ -49,6 +39,18 @@ int SegmentsFor(double length_m, double wavelength_m, int segments_per_wavelengt
 }
 
 }  // namespace
+
+std::string NecCardNumber(double value) {
+  std::string text = FormatFree(value, kSingleDigits);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::string NecCard(std::string_view name, std::initializer_list<double> fields) {
+  std::string card(name);
+  for (double field : fields) card += " " + NecCardNumber(field);
+  return card + "\r\n";
+}
 
 namespace {
 std::string FileStem(int length_number, int segments_per_wavelength) {
@@ -133,8 +135,9 @@ int NecTotalSegments(const NecDesign& design, int segments_per_wavelength) {
   return LayOutDeck(design, segments_per_wavelength).TotalSegments();
 }
 
-std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
+NecStructure NecStructureOf(const NecDesign& design, int segments_per_wavelength, double termination_ohm) {
   const DeckGeometry geometry = LayOutDeck(design, segments_per_wavelength);
+  if (!(termination_ohm > 0 && std::isfinite(termination_ohm))) FailGeometry("the termination resistance is not positive");
   const int total_segments = geometry.TotalSegments();
   if (total_segments > kMaxTotalSegments) {
     FailGeometry("it needs " + std::to_string(total_segments) + " segments, more than the " +
@@ -149,6 +152,32 @@ std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
   const Point& end_1 = geometry.end_1;
   const Point& end_2 = geometry.end_2;
 
+  NecStructure structure;
+  structure.total_segments = total_segments;
+  structure.cards += WireCard(kFeedWireTag, 1, apex_2, apex_1, radius_m);
+  structure.cards += WireCard(2, leg_segments, apex_1, end_1, radius_m);
+  structure.cards += WireCard(3, leg_segments, apex_2, end_2, radius_m);
+  if (vertical_wires) {
+    structure.cards += WireCard(4, vertical_segments, Point{end_1.x, end_1.y, 0}, end_1, radius_m);
+    structure.cards += WireCard(5, vertical_segments, Point{end_2.x, end_2.y, 0}, end_2, radius_m);
+  }
+  structure.cards += Card("GE", {1});
+  if (vertical_wires) {
+    const double top = vertical_segments;
+    structure.cards += Card("LD", {4, 4, top, top, termination_ohm, 0});
+    structure.cards += Card("LD", {4, 5, top, top, termination_ohm, 0});
+  } else {
+    const double last = leg_segments;
+    structure.cards += Card("LD", {4, 2, last, last, termination_ohm, 0});
+    structure.cards += Card("LD", {4, 3, last, last, termination_ohm, 0});
+  }
+  structure.cards += Card("GN", {2, 0, 0, 0, design.ground_epsilon_r, design.ground_sigma});
+  structure.cards += Card("EX", {0, kFeedWireTag, 1, 0, 1, 0});
+  return structure;
+}
+
+std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
+  const NecStructure structure = NecStructureOf(design, segments_per_wavelength, kTerminationOhm);
   std::string deck;
   deck += "CM Sloping V over real ground, one leg length, written by veecheck\r\n";
   deck += "CM F=" + CardNumber(design.frequency_mhz) + " MHz  Apex=" + CardNumber(design.apex_deg) +
@@ -159,25 +188,7 @@ std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
           " S/m  Azimuth=" + CardNumber(design.azimuth_deg) + " deg\r\n";
   deck += "CM Segments of at most 1/" + std::to_string(segments_per_wavelength) + " wavelength\r\n";
   deck += "CE Feed wire 1 at the apex; legs 2 and 3; 600 ohm loads to ground\r\n";
-  deck += WireCard(kFeedWireTag, 1, apex_2, apex_1, radius_m);
-  deck += WireCard(2, leg_segments, apex_1, end_1, radius_m);
-  deck += WireCard(3, leg_segments, apex_2, end_2, radius_m);
-  if (vertical_wires) {
-    deck += WireCard(4, vertical_segments, Point{end_1.x, end_1.y, 0}, end_1, radius_m);
-    deck += WireCard(5, vertical_segments, Point{end_2.x, end_2.y, 0}, end_2, radius_m);
-  }
-  deck += Card("GE", {1});
-  if (vertical_wires) {
-    const double top = vertical_segments;
-    deck += Card("LD", {4, 4, top, top, kTerminationOhm, 0});
-    deck += Card("LD", {4, 5, top, top, kTerminationOhm, 0});
-  } else {
-    const double last = leg_segments;
-    deck += Card("LD", {4, 2, last, last, kTerminationOhm, 0});
-    deck += Card("LD", {4, 3, last, last, kTerminationOhm, 0});
-  }
-  deck += Card("GN", {2, 0, 0, 0, design.ground_epsilon_r, design.ground_sigma});
-  deck += Card("EX", {0, kFeedWireTag, 1, 0, 1, 0});
+  deck += structure.cards;
   deck += Card("FR", {0, 1, 0, 0, design.frequency_mhz, 0});
   deck += Card("RP", {0, kCutDirections, 1, 1000, -90, design.azimuth_deg, 1, 0});
   deck += "EN\r\n";
