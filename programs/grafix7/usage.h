@@ -19,7 +19,8 @@ inline constexpr std::string_view kGrafix7Usage =
     "\n"
     "Environment:\n"
     "  SLOPINGVEE_GRAPHICS   how a terminal is sent the chart: sixel, kitty,\n"
-    "                        iterm, symbols or none (unset: what the terminal has)\n"
+    "                        iterm, cells, symbols or none (unset: what the\n"
+    "                        terminal has)\n"
     "  SLOPINGVEE_SNAPSHOTS  a folder where the chart is saved as a PNG\n"
     "  SLOPINGVEE_PIPE_KEYS  set by the program that hands over, never by hand\n";
 

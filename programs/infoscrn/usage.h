@@ -11,7 +11,8 @@ inline constexpr std::string_view kInfoscrnUsage =
     "\n"
     "Environment:\n"
     "  SLOPINGVEE_GRAPHICS   checked as by every program of the suite (sixel,\n"
-    "                        kitty, iterm, symbols or none); infoscrn draws no chart\n"
+    "                        kitty, iterm, cells, symbols or none); infoscrn draws\n"
+    "                        no chart\n"
     "  SLOPINGVEE_SNAPSHOTS  checked likewise: a folder that must exist\n";
 
 }  // namespace sv

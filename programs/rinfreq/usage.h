@@ -15,7 +15,8 @@ inline constexpr std::string_view kRinfreqUsage =
     "\n"
     "Environment:\n"
     "  SLOPINGVEE_GRAPHICS   how a terminal is sent the chart: sixel, kitty,\n"
-    "                        iterm, symbols or none (unset: what the terminal has)\n"
+    "                        iterm, cells, symbols or none (unset: what the\n"
+    "                        terminal has)\n"
     "  SLOPINGVEE_SNAPSHOTS  a folder where the chart is saved as a PNG\n"
     "\n"
     "After the hand-over the exit status is grafix7's.\n";

@@ -19,7 +19,8 @@ inline constexpr std::string_view kVeemodelUsage =
     "\n"
     "Environment:\n"
     "  SLOPINGVEE_GRAPHICS   how a terminal is sent the charts: sixel, kitty,\n"
-    "                        iterm, symbols or none (unset: what the terminal has)\n"
+    "                        iterm, cells, symbols or none (unset: what the\n"
+    "                        terminal has)\n"
     "  SLOPINGVEE_SNAPSHOTS  a folder where every chart is saved as a PNG\n";
 
 }  // namespace sv

@@ -37,5 +37,10 @@ for program in "${programs[@]}"; do
     grep -qF "$word" "$rendered" || fail "$program.1 does not name $word, which its --help names"
   done
   grep -qF "man -l man/$program.1" <<< "$help" || fail "$program --help does not say where its page is"
+  # Every value SLOPINGVEE_GRAPHICS takes (graphics/terminal_image.cpp), in both.
+  for value in sixel kitty iterm cells symbols none; do
+    grep -qw "$value" <<< "$help" || fail "$program --help does not name SLOPINGVEE_GRAPHICS=$value"
+    grep -qw "$value" "$rendered" || fail "$program.1 does not name SLOPINGVEE_GRAPHICS=$value"
+  done
 done
 echo "man_pages: ok"
