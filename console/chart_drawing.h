@@ -28,6 +28,9 @@ struct DrawnLine {
   // Its first pixel was the end of the line before, whose style mask runs
   // on into this one.
   bool continues_path = false;
+  // A legend's sample line: the index in texts() of the name it stands
+  // beside (-1: none), so that a picture in cells puts it on the name's row.
+  int key_of_text = -1;
 };
 
 // Character i of `text` has its cell at left_px + 8 i scale (the lettering's
@@ -54,6 +57,10 @@ class ChartDrawing {
     if (lettering_depth_ == 0) texts_.push_back(std::move(text));
   }
   bool lettering() const { return lettering_depth_ > 0; }
+  // Marks the last line as the sample of the next text drawn (a legend's).
+  void KeyLastLineToNextText() {
+    if (lettering_depth_ == 0 && !lines_.empty()) lines_.back().key_of_text = static_cast<int>(texts_.size());
+  }
 
   const std::vector<DrawnLine>& lines() const { return lines_; }
   const std::vector<DrawnText>& texts() const { return texts_; }

@@ -139,7 +139,8 @@ class CellGrid {
 
   // A run of `text` (its first and last characters visible), centred on
   // pixel column `centre_x`, on the row of pixel `middle_y`.
-  void AddText(const std::string& text, double centre_x, double middle_y, uint8_t colour) {
+  // Returns the row it chose.
+  int AddText(const std::string& text, double centre_x, double middle_y, uint8_t colour) {
     const int length = std::min(static_cast<int>(text.size()), columns_);
     const int ideal = static_cast<int>(std::lround(centre_x * columns_ / width_px_ - length / 2.0));
     const int start = std::clamp(ideal, 0, columns_ - length);
@@ -160,7 +161,11 @@ class CellGrid {
       cell.letter = text[i] != ' ' ? text[i] : 0;
       cell.letter_colour = colour;
     }
+    return chosen;
   }
+
+  // The pixel row in the middle of cell row `row`.
+  int MiddlePxOfRow(int row) const { return static_cast<int>((row + 0.5) * CellHeightPx()); }
 
   // The character of a cell and the colour it is drawn in.
   char32_t Shown(const Cell& cell, uint8_t* colour) const {
@@ -213,6 +218,7 @@ struct TextRun {
   double baseline_px = 0;
   double scale = 1;
   uint8_t colour = 0;
+  int index = 0;  // in the drawing's texts
 };
 
 std::vector<TextRun> TextRuns(const std::vector<DrawnText>& texts) {
@@ -222,7 +228,8 @@ std::vector<TextRun> TextRuns(const std::vector<DrawnText>& texts) {
     if (begin == std::string::npos) continue;
     const size_t end = drawn.text.find_last_not_of(' ') + 1;
     const double left = drawn.left_px + kAdvance * drawn.scale * static_cast<double>(begin);
-    runs.push_back(TextRun{drawn.text.substr(begin, end - begin), left, drawn.baseline_px, drawn.scale, drawn.colour});
+    runs.push_back(TextRun{drawn.text.substr(begin, end - begin), left, drawn.baseline_px, drawn.scale, drawn.colour,
+                           static_cast<int>(&drawn - texts.data())});
   }
   return runs;
 }
@@ -231,7 +238,12 @@ CellGrid LayOut(const Framebuffer& framebuffer, int columns, int rows) {
   CellGrid grid(framebuffer, columns, rows);
   const ChartDrawing& drawing = framebuffer.drawing();
   uint32_t dot_count = 0;
+  std::vector<const DrawnLine*> keys;  // placed after the texts, on their names' rows
   for (const DrawnLine& line : drawing.lines()) {
+    if (line.key_of_text >= 0) {
+      keys.push_back(&line);
+      continue;
+    }
     const bool straight = line.x1 == line.x2 || line.y1 == line.y2;
     const bool point = line.x1 == line.x2 && line.y1 == line.y2;
     if (!line.from_pen && straight && !point) {
@@ -246,7 +258,15 @@ CellGrid LayOut(const Framebuffer& framebuffer, int columns, int rows) {
     const double centre_x = run.left_px + advance * static_cast<double>(run.text.size()) / 2.0;
     // The middle of a capital, 4 of its 8 units above the baseline.
     const double middle_y = run.baseline_px - 4.0 * run.scale;
-    grid.AddText(run.text, centre_x, middle_y, run.colour);
+    const int row = grid.AddText(run.text, centre_x, middle_y, run.colour);
+    // A legend's sample goes where its name went: a name moved to a free
+    // row would otherwise stand beside another name's sample.
+    for (const DrawnLine* key : keys) {
+      if (key->key_of_text != run.index) continue;
+      DrawnLine on_row = *key;
+      on_row.y1 = on_row.y2 = static_cast<int16_t>(grid.MiddlePxOfRow(row));
+      grid.AddBoxLine(on_row);
+    }
   }
   return grid;
 }

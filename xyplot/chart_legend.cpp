@@ -37,6 +37,7 @@ void DrawLegend(Painter& painter, const PlotFrame& frame, const std::vector<std:
     if (names[k].empty()) continue;
     const double line_y = baseline - kLegendLineRaise;
     painter.Line(line_left, line_y, line_right, line_y, kCurveStyles[k]);
+    painter.framebuffer().drawing().KeyLastLineToNextText();
     // A field as wide as the name: it starts where the field does.
     const auto width = static_cast<int16_t>(8 * names[k].size());
     DrawText(painter, names[k], static_cast<int16_t>(text_left), static_cast<int16_t>(baseline), 1, width);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/fatal_error.h"
+#include "graphics/cell_picture.h"
 #include "machines/test_machine.h"
 #include "xyplot/chart_fixture.h"
 #include "xyplot/xy_file.h"
@@ -107,6 +108,43 @@ TEST(ChartLegend, BesideTheFrameOneRowPerCurveInItsStyleWithItsName) {
     EXPECT_EQ(PixelArt(legend, text_left, baseline - 10, 640 - text_left, 12),
               PixelArt(alone, text_left, baseline - 10, 640 - text_left, 12))
         << names[k];
+  }
+}
+
+// In a terminal's cells the legend's rows (14 pixels apart) can be closer
+// than a cell; a name moved to a free row keeps its sample beside it.
+TEST(ChartLegend, InCellsEachNameHasItsSampleOnItsRow) {
+  ChartSettings settings;
+  settings.wait_switch = "OFF";
+  settings.curve_count = 6;
+  std::string text = ChartFileText(settings, {"0 -10 -8 -6 -4 -2 0", "180 -10 -8 -6 -4 -2 0"});
+  const char* names[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot"};
+  text.replace(text.find("\r\nheading\r\n"), 11,
+               "\r\nX | alpha | bravo | charlie | delta | echo | foxtrot\r\n");
+  for (const char* hardware : {"9,640,350", "12,640,480"}) {
+    TestMachine machine;
+    PrepareChart(machine, text, hardware);
+    auto error = machine.Run([](Machine& m) { RunXyPlot(m, XyPlotOptions{.file_name = testing_support::kChartFile}); });
+    ASSERT_FALSE(error) << error->ReportText();
+    for (const auto& [columns, rows] : {std::pair{80, 24}, std::pair{80, 25}, std::pair{120, 40}}) {
+      const std::vector<std::string> picture = CellPictureRows(machine.graphics(), columns, rows);
+      for (const char* name : names) {
+        SCOPED_TRACE(std::string(hardware) + " " + std::to_string(columns) + "x" + std::to_string(rows) + " " + name);
+        int found = 0;
+        for (const std::string& row : picture) {
+          const size_t at = row.find(name);
+          if (at == std::string::npos) continue;
+          ++found;
+          // The last cell before the name that is not blank: the sample's
+          // line (three bytes).
+          const size_t end = row.find_last_not_of(' ', at - 1) + 1;
+          const std::string before = end >= 3 ? row.substr(end - 3, 3) : "";
+          EXPECT_TRUE(before == "\u2500" || before == "\u2508") << "before the name: \"" << before << "\" in\n"
+                                                                << row;
+        }
+        EXPECT_EQ(found, 1);
+      }
+    }
   }
 }
 
