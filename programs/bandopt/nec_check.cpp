@@ -303,14 +303,10 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   machine.display.Present();
   const std::optional<std::vector<DesignCheck>> checks = RunBandCheck(
       *solver, machine.files, check_problem, designs, termination_ohm, parallel, [&](const NecBatchProgress& progress) {
-        // A script's bytes are no keys typed during the solves: they stay
-        // for the screen after them.
-        while (typed && outer.keyboard.KeyWaiting()) {
-          const std::optional<Key> key = outer.keyboard.ReadKey();
-          if (!key) break;
-          if (!key->extended() && key->character == kEscapeKey) return false;
-          keyboard.Hold(*key);
-        }
+        std::vector<Key> held;
+        const bool going = TakeKeysTypedMeanwhile(outer.keyboard, typed, held);
+        keyboard.Hold(held);
+        if (!going) return false;
         const uint64_t now = machine.clock.Ticks() - start;
         if (progress.done != shown_done || now >= shown_at + kProgressTicks) {
           machine.screen.Locate(kProgressRow + 1, kColumn);
