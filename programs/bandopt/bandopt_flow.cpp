@@ -31,11 +31,6 @@ void PrintAt(Machine& machine, int row, int column, std::string_view text) {
   machine.screen.PrintLine(text);
 }
 
-std::string Seconds(double seconds) {
-  std::string text = FormatMasked("#####.#", {static_cast<long double>(seconds)});
-  return text.substr(text.find_first_not_of(' '));
-}
-
 struct TableState {
   size_t band_index = 0;
   size_t last_chart_band = 0;  // from 0
@@ -100,12 +95,17 @@ SearchOutcome SearchWithProgress(Machine& machine, const BandProblem& problem, s
     const double seconds = static_cast<double>(machine.clock.Ticks() - start) / kTicksPerSecond;
     if (seconds >= kProgressAfterSeconds) {
       machine.screen.Locate(kProgressRow, kColumn);
-      machine.screen.Print(EntryNumber(done) + " of " + EntryNumber(total) + " designs, " + Seconds(seconds) +
+      machine.screen.Print(EntryNumber(done) + " of " + EntryNumber(total) + " designs, " + ProgressSecondsText(seconds) +
                            " s   (Esc stops)   ");
       machine.display.Present();
     }
     return true;
   });
+}
+
+std::string ProgressSecondsText(long double seconds) {
+  std::string text = FormatMasked("#####.#", {seconds});
+  return text.substr(text.find_first_not_of(' '));
 }
 
 void RunBandopt(Machine& machine) { RunBandoptWith(machine, nullptr, ""); }

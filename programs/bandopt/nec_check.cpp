@@ -45,11 +45,6 @@ std::string Fit(std::string row) {
 
 std::string Masked(std::string_view mask, long double value) { return FormatMasked(mask, {value}); }
 
-std::string Trimmed(std::string text) {
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
-
 // R in 7 columns, then jX in 9: " -j1234.5".
 std::string ImpedanceText(double r_ohm, double x_ohm) {
   return Masked("#####.#", r_ohm) + (x_ohm < 0 ? " -j" : " +j") + Masked("####.#", std::abs(x_ohm));
@@ -148,10 +143,6 @@ std::vector<CheckDesign> CheckDesigns(const std::vector<DesignReport>& reports) 
   PrintAt(machine, kProgressRow + 7, kColumn, "and run bandopt again.");
   Fail(kFileNotFound, "no NEC-2 solver (neither " + suite_solver + " nor nec2c on PATH); decks written; build it with: " +
                           std::string(kNecInstallHint) + " (" + std::string(kNecInstallWhere) + ")");
-}
-
-std::string SecondsText(uint64_t ticks) {
-  return Trimmed(Masked("#####.#", static_cast<long double>(ticks) / kTicksPerSecond));
 }
 
 // What the check's screen shows and which chart it is at.
@@ -312,7 +303,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
           machine.screen.Locate(kProgressRow + 1, kColumn);
           machine.screen.Print("NEC-2: " + std::to_string(progress.done) + " of " + std::to_string(progress.total) +
                                " decks solved, " + std::to_string(progress.running) + " running, " +
-                               SecondsText(now) + " s   (Esc stops)   ");
+                               ProgressSecondsText(static_cast<long double>(now) / kTicksPerSecond) + " s   (Esc stops)   ");
           machine.display.Present();
           shown_done = progress.done;
           shown_at = now;
