@@ -26,11 +26,6 @@ constexpr int kKeysRow = 22;
 // The progress line comes once a search has taken this long.
 constexpr double kProgressAfterSeconds = 0.3;
 
-void PrintAt(Machine& machine, int row, int column, std::string_view text) {
-  machine.screen.Locate(row, column);
-  machine.screen.PrintLine(text);
-}
-
 struct TableState {
   size_t band_index = 0;
   size_t last_chart_band = 0;  // from 0

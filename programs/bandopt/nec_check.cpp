@@ -33,11 +33,6 @@ constexpr long double kHighestTerminationOhm = 100000;
 // each deck that ends.
 constexpr uint64_t kProgressTicks = 4;
 
-void PrintAt(Machine& machine, int row, int column, std::string_view text) {
-  machine.screen.Locate(row, column);
-  machine.screen.PrintLine(text);
-}
-
 std::string Fit(std::string row) {
   if (row.size() > kMaxRow) row = row.substr(0, kMaxRow - 3) + "...";
   return row;
