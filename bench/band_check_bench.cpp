@@ -21,29 +21,15 @@
 #include "programs/bandopt/nec_check_files.h"
 #include "search/design_report.h"
 #include "search/design_search.h"
+#include "search/worked_band_problem.h"
 
 namespace sv {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-BandProblem BenchmarkProblem() {
-  BandProblem problem;
-  problem.bands = {Band{7.0L, 7.3L}, Band{14.0L, 14.35L}};
-  problem.lowest_takeoff_deg = 5;
-  problem.highest_takeoff_deg = 20;
-  problem.ground_epsilon_r = 13;
-  problem.ground_sigma = 0.005L;
-  problem.wire_diameter_cm = 0.2L;
-  problem.yard_length_m = 150;
-  problem.yard_width_m = 100;
-  problem.grid = DesignGrid{10, 120, 1, 1, 1, 4, 20, 4, 20, 200};
-  problem.feed_line_ohm = 600;
-  return problem;
-}
-
 const BandProblem& Problem() {
-  static const BandProblem problem = BenchmarkProblem();
+  static const BandProblem problem = testing_support::WorkedBandProblem();
   return problem;
 }
 

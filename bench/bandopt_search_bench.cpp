@@ -14,22 +14,18 @@
 #include "search/design_report.h"
 #include "search/design_search.h"
 #include "search/grid.h"
+#include "search/worked_band_problem.h"
 
 namespace sv {
 namespace {
 
+// The tests' two-band search; fixed heights leave the apex and the legs.
 BandProblem BenchmarkProblem(bool fixed_heights) {
-  BandProblem p;
-  p.bands = {{7.0L, 7.3L}, {14.0L, 14.35L}};
-  p.lowest_takeoff_deg = 5;
-  p.highest_takeoff_deg = 20;
-  p.ground_epsilon_r = 13;
-  p.ground_sigma = 0.005L;
-  p.wire_diameter_cm = 0.2L;
-  p.yard_length_m = 150;
-  p.yard_width_m = 100;
-  const long double low = fixed_heights ? 12 : 4, high = fixed_heights ? 12 : 20;
-  p.grid = {10, 120, 1, 1, 1, low, high, low, high, 200};
+  BandProblem p = testing_support::WorkedBandProblem();
+  if (fixed_heights) {
+    p.grid.feed_low_m = p.grid.feed_high_m = 12;
+    p.grid.term_low_m = p.grid.term_high_m = 12;
+  }
   return p;
 }
 

@@ -7,6 +7,11 @@ void Beep(Machine& machine) {
   machine.clock.SleepUntilTick(machine.clock.Ticks() + 8);
 }
 
+void PrintAt(Machine& machine, int row, int column, std::string_view text) {
+  machine.screen.Locate(row, column);
+  machine.screen.PrintLine(text);
+}
+
 Key WaitAndReadKey(Machine& machine) {
   for (;;) {
     machine.keyboard.WaitForKey();

@@ -3,6 +3,7 @@
 // main() builds the terminal or the pipe machine, tests build the test
 // machine; a flow takes a Machine& and knows nothing else of its world.
 #include <string>
+#include <string_view>
 
 #include "console/devices.h"
 #include "console/framebuffer.h"
@@ -26,6 +27,9 @@ struct Machine {
 
 // One beep: the tone, then the wait of 8 ticks before anything else happens.
 void Beep(Machine& machine);
+
+// Print `text` and a line end from (row, column) of the text screen.
+void PrintAt(Machine& machine, int row, int column, std::string_view text);
 
 // Wait until a key is available, then read it.
 Key WaitAndReadKey(Machine& machine);

@@ -7,13 +7,6 @@ namespace {
 
 constexpr int kPaletteSize = 16;
 
-int DistanceSquared(Rgb a, Rgb b) {
-  const int red = a.red - b.red;
-  const int green = a.green - b.green;
-  const int blue = a.blue - b.blue;
-  return red * red + green * green + blue * blue;
-}
-
 }  // namespace
 
 std::array<uint8_t, 256> PaletteIndexOfValues(const Framebuffer& framebuffer) {

@@ -51,6 +51,15 @@ inline constexpr std::array<Rgb, 16> kEgaPalette = {{
     {0xFF, 0xFF, 0xFF},  // 15 bright white
 }};
 
+// How far apart two colours are: the square of their distance in RGB,
+// which picks the nearest palette colour.
+constexpr int DistanceSquared(Rgb a, Rgb b) {
+  const int red = a.red - b.red;
+  const int green = a.green - b.green;
+  const int blue = a.blue - b.blue;
+  return red * red + green * green + blue * blue;
+}
+
 // The colour of every possible pixel value of `framebuffer`, indexed by the
 // value: one table per presentation instead of the rule per pixel.
 using ShownColours = std::array<Rgb, 256>;

@@ -17,13 +17,6 @@ namespace {
 constexpr int kPointsPerCellSide = 8;
 constexpr int kPaletteSize = 16;
 
-int DistanceSquared(Rgb a, Rgb b) {
-  const int red = a.red - b.red;
-  const int green = a.green - b.green;
-  const int blue = a.blue - b.blue;
-  return red * red + green * green + blue * blue;
-}
-
 // The first source pixel of each of `points` points over `pixels` pixels,
 // and one past the last at the end.
 std::vector<int> PointEdges(int points, int pixels) {

@@ -23,6 +23,12 @@ uint64_t SearchCounts::left_out_total() const {
   return total;
 }
 
+void SearchCounts::Add(const SearchCounts& other) {
+  grid_designs += other.grid_designs;
+  evaluated += other.evaluated;
+  for (size_t r = 0; r < kLeftOutReasons; ++r) left_out[r] += other.left_out[r];
+}
+
 namespace {
 
 constexpr auto kWatchInterval = std::chrono::milliseconds(50);
@@ -336,9 +342,7 @@ SearchOutcome SearchDesignsExactly(const BandProblem& problem, const SearchWatch
   if (outcome.stopped) return outcome;
   std::vector<RankedDesign> all;
   for (ThreadResult& result : results) {
-    outcome.counts.grid_designs += result.counts.grid_designs;
-    outcome.counts.evaluated += result.counts.evaluated;
-    for (size_t r = 0; r < kLeftOutReasons; ++r) outcome.counts.left_out[r] += result.counts.left_out[r];
+    outcome.counts.Add(result.counts);
     for (RankedDesign& design : result.designs) all.push_back(std::move(design));
   }
   outcome.best = RankDesigns(std::move(all), kRankedCount);
@@ -422,9 +426,7 @@ SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch
 
   std::vector<Candidate> candidates;
   for (ThreadState& state : states) {
-    outcome.counts.grid_designs += state.counts.grid_designs;
-    outcome.counts.evaluated += state.counts.evaluated;
-    for (size_t r = 0; r < kLeftOutReasons; ++r) outcome.counts.left_out[r] += state.counts.left_out[r];
+    outcome.counts.Add(state.counts);
     for (const Candidate& c : state.keeper.kept()) candidates.push_back(c);
   }
   if (candidates.empty()) return outcome;

@@ -41,6 +41,8 @@ struct SearchCounts {
   uint64_t evaluated = 0;
   std::array<uint64_t, kLeftOutReasons> left_out{};  // by LeftOut
   uint64_t left_out_total() const;
+  // Adds the counts of another part of the grid (one thread's).
+  void Add(const SearchCounts& other);
 };
 
 struct SearchOutcome {

@@ -1,7 +1,6 @@
 #include "programs/bandopt/bandopt_flow.h"
 
 #include <cctype>
-#include <deque>
 
 #include "console/entry_reason.h"
 #include "console/number_text.h"
@@ -13,6 +12,7 @@
 #include "programs/bandopt/best_files.h"
 #include "programs/bandopt/best_table.h"
 #include "programs/bandopt/dialogue.h"
+#include "programs/bandopt/typed_ahead.h"
 #include "search/grid.h"
 #include "xyplot/xy_plot.h"
 
@@ -25,44 +25,6 @@ constexpr int kTableRow = 5;
 constexpr int kKeysRow = 22;
 // The progress line comes once a search has taken this long.
 constexpr double kProgressAfterSeconds = 0.3;
-
-// The keyboard of the rest of a run: the keys typed during a search first,
-// then the machine's.
-class HeldKeysKeyboard : public Keyboard {
- public:
-  explicit HeldKeysKeyboard(Keyboard& keyboard) : keyboard_(keyboard) {}
-  void Hold(const std::vector<Key>& keys) { held_.insert(held_.end(), keys.begin(), keys.end()); }
-  bool KeyWaiting() override { return !held_.empty() || keyboard_.KeyWaiting(); }
-  std::optional<Key> ReadKey() override {
-    if (held_.empty()) return keyboard_.ReadKey();
-    const Key key = held_.front();
-    held_.pop_front();
-    return key;
-  }
-  void WaitForKey() override {
-    if (held_.empty()) keyboard_.WaitForKey();
-  }
-  void LineEntry(bool typing) override { keyboard_.LineEntry(typing); }
-  void DropTypedKeys() override {
-    held_.clear();
-    keyboard_.DropTypedKeys();
-  }
-  bool KeysTyped() override { return keyboard_.KeysTyped(); }
-
- private:
-  Keyboard& keyboard_;
-  std::deque<Key> held_;
-};
-
-void PrintAt(Machine& machine, int row, int column, std::string_view text) {
-  machine.screen.Locate(row, column);
-  machine.screen.PrintLine(text);
-}
-
-std::string Seconds(double seconds) {
-  std::string text = FormatMasked("#####.#", {static_cast<long double>(seconds)});
-  return text.substr(text.find_first_not_of(' '));
-}
 
 struct TableState {
   size_t band_index = 0;
@@ -89,7 +51,7 @@ void ShowTable(Machine& machine, const BandProblem& problem, const std::vector<D
   PrintAt(machine, kKeysRow + 1, 1, last);
 }
 
-SearchOutcome SearchUntilFound(Machine& machine, HeldKeysKeyboard& keyboard, BandProblem& problem,
+SearchOutcome SearchUntilFound(Machine& machine, TypedAheadKeyboard& keyboard, BandProblem& problem,
                                double& seconds) {
   for (;;) {
     std::vector<Key> held;
@@ -124,23 +86,21 @@ SearchOutcome SearchWithProgress(Machine& machine, const BandProblem& problem, s
   machine.display.Present();
   const bool typed = machine.keyboard.KeysTyped();
   return SearchDesigns(problem, [&](uint64_t done) {
-    // A script's bytes are no keys typed during the search: they stay for
-    // the table.
-    while (typed && machine.keyboard.KeyWaiting()) {
-      const std::optional<Key> key = machine.keyboard.ReadKey();
-      if (!key) break;
-      if (!key->extended() && key->character == kEscapeKey) return false;
-      held.push_back(*key);
-    }
+    if (!TakeKeysTypedMeanwhile(machine.keyboard, typed, held)) return false;
     const double seconds = static_cast<double>(machine.clock.Ticks() - start) / kTicksPerSecond;
     if (seconds >= kProgressAfterSeconds) {
       machine.screen.Locate(kProgressRow, kColumn);
-      machine.screen.Print(EntryNumber(done) + " of " + EntryNumber(total) + " designs, " + Seconds(seconds) +
+      machine.screen.Print(EntryNumber(done) + " of " + EntryNumber(total) + " designs, " + ProgressSecondsText(seconds) +
                            " s   (Esc stops)   ");
       machine.display.Present();
     }
     return true;
   });
+}
+
+std::string ProgressSecondsText(long double seconds) {
+  std::string text = FormatMasked("#####.#", {seconds});
+  return text.substr(text.find_first_not_of(' '));
 }
 
 void RunBandopt(Machine& machine) { RunBandoptWith(machine, nullptr, ""); }
@@ -152,7 +112,7 @@ void RunBandoptWith(Machine& original, const TableKey& extra_key, std::string_vi
   std::vector<std::string> file_names{std::string(kBestCsvName), std::string(kBestKeysName), "GRAFIX7.DAT"};
   for (int b = 1; b <= kMaxBands; ++b) file_names.push_back(BandChartName(static_cast<size_t>(b)));
   CheckFilesReplaceable(original.files, file_names);
-  HeldKeysKeyboard keyboard(original.keyboard);
+  TypedAheadKeyboard keyboard(original.keyboard);
   Machine machine{original.screen, keyboard,       original.speaker, original.clock,
                   original.files,  original.graphics, original.display, original.programs};
   machine.screen.SetColours(kBrightWhite, kBlue);

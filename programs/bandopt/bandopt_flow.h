@@ -13,6 +13,7 @@
 // Any other key beeps.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "console/machine.h"
@@ -21,6 +22,9 @@
 #include "search/design_search.h"
 
 namespace sv {
+
+// Seconds as the progress lines show them: one decimal, no leading blank.
+std::string ProgressSecondsText(long double seconds);
 
 // The search with its progress line (row kProgressRow) and Esc: keys typed
 // meanwhile that are not Esc are kept for what reads keys next (`held`).

@@ -33,22 +33,12 @@ constexpr long double kHighestTerminationOhm = 100000;
 // each deck that ends.
 constexpr uint64_t kProgressTicks = 4;
 
-void PrintAt(Machine& machine, int row, int column, std::string_view text) {
-  machine.screen.Locate(row, column);
-  machine.screen.PrintLine(text);
-}
-
 std::string Fit(std::string row) {
   if (row.size() > kMaxRow) row = row.substr(0, kMaxRow - 3) + "...";
   return row;
 }
 
 std::string Masked(std::string_view mask, long double value) { return FormatMasked(mask, {value}); }
-
-std::string Trimmed(std::string text) {
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
-}
 
 // R in 7 columns, then jX in 9: " -j1234.5".
 std::string ImpedanceText(double r_ohm, double x_ohm) {
@@ -148,10 +138,6 @@ std::vector<CheckDesign> CheckDesigns(const std::vector<DesignReport>& reports) 
   PrintAt(machine, kProgressRow + 7, kColumn, "and run bandopt again.");
   Fail(kFileNotFound, "no NEC-2 solver (neither " + suite_solver + " nor nec2c on PATH); decks written; build it with: " +
                           std::string(kNecInstallHint) + " (" + std::string(kNecInstallWhere) + ")");
-}
-
-std::string SecondsText(uint64_t ticks) {
-  return Trimmed(Masked("#####.#", static_cast<long double>(ticks) / kTicksPerSecond));
 }
 
 // What the check's screen shows and which chart it is at.
@@ -303,20 +289,16 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   machine.display.Present();
   const std::optional<std::vector<DesignCheck>> checks = RunBandCheck(
       *solver, machine.files, check_problem, designs, termination_ohm, parallel, [&](const NecBatchProgress& progress) {
-        // A script's bytes are no keys typed during the solves: they stay
-        // for the screen after them.
-        while (typed && outer.keyboard.KeyWaiting()) {
-          const std::optional<Key> key = outer.keyboard.ReadKey();
-          if (!key) break;
-          if (!key->extended() && key->character == kEscapeKey) return false;
-          keyboard.Hold(*key);
-        }
+        std::vector<Key> held;
+        const bool going = TakeKeysTypedMeanwhile(outer.keyboard, typed, held);
+        keyboard.Hold(held);
+        if (!going) return false;
         const uint64_t now = machine.clock.Ticks() - start;
         if (progress.done != shown_done || now >= shown_at + kProgressTicks) {
           machine.screen.Locate(kProgressRow + 1, kColumn);
           machine.screen.Print("NEC-2: " + std::to_string(progress.done) + " of " + std::to_string(progress.total) +
                                " decks solved, " + std::to_string(progress.running) + " running, " +
-                               SecondsText(now) + " s   (Esc stops)   ");
+                               ProgressSecondsText(static_cast<long double>(now) / kTicksPerSecond) + " s   (Esc stops)   ");
           machine.display.Present();
           shown_done = progress.done;
           shown_at = now;

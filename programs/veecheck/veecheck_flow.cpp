@@ -55,11 +55,6 @@ std::string TableRow(const LengthCheck& check) {
          (check.NecConverged() ? "" : "*");
 }
 
-void PrintAt(Machine& machine, int row, int column, std::string_view text) {
-  machine.screen.Locate(row, column);
-  machine.screen.PrintLine(text);
-}
-
 // The design to check is a run of veemodel's in this folder: without it,
 // the report says so.
 std::string ReadElevationFile(Machine& machine) {

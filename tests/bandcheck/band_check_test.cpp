@@ -17,6 +17,7 @@
 #include "files/files.h"
 #include "nec/nec_sweep_deck.h"
 #include "support/fatal_of.h"
+#include "support/temp_folder.h"
 
 #ifndef SV_TEST_DATA_DIR
 #error "SV_TEST_DATA_DIR names the folder of the stored reports"
@@ -34,18 +35,7 @@ std::string Stored(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    char name[] = "/tmp/sv_band_check_XXXXXX";
-    path_ = ::mkdtemp(name);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing_support::TempFolder;
 
 TEST(WantedGain, MeanOfLinearGainsInDbi) {
   std::vector<double> gains(181, -999.99);

@@ -12,6 +12,7 @@
 #include "programs/bandopt/best_files.h"
 #include "console/entry_reason.h"
 #include "programs/bandopt/dialogue.h"
+#include "search/worked_band_problem.h"
 
 namespace sv {
 namespace {
@@ -162,16 +163,7 @@ namespace {
 // what reads keys next; the search goes on.
 TEST(BandoptSearchKeys, KeysTypedDuringASearchAreKeptForTheTable) {
   TestMachine test;
-  BandProblem p;
-  p.bands = {{7, 7.3L}, {14, 14.35L}};
-  p.lowest_takeoff_deg = 5;
-  p.highest_takeoff_deg = 20;
-  p.ground_epsilon_r = 13;
-  p.ground_sigma = 0.005L;
-  p.wire_diameter_cm = 0.2L;
-  p.yard_length_m = 150;
-  p.yard_width_m = 100;
-  p.grid = {10, 120, 1, 1, 1, 4, 20, 4, 20, 200};  // long enough for the watch to look
+  const BandProblem p = testing_support::WorkedBandProblem();  // long enough for the watch to look
   test.Type("1y");
   std::vector<Key> held;
   SearchOutcome outcome;

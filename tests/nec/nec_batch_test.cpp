@@ -16,24 +16,14 @@
 
 #include "files/files.h"
 #include "nec/nec_batch.h"
+#include "support/temp_folder.h"
 
 namespace sv {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    char name[] = "/tmp/sv_nec_batch_XXXXXX";
-    path_ = ::mkdtemp(name);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing_support::TempFolder;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path);

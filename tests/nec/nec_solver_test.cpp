@@ -20,24 +20,14 @@
 #include "console/fatal_error.h"
 #include "machines/test_machine.h"
 #include "nec/nec_solver.h"
+#include "support/temp_folder.h"
 
 namespace sv {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    char name[] = "/tmp/sv_nec_solver_XXXXXX";
-    path_ = ::mkdtemp(name);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing_support::TempFolder;
 
 void WriteFile(const fs::path& path, const std::string& text, fs::perms permissions = fs::perms::owner_all) {
   std::ofstream(path) << text;
