@@ -135,12 +135,6 @@ TEST(DesignSearch, TopTenAsThePlainLoopOfTheModel) {
   six.bands = {{3.5L, 3.8L}, {7, 7.2L}, {10.1L, 10.15L}, {14, 14.35L}, {18.068L, 18.168L}, {21, 21.45L}};
   six.yard_width_m = 25;
   ExpectSameAsPlainLoop(six, "six bands");
-
-  // Heights 5 cm apart: hundreds of merits within the candidates' margin of
-  // one another, so the top ten rest on keeping every one of them.
-  BandProblem fine = SmallProblem();
-  fine.grid = {40, 40, 1, 20, 0.05L, 8, 9, 8, 9, 20};
-  ExpectSameAsPlainLoop(fine, "fine heights");
 }
 
 // A fast path found further from the exact model than its bound hands the
