@@ -73,20 +73,21 @@ TEST(WorkingDirectory, FailedReplacementKeepsTheOldFile) {
 TEST(CheckFilesReplaceable, TheAdviceNamesTheFolderTheFilesAreWrittenIn) {
   TestMachine test;
   std::filesystem::create_directory(test.folder() / "B.DAT");
-  auto advice_of = [](const WorkingDirectory& files, const std::string& name) -> std::string {
+  auto advice_of = [](const WorkingDirectory& files, const std::vector<std::string>& names) -> std::string {
     try {
-      CheckFilesReplaceable(files, {"NOT-THERE.DAT", name});
+      CheckFilesReplaceable(files, names);
     } catch (const FatalError& error) {
       return error.advice();
     }
     return "no refusal";
   };
   const std::string folder = test.folder().lexically_normal().string();
-  EXPECT_EQ(advice_of(WorkingDirectory(test.folder() / ""), "B.DAT"),
+  EXPECT_EQ(advice_of(WorkingDirectory(test.folder() / ""), {"NOT-THERE.DAT", "B.DAT"}),
             "The files are written in the current folder, " + folder + ": run it in a folder you may write to.");
-  EXPECT_EQ(advice_of(WorkingDirectory("/"), "tmp"),
+  // In the root folder only a folder's name, refused before anything is made there.
+  EXPECT_EQ(advice_of(WorkingDirectory("/"), {"tmp"}),
             "The files are written in the current folder, /: run it in a folder you may write to.");
-  EXPECT_EQ(advice_of(test.files(), "A.DAT"), "no refusal");
+  EXPECT_EQ(advice_of(test.files(), {"A.DAT", "C.DAT"}), "no refusal");
 }
 
 TEST(WorkingDirectory, MissingFileIsFileNotFound) {
