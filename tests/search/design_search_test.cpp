@@ -135,6 +135,13 @@ TEST(DesignSearch, TopTenAsThePlainLoopOfTheModel) {
   six.bands = {{3.5L, 3.8L}, {7, 7.2L}, {10.1L, 10.15L}, {14, 14.35L}, {18.068L, 18.168L}, {21, 21.45L}};
   six.yard_width_m = 25;
   ExpectSameAsPlainLoop(six, "six bands");
+
+  // Apex angles a hundredth of a degree apart, offered rising towards the
+  // best: ten of them span less than the candidates' margin.
+  BandProblem flat = SmallProblem();
+  flat.yard_length_m = flat.yard_width_m = 1000;
+  flat.grid = {69.5L, 70, 0.01L, 40, 1, 10, 10, 10, 10, 40};
+  ExpectSameAsPlainLoop(flat, "apex angles near the best");
 }
 
 // A fast path found further from the exact model than its bound hands the
