@@ -178,6 +178,11 @@ TEST(PlanBandDecks, OneSweptAndOneCoarseDeckPerDesignAndBand) {
     EXPECT_NE(plan[k].cannot_model.find("shorter than the height difference"), std::string::npos);
   }
   EXPECT_NE(PlanBandDecks(problem, designs, 450)[0].text.find("LD 4 4 9 9 450 0"), std::string::npos);
+  // No more than the three best are checked, however many are handed in.
+  const std::vector<CheckDesign> four(4, kTopBandV);
+  const std::vector<PlannedDeck> of_four = PlanBandDecks(problem, four, 600);
+  ASSERT_EQ(of_four.size(), 3u * 2 * 2);
+  EXPECT_EQ(of_four.back().deck_name, "SV_OPT32C.NEC");
   EXPECT_TRUE(testing_support::FatalOf([&] { PlanBandDecks(problem, designs, 0); }));
 }
 

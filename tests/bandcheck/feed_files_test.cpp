@@ -69,6 +69,10 @@ TEST(PlainNumber, NoExponentAndExactReadBack) {
   EXPECT_EQ(PlainFrequency(7.029999999999999), "7.03");
   EXPECT_EQ(PlainFrequency(14), "14");
   EXPECT_EQ(PlainFrequency(10.1234564), "10.123456");
+  // A negative number that rounds to nothing is written without its sign.
+  EXPECT_EQ(PlainFrequency(-0.0), "0");
+  EXPECT_EQ(PlainFrequency(-1e-7), "0");
+  EXPECT_EQ(PlainFrequency(-1.5), "-1.5");
   EXPECT_TRUE(testing_support::FatalOf([] { PlainNumber(NAN); }));
 }
 

@@ -87,6 +87,38 @@ TEST_F(BandoptFlow, RefusedEntriesSayWhyAndAskAgain) {
   }
 }
 
+// Each bound itself is inside: the entry is taken without a beep and the
+// next question is asked.
+TEST_F(BandoptFlow, EntriesAtTheirBoundsAreTaken) {
+  struct Case {
+    const char* before;
+    const char* line;
+    const char* next_prompt;
+  } cases[] = {
+      {"", "14.2,14.2", "Band 2"},  // a band of one frequency
+      {"7,7.3\n\n", "1,89,-90", "Ground"},
+      {"7,7.3\n\n5,20,0\n", "1,0,100", "Heights"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n", "0,999,0,999", "Longest leg"},
+      // A leg step as long as the longest leg, 1000 heights per range, a
+      // grid of exactly 200000000 designs.
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n", "10,120,1,200,1", "Feed line"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n0,999,0,999\n200,150,100\n", "10,10,1,200,1", "Feed line"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n0,99,0,99\n200,150,100\n", "1,100,1,1,1", "Feed line"},
+  };
+  for (const Case& c : cases) {
+    TestMachine test;
+    test.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
+    test.Type(std::string(c.before) + c.line + "\n");
+    const std::optional<FatalError> error = test.Run(RunBandopt);
+    ASSERT_TRUE(error) << c.line;
+    EXPECT_EQ(error->error_number(), kInputPastEnd) << c.line;
+    EXPECT_EQ(test.beep_count(), 0) << c.line;
+    const std::vector<std::string> rows = test.ScreenRows();
+    EXPECT_EQ(rows[kReasonRow - 1], "") << c.line;
+    EXPECT_TRUE(RowsHold(rows, c.next_prompt)) << c.line;
+  }
+}
+
 TEST_F(BandoptFlow, EmptyLinesTakeTheDefaultsAndTheTableIsReadyBeforeTheFirstKey) {
   test_.Type("14.0,14.35\n\n5,20,0\n13,.005,.2\n4,8,4,8\n60,60,40\n\n\nq");
   ASSERT_FALSE(Run());

@@ -101,6 +101,26 @@ TEST(NecCheckRows, ExtremeNumbersFitUnderTheirHeadingsAndBandsArePaged) {
   EXPECT_EQ(second_page.back().substr(0, 6), " 3   6");
 }
 
+// A chart is written only where NEC-2 solved two frequencies of the band
+// or more: a single point draws no curve.
+TEST(NecChart, OnlyWithTwoSolvedFrequenciesOrMore) {
+  const BandProblem problem = TopBand();
+  DesignCheck check = OneBand(3, 600, 0, 1.2, true);
+  const ModelAtNecFrequencies model{{{2.5L, 2.75L, 3}}, {{1.1L, 1.2L, 1.3L}}};
+  for (NecChart chart : {NecChart::kWantedGain, NecChart::kSwr}) {
+    SCOPED_TRACE(static_cast<int>(chart));
+    check.bands[0].frequencies[0].failure.clear();
+    check.bands[0].frequencies[1].failure.clear();
+    EXPECT_TRUE(NecChartText(problem, DesignReport{}, 1, 1, check, model, chart));
+    check.bands[0].frequencies[0].failure = "feed R -1.0 ohms";
+    const std::optional<std::string> two = NecChartText(problem, DesignReport{}, 1, 1, check, model, chart);
+    ASSERT_TRUE(two);
+    EXPECT_NE(two->find("NEC-2 failed at 1 frequencies (left out)"), std::string::npos) << *two;
+    check.bands[0].frequencies[1].failure = "feed R -1.0 ohms";
+    EXPECT_FALSE(NecChartText(problem, DesignReport{}, 1, 1, check, model, chart));
+  }
+}
+
 class NecCheckFlow : public testing::Test {
  protected:
   NecSolver Script(const std::string& body) {

@@ -47,6 +47,18 @@ TEST(EntryReason, StandsOnItsRowWrappedAndTheCursorStaysWhereItWas) {
   EXPECT_EQ(screen.cursor_row(), 3);
 }
 
+// A reason near the bottom keeps to the scrolling rows: row 24 is used,
+// row 25 never.
+TEST(EntryReason, ReachesRow24AndNeverTheLastRow) {
+  TestMachine test;
+  test.screen().Locate(25, 1);
+  test.screen().Print("status");
+  ShowEntryReason(test.machine(), std::string(70, 'a') + " " + std::string(70, 'b') + " " + std::string(20, 'c'), 23);
+  EXPECT_EQ(test.NonEmptyRows(), (Rows{"23:" + std::string(70, 'a'), "24:" + std::string(70, 'b'), "25:status"}));
+  ClearEntryReason(test.machine(), 23);
+  EXPECT_EQ(test.NonEmptyRows(), Rows{"25:status"});
+}
+
 // Blanking a row is no printing: the observer (a transcript) is not told.
 TEST(TextScreenBlankRow, BlanksInTheCurrentColoursWithoutReportingTheRow) {
   struct Recorder : ScreenObserver {

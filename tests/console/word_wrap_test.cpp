@@ -50,6 +50,9 @@ TEST(WrapWords, ALongPathBreaksAfterASlashAndOnlyAWordWithoutOneIsCut) {
             (Lines{"cannot write", "/home/someone/antennas/", "forty/SV_ELPAT.DAT now"}));
   EXPECT_EQ(WrapWords("x abcdefghij", 4), (Lines{"x", "abcd", "efgh", "ij"}));
   EXPECT_EQ(WrapWords("abc", 1), (Lines{"a", "b", "c"}));
+  // A word whose only slash is its first character is cut at the width, not
+  // after that slash.
+  EXPECT_EQ(WrapWords("/abcdefgh", 4), (Lines{"/abc", "defg", "h"}));
 }
 
 }  // namespace

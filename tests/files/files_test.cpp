@@ -68,6 +68,28 @@ TEST(WorkingDirectory, FailedReplacementKeepsTheOldFile) {
   EXPECT_NE(ErrorOf([&] { missing.ReplaceFile("A.DAT", "x"); }), 0);
 }
 
+// The advice under a refusal names the folder as a path without a trailing
+// slash, the root folder as "/" itself.
+TEST(CheckFilesReplaceable, TheAdviceNamesTheFolderTheFilesAreWrittenIn) {
+  TestMachine test;
+  std::filesystem::create_directory(test.folder() / "B.DAT");
+  auto advice_of = [](const WorkingDirectory& files, const std::vector<std::string>& names) -> std::string {
+    try {
+      CheckFilesReplaceable(files, names);
+    } catch (const FatalError& error) {
+      return error.advice();
+    }
+    return "no refusal";
+  };
+  const std::string folder = test.folder().lexically_normal().string();
+  EXPECT_EQ(advice_of(WorkingDirectory(test.folder() / ""), {"NOT-THERE.DAT", "B.DAT"}),
+            "The files are written in the current folder, " + folder + ": run it in a folder you may write to.");
+  // In the root folder only a folder's name, refused before anything is made there.
+  EXPECT_EQ(advice_of(WorkingDirectory("/"), {"tmp"}),
+            "The files are written in the current folder, /: run it in a folder you may write to.");
+  EXPECT_EQ(advice_of(test.files(), {"A.DAT", "C.DAT"}), "no refusal");
+}
+
 TEST(WorkingDirectory, MissingFileIsFileNotFound) {
   TestMachine test;
   try {

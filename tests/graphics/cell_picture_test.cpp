@@ -48,6 +48,27 @@ TEST(CellPicture, BoxLinesJoinAtCornersTeesAndCrosses) {
                           }));
 }
 
+// A line a whole cell long is no tick: it runs from the cell of one end to
+// the cell of the other; a pixel shorter, it is a tick in its middle's cell.
+TEST(CellPicture, ALineOneCellLongIsDrawnEndToEnd) {
+  Framebuffer chart = Chart();
+  Painter painter(chart);
+  painter.Line(200, 150, 280, 150);
+  painter.Line(200, 330, 279, 330);
+  painter.Line(520, 60, 520, 120);
+  painter.Line(600, 60, 600, 119);
+  EXPECT_EQ(Cells(chart), (Rows{
+                              "        ",
+                              "      ││",
+                              "  ──  │ ",
+                              "        ",
+                              "        ",
+                              "  ─     ",
+                              "        ",
+                              "        ",
+                          }));
+}
+
 // Each curve style's dashes are counted in Braille dots (two across a
 // cell), so that on a line across the chart solid fills every cell and the
 // dashed styles leave their own gaps.

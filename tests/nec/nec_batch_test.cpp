@@ -111,6 +111,15 @@ TEST_F(NecBatch, EachFailedSolveIsThatDecksAlone) {
 
 TEST_F(NecBatch, SolverThatCannotStartFailsEveryDeck) {
   const std::vector<NecBatchDeck> decks = Decks({"A", "B"});
+  // A stop asked when every deck has failed to start is still a stop.
+  size_t calls = 0;
+  EXPECT_FALSE(SolveNecDecks(NecSolver{tools_.path() / "absent"}, files_, decks, 2, [&](const NecBatchProgress& progress) {
+    ++calls;
+    EXPECT_EQ(progress.done, 2u);
+    EXPECT_EQ(progress.running, 0u);
+    return false;
+  }));
+  EXPECT_EQ(calls, 1u);
   auto answers = SolveNecDecks(NecSolver{tools_.path() / "absent"}, files_, decks, 2,
                                [](const NecBatchProgress&) { return true; });
   ASSERT_TRUE(answers);

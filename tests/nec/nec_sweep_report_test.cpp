@@ -142,6 +142,28 @@ TEST(SweepReport, GarbageAndOtherFrequenciesAnswerNothing) {
   }
 }
 
+// nec2c prints five significant digits: a frequency answers a block within
+// half the last digit of itself, and each block answers one frequency, in
+// order, even where two print alike.
+TEST(SweepReport, PrintedFrequenciesAnswerWithinTheirDigitsEachBlockOnce) {
+  const std::string full = Stored("sweep_170m_1800khz_fixed_nec2c.out");
+  const std::vector<NecFrequencySolve> whole = Read(full);
+  size_t third = full.find("FREQUENCY :");
+  for (int block = 0; block < 2; ++block) third = full.find("FREQUENCY :", third + 1);
+  std::string two = full.substr(0, full.rfind('\n', third) + 1);
+  for (const char* printed : {"1.8000E+00", "1.8200E+00"}) two.replace(two.find(printed), 10, "1.4004E+01");
+  const std::vector<double> near{14.0035, 14.0036, 14.0045};
+  const std::vector<NecFrequencySolve> solves = ReadNecSweepReport(two, "X.OUT", near, 0);
+  ASSERT_EQ(solves.size(), 3u);
+  ASSERT_TRUE(solves[0].ok()) << solves[0].failure;
+  ASSERT_TRUE(solves[1].ok()) << solves[1].failure;
+  EXPECT_EQ(solves[0].solve->resistance_ohm, whole[0].solve->resistance_ohm);
+  EXPECT_EQ(solves[1].solve->resistance_ohm, whole[1].solve->resistance_ohm);
+  EXPECT_EQ(solves[2].failure, "not in the report");  // both blocks taken
+  const std::vector<double> off{14.0025};
+  EXPECT_EQ(ReadNecSweepReport(two, "X.OUT", off, 0).at(0).failure, "not in the report");
+}
+
 TEST(SweepReport, CutAtAnotherAzimuthIsFailed) {
   const std::vector<NecFrequencySolve> solves =
       ReadNecSweepReport(Stored("sweep_170m_1800khz_fixed_nec2c.out"), "SV_OPT11.OUT", kFrequencies, 30);

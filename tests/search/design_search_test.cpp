@@ -135,6 +135,13 @@ TEST(DesignSearch, TopTenAsThePlainLoopOfTheModel) {
   six.bands = {{3.5L, 3.8L}, {7, 7.2L}, {10.1L, 10.15L}, {14, 14.35L}, {18.068L, 18.168L}, {21, 21.45L}};
   six.yard_width_m = 25;
   ExpectSameAsPlainLoop(six, "six bands");
+
+  // Apex angles a hundredth of a degree apart, offered rising towards the
+  // best: ten of them span less than the candidates' margin.
+  BandProblem flat = SmallProblem();
+  flat.yard_length_m = flat.yard_width_m = 1000;
+  flat.grid = {69.5L, 70, 0.01L, 40, 1, 10, 10, 10, 10, 40};
+  ExpectSameAsPlainLoop(flat, "apex angles near the best");
 }
 
 // A fast path found further from the exact model than its bound hands the
@@ -184,6 +191,18 @@ TEST(DesignSearch, TiesGoToTheShorterLegThenApexThenHeights) {
     EXPECT_EQ(ranked[i].design, expected[i]) << i;
     EXPECT_EQ(ranked[i].rank, static_cast<int>(i + 1));
   }
+
+  // A run of ties is chained: each within the tie of the one before, though
+  // the last is further than the tie from the first, all go by the rule.
+  designs.clear();
+  add(5.0L, 40, 30, 10, 10);
+  add(5.0L - 0.6e-9L, 40, 20, 10, 10);
+  add(5.0L - 1.2e-9L, 40, 10, 10, 10);
+  const std::vector<RankedDesign> chained = RankDesigns(designs, 3);
+  ASSERT_EQ(chained.size(), 3u);
+  EXPECT_EQ(chained[0].design.leg_m, 10);
+  EXPECT_EQ(chained[1].design.leg_m, 20);
+  EXPECT_EQ(chained[2].design.leg_m, 30);
 }
 
 // One frequency and one angle: W is the model's gain itself; at 28 MHz, apex
@@ -246,6 +265,15 @@ TEST(DesignGrid, AxesReachTheirBoundsAndCountAsTheyAreMade) {
   EXPECT_EQ(AxisValues(5, 5, 1), std::vector<long double>{5});
   EXPECT_TRUE(AxisValues(5, 4, 1).empty());
   EXPECT_EQ(AxisCount(0, 0.7L, 0.1L), 8);
+  // The search takes its values by index: the same values, the bound included.
+  for (const auto& [low, high, step] : {std::tuple{0.0L, 0.7L, 0.1L}, std::tuple{0.0L, 6.3L, 0.7L},
+                                        std::tuple{4.0L, 20.0L, 1.0L}, std::tuple{0.1L, 0.3L, 0.1L}}) {
+    const std::vector<long double> values = AxisValues(low, high, step);
+    ASSERT_EQ(values.size(), AxisCount(low, high, step));
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(AxisValueAt(low, high, step, i), values[i]) << high << " " << i;
+    const std::vector<long double> legs = LegValues(step, high);
+    for (size_t i = 0; i < legs.size(); ++i) EXPECT_EQ(LegValueAt(step, high, i), legs[i]) << high << " " << i;
+  }
   // The benchmark problem: over six million designs.
   DesignGrid grid{10, 120, 1, 1, 1, 4, 20, 4, 20, 200};
   EXPECT_EQ(GridDesignCount(grid), 111.0 * 200 * 17 * 17);
