@@ -147,7 +147,9 @@ struct CheckScreen {
   const std::vector<DesignCheck>& checks;
   double termination_ohm = 0;
   size_t design = 0, band = 0;  // from 0
-  std::optional<std::string> last_chart;
+  // The kind of chart shown last; G hands over that kind for the design
+  // and band the key line names (the gain chart before any is shown).
+  NecChart last_kind = NecChart::kWantedGain;
 };
 
 void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
@@ -180,15 +182,21 @@ void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
   PrintAt(machine, kKeysRow + 1, 1, Fit(designs + "Esc, Q: back to the table" + bands));
 }
 
-// A chart of the screen's design and band, when NEC-2 gave it points.
-bool ShowChart(Machine& machine, CheckScreen& screen, NecChart chart) {
+// The data file of a chart of the screen's design and band, when NEC-2
+// gave it points (a chart needs two solved frequencies).
+std::optional<std::string> ChartOfScreen(const CheckScreen& screen, NecChart chart) {
   const int rank = static_cast<int>(screen.design) + 1, band = static_cast<int>(screen.band) + 1;
   const std::vector<FrequencyCheck>& frequencies = screen.checks[screen.design].bands[screen.band].frequencies;
   const auto solved = std::count_if(frequencies.begin(), frequencies.end(), [](const FrequencyCheck& f) { return f.ok(); });
-  if (solved < 2) return false;
-  const std::string name = NecChartFileName(rank, band, chart);
-  PlotXyFile(machine, name);
-  screen.last_chart = name;
+  if (solved < 2) return std::nullopt;
+  return NecChartFileName(rank, band, chart);
+}
+
+bool ShowChart(Machine& machine, CheckScreen& screen, NecChart chart) {
+  const std::optional<std::string> name = ChartOfScreen(screen, chart);
+  if (!name) return false;
+  PlotXyFile(machine, *name);
+  screen.last_kind = chart;
   return true;
 }
 
@@ -206,8 +214,9 @@ void CheckScreenKeys(Machine& machine, CheckScreen& screen) {
       shown = ShowChart(machine, screen, NecChart::kWantedGain);
     } else if (c == 'S') {
       shown = ShowChart(machine, screen, NecChart::kSwr);
-    } else if (c == 'G' && screen.last_chart) {
-      machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(*screen.last_chart));
+    } else if (c == 'G' && ChartOfScreen(screen, screen.last_kind)) {
+      const std::string name = *ChartOfScreen(screen, screen.last_kind);
+      machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(name));
       machine.programs.StartInPlace("grafix7");
     } else if (c == kEscapeKey || c == 'Q') {
       return;
@@ -314,7 +323,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   std::vector<ModelAtNecFrequencies> model;
   for (size_t d = 0; d < checks->size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, (*checks)[d]));
   WriteNecCheckFiles(machine.files, problem, reports, *checks, model, termination_ohm);
-  CheckScreen screen{problem, reports, *checks, termination_ohm, 0, 0, std::nullopt};
+  CheckScreen screen{problem, reports, *checks, termination_ohm, 0, 0, NecChart::kWantedGain};
   CheckScreenKeys(machine, screen);
 }
 

@@ -192,6 +192,32 @@ TEST_F(NecCheckFlow, StoredAnswersGiveTheTableTheFilesAndTheCharts) {
             std::string::npos);
 }
 
+TEST_F(NecCheckFlow, GHandsOverTheChartOfTheDesignAndBandTheKeyLineNames) {
+  const NecSolver solver = Script("cp '" + Stored("sweep_170m_1800khz_fixed_nec2c.out") + "' \"$4\"\n");
+  struct Case {
+    const char* keys;
+    int rank;
+    NecChart chart;
+  } cases[] = {
+      {"G", 1, NecChart::kWantedGain},        // no chart shown yet: the gain chart
+      {"SkG", 1, NecChart::kSwr},             // the kind shown last
+      {"SkDG", 2, NecChart::kSwr},            // after D: the next design's, not the one shown
+      {"WkDDSkDG", 1, NecChart::kSwr},        // round the designs, the kind shown last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine test;
+    test.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
+    test.Type(std::string("\n") + c.keys);
+    std::optional<FatalError> error =
+        test.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
+    ASSERT_FALSE(error) << error->ReportText();
+    ASSERT_EQ(test.started_program(), std::optional<std::string>("grafix7"));
+    EXPECT_EQ(test.files().ReadWholeFile("GRAFIX7.DAT"),
+              test.files().ReadWholeFile(NecChartFileName(c.rank, 1, c.chart)));
+  }
+}
+
 TEST_F(NecCheckFlow, EscDuringTheSolvesKillsThemAndWritesNothingOfTheirs) {
   const fs::path pids = tools_ / "pids";
   const NecSolver solver = Script("echo $$ >> '" + pids.string() + "'\nexec sleep 30\n");
