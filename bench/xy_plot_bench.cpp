@@ -57,8 +57,8 @@ void BM_Grafix7Flow(benchmark::State& state) {
   machine.files().ReplaceFile("GRAFIX7.DAT", DesignChartFile());
   for (auto _ : state) {
     machine.Type("q");
-    if (machine.Run(sv::RunGrafix7)) state.SkipWithError("the plotter failed");
-    machine.machine().keyboard.ReadKey();
+    // The plotter reads the key that ends its chart.
+    if (machine.Run([](sv::Machine& m) { sv::RunGrafix7(m); })) state.SkipWithError("the plotter failed");
   }
 }
 BENCHMARK(BM_Grafix7Flow)->Unit(benchmark::kMicrosecond);
