@@ -139,13 +139,15 @@ enum StopResult {
   kSetupFailed,
 };
 
-// waitpid with a bound of a few seconds.
-bool WaitBounded(pid_t child, int options, int& wait_status) {
-  for (int i = 0; i < 500; ++i) {
+// waitpid with a deadline (5 s unless told).
+bool WaitBounded(pid_t child, int options, int& wait_status,
+                 std::chrono::milliseconds bound = std::chrono::seconds(5)) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  for (;;) {
     if (::waitpid(child, &wait_status, options | WNOHANG) == child) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return false;
 }
 
 // The program: a session on `slave` (output to `output_fd`), then it says it
@@ -273,7 +275,9 @@ TEST_P(TerminalSessionStops, ContinueGivesRawModeBackAndNeverLeavesTheProgramSto
   ASSERT_GE(shell, 0);
   if (shell == 0) ::_exit(RunShell(terminal_.slave(), c));
   int wait_status = 0;
-  if (!WaitBounded(shell, 0, wait_status)) {
+  // Longer than the shell's own bounded waits together, so that a slow step
+  // fails as what it is.
+  if (!WaitBounded(shell, 0, wait_status, std::chrono::seconds(30))) {
     ::kill(shell, SIGKILL);
     ::waitpid(shell, nullptr, 0);
     FAIL() << "the shell did not end";
