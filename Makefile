@@ -35,8 +35,10 @@ DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 # answers (strace), and build, unpack and check the Debian package; Debian's
 # nec2c shows that veecheck refuses it for its ground fault; ncurses-term
 # has the terminfo entries of the terminals the tests play; mount mounts the
-# small file system that the full-disk test fills.
-TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian ncurses-term mount
+# small file system that the full-disk test fills; the terminal tests read
+# process states with ps (procps) and byte logs with python3.
+TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian ncurses-term mount \
+  procps python3
 # make test-fresh: mmdebstrap makes the fresh Debian root.
 FRESH_PACKAGES := mmdebstrap
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev time
