@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -222,7 +224,12 @@ int RunShell(int slave, const StopCase& c) {
   pid_t program = ::fork();
   if (program < 0) return kSetupFailed;
   if (program == 0) {
+    // The job in the foreground before the program starts, set by the
+    // child as well as by the shell, as shells do: otherwise the program
+    // can take the terminal before the shell has given it (and be stopped
+    // by SIGTTOU, which is still ignored here).
     ::setpgid(0, 0);
+    ::tcsetpgrp(slave, ::getpid());
     ::close(ready[0]);
     ::close(go[1]);
     RunProgram(slave, slave, "", continue_ignored, ready[1], go[0]);
@@ -232,8 +239,7 @@ int RunShell(int slave, const StopCase& c) {
   ::close(go[0]);
   ::setpgid(program, program);
   ::tcsetpgrp(slave, program);
-  char byte = 0;
-  if (::read(ready[0], &byte, 1) != 1) return kNotReady;
+  if (!ReadBounded(ready[0])) return kNotReady;
   // The shell's own settings, told apart by an end-of-file key of Ctrl-A.
   termios shell{};
   ::tcgetattr(slave, &shell);
@@ -284,6 +290,7 @@ TEST_P(TerminalSessionStops, ContinueGivesRawModeBackAndNeverLeavesTheProgramSto
   }
   ASSERT_TRUE(WIFEXITED(wait_status));
   const int result = WEXITSTATUS(wait_status);
+  EXPECT_NE(result, kNotReady) << "the program never got as far as its session (stopped on the way?)";
   EXPECT_NE(result, kWrongStop) << "the program was stopped while giving the terminal back";
   EXPECT_NE(result, kShellSettingsOverwritten) << "the shell's settings were overwritten";
   EXPECT_NE(result, kNoAnswerInTheBackground) << "the program stopped when continued in the background";
@@ -315,11 +322,12 @@ struct ContinueCase {
 class TerminalSessionEarlyContinue : public TerminalSessionTest,
                                      public testing::WithParamInterface<ContinueCase> {};
 
-// Whether a thread of `pid` is blocked in write(2).
+// Whether a thread of `pid` is blocked in write(2). Every thread is looked
+// at: a second thread's id need not be near the process's on a busy machine.
 bool InWrite(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  for (int tid = pid; tid < pid + 64; ++tid) {
-    FILE* file = std::fopen((tasks + "/" + std::to_string(tid) + "/syscall").c_str(), "r");
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    FILE* file = std::fopen((task.path() / "syscall").c_str(), "r");
     if (file == nullptr) continue;
     long number = -1;
     const bool read = std::fscanf(file, "%ld", &number) == 1;
