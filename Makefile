@@ -1,6 +1,8 @@
 # Two commands for a newcomer: `make run` and `make test`.
 #   make                 build (build/bin/)
-#   make run [PROGRAM=]  build if needed, start a program in work/ (default veemodel)
+#   make run [PROGRAM=]  build the suite and its solver if needed (the programs
+#                        start one another), start a program in work/ (default
+#                        veemodel)
 #   make test            install missing packages, build, run every test, then
 #                        the same under AddressSanitizer + UndefinedBehaviorSanitizer,
 #                        then every libFuzzer target for FUZZ_TEST_SECONDS (all at once)
@@ -17,6 +19,9 @@
 # Every build tree also gets the suite's NEC-2 solver, libexec/slopingvee/nec2c
 # (Debian's nec2c source with the fbar fix), fetched once into .cache/nec2c.
 PROGRAM ?= veemodel
+# More cmake settings for the build trees, e.g.
+# CMAKE_FLAGS=-DSLOPINGVEE_NEC2C_CACHE=/elsewhere to share a solver cache.
+CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 30
 FUZZ_TEST_SECONDS ?= 20
@@ -34,18 +39,20 @@ DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 # The tests also read the manual pages (man-db, groff), trace the argument
 # answers (strace), and build, unpack and check the Debian package; Debian's
 # nec2c shows that veecheck refuses it for its ground fault; ncurses-term
-# has the terminfo entries of the terminals the tests play; mount mounts the
-# small file system that the full-disk test fills; the terminal tests read
-# process states with ps (procps) and byte logs with python3.
-TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian ncurses-term mount \
-  procps python3
+# has the terminfo entries of the terminals the tests play; Debian's Python
+# with scikit-rf reads the Touchstone files back as users' tools would (and
+# python3 reads the terminal tests' byte logs); mount mounts the small file
+# system that the full-disk test fills; the terminal tests read process
+# states with ps (procps).
+TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian ncurses-term \
+  python3 python3-scikit-rf mount procps
 # make test-fresh: mmdebstrap makes the fresh Debian root.
 FRESH_PACKAGES := mmdebstrap
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev time
 
-CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 # The fuzz build: clang, every library with libFuzzer's coverage hooks and the sanitizers.
-CONFIGURE_FUZZ = CXX=clang++ cmake -S . -G Ninja -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CONFIGURE_FUZZ = CXX=clang++ cmake -S . -G Ninja -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) \
   -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_FUZZ=ON
 
 .PHONY: all build run test test-fresh bench fuzz install uninstall deb clean deps-build deps-test deps-bench deps-fuzz deps-deb deps-fresh
@@ -58,7 +65,7 @@ build: deps-build
 
 run: deps-build
 	@$(CONFIGURE) -B build >/dev/null
-	@ninja -C build -j $(JOBS) $(PROGRAM)
+	@ninja -C build -j $(JOBS) suite
 	@mkdir -p work
 	@[ -f work/HDWRE.CFG ] || printf '12,640,480\r\n' > work/HDWRE.CFG
 	cd work && ../build/bin/$(PROGRAM)
@@ -83,6 +90,7 @@ bench: deps-bench
 	@for program in build-bench/bench-bin/*_bench; do echo "== $$program"; $$program --benchmark_repetitions=10 --benchmark_report_aggregates_only=true || exit 1; done
 	./bench/compare_processes.sh build-bench/bin
 	./bench/veecheck_process.sh build-bench/bin
+	./bench/bandopt_process.sh build-bench/bin
 
 fuzz: deps-fuzz
 	$(CONFIGURE_FUZZ) >/dev/null

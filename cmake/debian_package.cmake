@@ -15,7 +15,8 @@ as polar plots and XY charts drawn in the terminal itself (sixels, the
 kitty or iTerm2 image protocol, or Unicode blocks); apexopt and rinfreq
 chart the optimum apex angle and the input resistance; grafix7 draws any
 chart file of the suite; veecheck checks a design against the NEC-2 solver
-nec2c. Every program can be scripted through a pipe.")
+nec2c; bandopt searches every design of a grid for the best V for the
+user's bands and yard. Every program can be scripted through a pipe.")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -21,4 +21,6 @@ function(sv_program name)
   endforeach()
   add_executable(${name} ${PROJECT_SOURCE_DIR}/programs/${name}/main.cpp)
   target_link_libraries(${name} PRIVATE sv_program_${name})
+  # The programs of the suite, for the target that builds them all (suite).
+  set_property(GLOBAL APPEND PROPERTY SV_PROGRAMS ${name})
 endfunction()

@@ -7,7 +7,7 @@ set(SV_DOC_DIR share/doc/${PROJECT_NAME})
 
 # Every program of the suite; apexopt, rinfreq and veecheck start grafix7
 # from the same folder, so they are installed side by side.
-foreach(program IN ITEMS veemodel grafix7 apexopt rinfreq infoscrn veecheck)
+foreach(program IN ITEMS veemodel grafix7 apexopt rinfreq infoscrn veecheck bandopt)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION bin)
   endif()

@@ -49,6 +49,10 @@ class Keyboard {
   virtual void DropTypedKeys() {
     while (KeyWaiting()) ReadKey();
   }
+  // Whether the keys come from a person at a keyboard (a terminal, a test's
+  // script of typed keys) rather than from the bytes of a pipe or file, which
+  // a program that looks for Esc during a computation must leave unread.
+  virtual bool KeysTyped() { return true; }
 };
 
 // The PC's 18.2 Hz timer: 1193182 / 65536 ticks a second.
@@ -81,7 +85,8 @@ class Display {
   virtual void Present() = 0;
 };
 
-// Program start: the suite's programs hand over to one another in place.
+// Program start: the suite's programs hand over to one another in place, or
+// run one another and come back.
 class ProgramStarter {
  public:
   virtual ~ProgramStarter() = default;
@@ -89,6 +94,11 @@ class ProgramStarter {
   // executable stands beside this one's). Never returns: the new program's
   // end is the end of the run. A program that cannot be started is fatal.
   [[noreturn]] virtual void StartInPlace(std::string_view program_name) = 0;
+  // Run the suite's program `program_name` on this program's screen and
+  // keyboard until it ends, then take them back (the screen as it was, the
+  // keys after those the program took); returns its exit status (128 + n
+  // when signal n ended it). A program that cannot be started is fatal.
+  virtual int RunToEnd(std::string_view program_name) = 0;
 };
 
 }  // namespace sv

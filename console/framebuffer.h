@@ -1,13 +1,16 @@
 #pragma once
 // The graphics screen's memory, as the text screen model is the text
-// screen's: the pixels of the selected mode as palette indices, and the
-// current foreground and background colours. Mode 0 is the text mode and
+// screen's: the pixels of the selected mode as palette indices, the
+// current foreground and background colours, and the same drawing as lines
+// and texts (chart_drawing.h). Mode 0 is the text mode and
 // has no pixels. The mode table, the drawing and the showing of the pixels
 // live in graphics/; this record only stores them, so that every machine
 // can own one.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "console/chart_drawing.h"
 
 namespace sv {
 
@@ -40,6 +43,10 @@ class Framebuffer {
   }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
 
+  // The lines and texts drawn since the mode was last selected.
+  ChartDrawing& drawing() { return drawing_; }
+  const ChartDrawing& drawing() const { return drawing_; }
+
   // Grows on every change, so that a presenter can tell when to show again.
   uint64_t change_count() const { return change_count_; }
 
@@ -55,6 +62,7 @@ class Framebuffer {
   uint8_t foreground_ = 15;
   uint8_t background_ = 0;
   std::vector<uint8_t> pixels_;
+  ChartDrawing drawing_;
   uint64_t change_count_ = 0;
 };
 

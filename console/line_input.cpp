@@ -1,5 +1,6 @@
 #include "console/line_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -13,6 +14,10 @@ namespace sv {
 namespace {
 
 constexpr size_t kSignificantDigits = 18;
+// Ctrl-U: a terminal's "kill line", clearing the entry as Esc does.
+constexpr char kKillLineKey = '\x15';
+// A slip's field is quoted up to this length, longer ones cut with "...".
+constexpr size_t kLongestQuotedField = 24;
 // Decimal exponents beyond these are far outside long double (about
 // 10^-4951 .. 10^4932); past them the value is settled without conversion.
 constexpr long long kExponentClamp = 100000;
@@ -154,7 +159,78 @@ void EraseLastCell(TextScreen& screen) {
   screen.Locate(row, column);
 }
 
+// The field of `line` that starts at `start`: up to the next comma or the
+// end, without blanks around it.
+std::string_view FieldAt(std::string_view line, size_t start) {
+  size_t end = std::min(line.find(',', start), line.size());
+  while (start < end && IsSeparatorBlank(line[start])) ++start;
+  while (end > start && IsSeparatorBlank(line[end - 1])) --end;
+  return line.substr(start, end - start);
+}
+
+// The field in double quotes, cut with "..." when long, each character that
+// is not printable (a tab) shown as "?".
+std::string Quoted(std::string_view field) {
+  std::string text(field.size() <= kLongestQuotedField ? field : field.substr(0, kLongestQuotedField - 3));
+  for (char& c : text) {
+    if (c < 32 || c > 126) c = '?';
+  }
+  return "\"" + text + (field.size() <= kLongestQuotedField ? "" : "...") + "\"";
+}
+
+// What the slip in `field` most likely is, as " (...)" after the reason, or
+// nothing.
+std::string SlipHint(std::string_view field) {
+  for (size_t i = 0; i < field.size(); ++i) {
+    const bool letter_o = field[i] == 'O' || field[i] == 'o';
+    auto numeric = [](char c) { return IsDigit(c) || c == '.'; };
+    const bool by_digit = (i > 0 && numeric(field[i - 1])) || (i + 1 < field.size() && numeric(field[i + 1]));
+    if (letter_o && by_digit) return " (the letter O for a zero?)";
+  }
+  if (field.find(';') != std::string_view::npos) return " (separate the values with commas)";
+  // A blank between two numbers ("7 8"), not before a word ("13 deg").
+  const size_t blank = field.find_first_of(" \t\n");
+  if (blank != std::string_view::npos) {
+    const size_t next = field.find_first_not_of(" \t\n", blank);
+    const char c = field[next];
+    if (IsDigit(c) || c == '.' || c == '+' || c == '-') return " (separate the values with commas)";
+  }
+  return "";
+}
+
+std::string ValuesText(size_t count) { return std::to_string(count) + (count == 1 ? " value" : " values"); }
+
 }  // namespace
+
+std::optional<std::string> FindTypingSlip(std::string_view line, size_t count) {
+  // The same walk as ParseNumbers, noting where it stops.
+  size_t at = 0;
+  for (size_t i = 0; i < count; ++i) {
+    SkipBlanks(line, at);
+    const size_t field_start = at;
+    ParseValue(line, at);
+    SkipBlanks(line, at);
+    if (at >= line.size()) return std::nullopt;
+    if (line[at] != ',') {
+      const std::string_view field = FieldAt(line, field_start);
+      return "not a number: " + Quoted(field) + SlipHint(field);
+    }
+    ++at;
+  }
+  // The fields after the last value asked for: surplus when any holds more
+  // than blanks.
+  size_t fields = count;
+  size_t typed = count;
+  for (size_t start = at;;) {
+    ++fields;
+    if (!FieldAt(line, start).empty()) typed = fields;
+    const size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (typed == count) return std::nullopt;
+  return ValuesText(count) + " asked, " + std::to_string(typed) + " typed (a decimal comma? use a point)";
+}
 
 std::vector<long double> ParseNumbers(std::string_view line, size_t count) {
   std::vector<long double> values(count, 0.0L);
@@ -210,7 +286,7 @@ std::string ReadLine(Machine& machine) {
     }
     if (key.character == kBackspaceKey || code == 0x7F) {
       remove_last();
-    } else if (key.character == kEscapeKey) {
+    } else if (key.character == kEscapeKey || key.character == kKillLineKey) {
       while (!entry.empty()) remove_last();
     } else if (code >= 32 && code <= 126 && entry.size() < kMaxInputLine) {
       entry.push_back(key.character);
@@ -223,6 +299,13 @@ std::vector<long double> ReadNumbers(Machine& machine, std::string_view prompt, 
   machine.screen.Print(prompt);
   machine.screen.Print("? ");
   return ParseNumbers(ReadLine(machine), count);
+}
+
+TypedNumbers ReadTypedNumbers(Machine& machine, std::string_view prompt, size_t count) {
+  machine.screen.Print(prompt);
+  machine.screen.Print("? ");
+  const std::string line = ReadLine(machine);
+  return TypedNumbers{ParseNumbers(line, count), FindTypingSlip(line, count)};
 }
 
 std::string ReadText(Machine& machine, std::string_view prompt) {

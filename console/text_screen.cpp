@@ -60,6 +60,13 @@ void TextScreen::NewLine() {
   ++change_count_;
 }
 
+void TextScreen::BlankRow(int row) {
+  if (row < 1 || row > kScreenRows) Fail(kIllegalFunctionCall, "row " + std::to_string(row) + " outside the screen");
+  std::fill(cells_.begin() + Index(row, 1), cells_.begin() + Index(row, 1) + kScreenColumns,
+            Cell{' ', foreground_, background_});
+  ++change_count_;
+}
+
 void TextScreen::SetCursorVisible(bool visible) {
   cursor_visible_ = visible;
   ++change_count_;

@@ -61,6 +61,10 @@ class TextScreen {
   void PrintLine(std::string_view text);
   // Cursor to column 1 of the next row; on row 24 the rows 1-24 scroll up.
   void NewLine();
+  // Blanks in the current colours over a whole row, the cursor staying
+  // where it is. It prints nothing: an observer is not told of it (a
+  // transcript keeps what the row showed).
+  void BlankRow(int row);
   void SetCursorVisible(bool visible);
   // Report the row the cursor stands on as left, if anything is pending on it
   // (the end of a program, a fatal error).

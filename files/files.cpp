@@ -78,7 +78,15 @@ bool WorkingDirectory::Exists(std::string_view file_name) const {
 }
 
 std::string WorkingDirectory::ReadWholeFile(std::string_view file_name) const {
-  std::filesystem::path path = PathOf(file_name);
+  return ReadPath(PathOf(file_name), file_name);
+}
+
+std::string WorkingDirectory::ReadNamedFile(std::string_view user_name) const {
+  if (user_name.find('/') == std::string_view::npos) return ReadWholeFile(user_name);
+  return ReadPath(folder_ / std::string(user_name), user_name);
+}
+
+std::string WorkingDirectory::ReadPath(const std::filesystem::path& path, std::string_view file_name) const {
   // O_NONBLOCK: a FIFO of that name must not block the open; it is refused
   // below with everything else that is not a plain file.
   int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -112,36 +120,66 @@ std::string WorkingDirectory::ReadWholeFile(std::string_view file_name) const {
   return content;
 }
 
-void WorkingDirectory::ReplaceFile(std::string_view file_name, std::string_view content) const {
-  const std::filesystem::path named = PathOf(file_name);
-  const std::filesystem::path path = FinalTarget(named);
+namespace {
+
+// Where a replacement of `file_name` goes and how: the final target, its
+// permission bits, and the temporary file opened beside it.
+struct Replacement {
+  std::filesystem::path path;
+  mode_t mode = 0;
+  std::vector<char> temporary_name;
+  int descriptor = -1;
+};
+
+Replacement StartReplacement(std::string_view file_name, const std::filesystem::path& named) {
+  Replacement replacement;
+  replacement.path = FinalTarget(named);
+  const std::filesystem::path& path = replacement.path;
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   // An existing file keeps its permission bits; a new one gets what a plain
   // create would give it.
   struct stat existing {};
-  mode_t mode = 0;
   if (::stat(path.c_str(), &existing) == 0) {
     // The rename would put a plain file in place of the folder, FIFO or
     // device (a link to /dev/null would make it a file).
     if (!S_ISREG(existing.st_mode)) Fail(kPathFileAccessError, NotPlainFile(file_name, named, path));
-    mode = existing.st_mode & 07777;
+    replacement.mode = existing.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
-    mode = 0666 & ~mask;
+    replacement.mode = 0666 & ~mask;
   }
 
   std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name_buffer(temporary.begin(), temporary.end());
-  name_buffer.push_back('\0');
-  int descriptor = ::mkstemp(name_buffer.data());
-  if (descriptor < 0) {
+  replacement.temporary_name.assign(temporary.begin(), temporary.end());
+  replacement.temporary_name.push_back('\0');
+  replacement.descriptor = ::mkstemp(replacement.temporary_name.data());
+  if (replacement.descriptor < 0) {
     int error = errno;
     Fail(WriteErrorNumber(error), "cannot write " + std::string(file_name) +
                                       ": no temporary file in the folder " + folder.string() +
                                       ": " + std::strerror(error));
   }
+  return replacement;
+}
+
+}  // namespace
+
+void WorkingDirectory::CheckReplaceable(std::string_view file_name) const {
+  Replacement replacement = StartReplacement(file_name, PathOf(file_name));
+  ::close(replacement.descriptor);
+  ::unlink(replacement.temporary_name.data());
+}
+
+void WorkingDirectory::ReplaceFile(std::string_view file_name, std::string_view content) const {
+  const std::filesystem::path named = PathOf(file_name);
+  Replacement replacement = StartReplacement(file_name, named);
+  const std::filesystem::path& path = replacement.path;
+  const mode_t mode = replacement.mode;
+  const int descriptor = replacement.descriptor;
+  std::vector<char>& name_buffer = replacement.temporary_name;
+  struct stat existing {};
   auto abandon = [&](int error) {
     calls_->close(descriptor);
     ::unlink(name_buffer.data());
@@ -172,6 +210,19 @@ void WorkingDirectory::ReplaceFile(std::string_view file_name, std::string_view 
     int error = errno;
     ::unlink(name_buffer.data());
     FailWriting(file_name, error);
+  }
+}
+
+void CheckFilesReplaceable(const WorkingDirectory& files, const std::vector<std::string>& file_names) {
+  try {
+    for (const std::string& file_name : file_names) files.CheckReplaceable(file_name);
+  } catch (const FatalError& error) {
+    std::error_code ignored;
+    std::filesystem::path folder = std::filesystem::absolute(files.folder(), ignored).lexically_normal();
+    std::string shown = folder.string();
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    throw error.WithAdvice("The files are written in the current folder, " + shown +
+                           ": run it in a folder you may write to.");
   }
 }
 

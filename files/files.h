@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/file_calls.h"
 
@@ -40,6 +41,11 @@ class WorkingDirectory {
   // that is not a plain readable file (a folder, FIFO or device) and for a
   // file of more than kMaxReadBytes, refused as soon as it is seen to be.
   std::string ReadWholeFile(std::string_view file_name) const;
+  // The same for a file a user named (grafix7's FILE): a plain name is the
+  // working folder's, a name with a folder in it is taken relative to the
+  // working folder (or as it stands, when absolute). Reports name it as
+  // given.
+  std::string ReadNamedFile(std::string_view user_name) const;
   // Replace the file with `content` (written as given: the caller puts the
   // CR LF line ends in). Failure is fatal and leaves the old file untouched;
   // when no temporary file can be made the report names the folder. A name
@@ -48,11 +54,26 @@ class WorkingDirectory {
   // creates the file it leads to.
   void ReplaceFile(std::string_view file_name, std::string_view content) const;
 
+  // Whether ReplaceFile could write `file_name` now: what stands under the
+  // name (or at the end of its links) is no folder, FIFO or device, and a
+  // temporary file can be made beside it (it is made and removed again).
+  // Fails as ReplaceFile would, with the same report, and writes nothing
+  // under the name itself. A program checks its files with it at the start,
+  // before the dialogue, instead of finding them unwritable at its end.
+  void CheckReplaceable(std::string_view file_name) const;
+
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
+  std::string ReadPath(const std::filesystem::path& path, std::string_view file_name) const;
+
   std::filesystem::path folder_;
   const FileCalls* calls_;
 };
+
+// CheckReplaceable for each of `file_names`, the first failure with an
+// advice line naming the folder ("... run it in a folder you may write
+// to").
+void CheckFilesReplaceable(const WorkingDirectory& files, const std::vector<std::string>& file_names);
 
 }  // namespace sv

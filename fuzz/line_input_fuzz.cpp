@@ -1,5 +1,6 @@
 // Arbitrary bytes as a typed line and as keystrokes: parsing must give
-// exactly the values asked for, all finite; the line editor must keep its
+// exactly the values asked for, all finite, and a slip's reason a short
+// line; the line editor must keep its
 // entry to 255 printable characters; only FatalError may escape (the test
 // machine's "input past end" when the keys run out).
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,15 @@ void CheckParse(std::string_view line) {
       // The values must also survive both number texts.
       Check(!sv::FormatFree(value, 1 + static_cast<int>(line.size() % 18)).empty());
       Check(!sv::FormatMasked("x=####.## ", {value}).empty());
+    }
+  }
+  // A slip's reason is one short line of printable text, and a line that
+  // has none reads without stopping early: every field it holds is a value.
+  for (size_t count : {size_t{0}, size_t{1}, size_t{3}}) {
+    std::optional<std::string> slip = sv::FindTypingSlip(line, count);
+    if (slip) {
+      Check(!slip->empty() && slip->size() < 120);
+      for (char c : *slip) Check(c >= 32 && c <= 126);
     }
   }
   std::string text = sv::ParseText(line);

@@ -1,7 +1,9 @@
 // Arbitrary bytes as a command line (arguments separated by NUL bytes): the
 // answer is "run" for none, status 0 or 2 otherwise, and the line naming a
 // bad argument is one line without control characters, however the
-// argument's bytes go.
+// argument's bytes go. For a program with a FILE operand, a run is given at
+// most one name, never empty, never like an option, without control
+// characters.
 #include <fcntl.h>
 
 #include <cstddef>
@@ -27,6 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<int> status = sv::AnswerArguments("veemodel", "usage\n", arguments, null_fd, null_fd);
   if (status.has_value() == arguments.empty()) __builtin_trap();
   if (status && *status != 0 && *status != sv::kBadArgumentStatus) __builtin_trap();
+  const sv::ArgumentsAnswer with_file =
+      sv::AnswerArgumentsWithOperand("grafix7", "usage\n", "FILE", arguments, null_fd, null_fd);
+  if (with_file.status && *with_file.status != 0 && *with_file.status != sv::kBadArgumentStatus) __builtin_trap();
+  if (with_file.status && with_file.operand) __builtin_trap();
+  if (!with_file.status && arguments.size() > 1) __builtin_trap();
+  if (with_file.operand) {
+    if (with_file.operand->empty() || with_file.operand->front() == '-') __builtin_trap();
+    for (char c : *with_file.operand) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) __builtin_trap();
+    }
+  }
   for (std::string_view argument : arguments) {
     const std::string line = sv::BadArgumentText("veemodel", argument);
     if (line.empty() || line.back() != '\n') __builtin_trap();

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const sv::TerminalArea small{raw.columns % 41, raw.rows % 21, raw.width_px % 401,
                                raw.height_px % 401};
   const sv::PixelMode pixel_mode =
-      size > 8 ? static_cast<sv::PixelMode>(data[8] / 3 % 5) : sv::PixelMode::kSymbols;
+      size > 8 ? static_cast<sv::PixelMode>(data[8] / 3 % 6) : sv::PixelMode::kSymbols;
   const std::string picture = sv::TerminalImage(framebuffer, pixel_mode, small);
   if (pixel_mode != sv::PixelMode::kNone && picture.rfind("\x1b[H", 0) != 0) __builtin_trap();
   return 0;

@@ -1,11 +1,13 @@
 // Arbitrary bytes as an XY data file: both passes over the text, as the plot
-// engine runs them. Only the suite's FatalError may come out.
+// engine runs them, and the legend its column heading may ask for. Only the
+// suite's FatalError may come out.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "console/fatal_error.h"
 #include "files/file_fields.h"
+#include "xyplot/chart_legend.h"
 #include "xyplot/xy_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -24,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int j = 0; j < loaded.point_count; ++j) {
       if (loaded.x[j] < scan.x_min || loaded.x[j] > scan.x_max) __builtin_trap();
     }
+    // A legend names every curve, or there is none.
+    const auto names = sv::LegendNames(scan.text.column_heading, scan.curve_count);
+    if (names && names->size() != static_cast<size_t>(scan.curve_count)) __builtin_trap();
   } catch (const sv::FatalError&) {
   }
   // The field reader on its own, driven to the end of the input: every call

@@ -1,8 +1,9 @@
 // Arbitrary bytes as the data file of a plot, on the test machine: both
 // passes, the data check with its warnings and the drawing of the chart into
 // the framebuffer, with either program's options and a screen size that may
-// not match the mode. Only the suite's FatalError, or the normal end of a
-// warning, may come out of a plot.
+// not match the mode, and the chart drawn again in character cells. Only
+// the suite's FatalError, or the normal end of a warning, may come out of a
+// plot; the cell picture has its rows whatever the data's texts and sizes.
 #include <unistd.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/cell_picture.h"
 #include "machines/test_machine.h"
 #include "xyplot/xy_plot.h"
 #include "files/files.h"
@@ -30,7 +32,10 @@ const std::filesystem::path& Folder() {
   return folder;
 }
 
-constexpr std::array<std::string_view, 4> kHardware = {"9,640,350", "2,640,200", "1,320,200", "2,640,480"};
+// Layouts of the modes' own sizes and one smaller than its mode; "2,640,480"
+// (larger than its mode) is refused before drawing.
+constexpr std::array<std::string_view, 5> kHardware = {"9,640,350", "2,640,200", "1,320,200", "12,640,350",
+                                                       "2,640,480"};
 
 }  // namespace
 
@@ -52,5 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // in the text mode.
   if (!error && !machine.program_ended() && !machine.graphics().graphics_on()) __builtin_trap();
   if (machine.program_ended() && machine.graphics().graphics_on()) __builtin_trap();
+  if (machine.graphics().graphics_on()) {
+    const int columns = 40 + static_cast<int>(size % 161);
+    const int rows = 10 + static_cast<int>(size % 51);
+    if (sv::CellPictureRows(machine.graphics(), columns, rows).size() != static_cast<size_t>(rows)) __builtin_trap();
+  }
   return 0;
 }

@@ -68,6 +68,7 @@ void Painter::Line(double x1, double y1, double x2, double y2, uint16_t style) {
   int16_t end_x = PixelOf(x2);
   int16_t end_y = PixelOf(y2);
   DrawSteps(start_x, start_y, end_x, end_y, 0, 0, style);
+  framebuffer_.drawing().AddLine({start_x, start_y, end_x, end_y, style, framebuffer_.foreground(), false, false});
   path_count_ = static_cast<uint32_t>(std::max(std::abs(end_x - start_x), std::abs(end_y - start_y))) + 1;
   pen_x_ = end_x;
   pen_y_ = end_y;
@@ -80,6 +81,7 @@ void Painter::LineTo(double x, double y, uint16_t style) {
   int16_t end_y = PixelOf(y);
   int first_step = pen_drawn_ ? 1 : 0;
   DrawSteps(pen_x_, pen_y_, end_x, end_y, first_step, path_count_, style);
+  framebuffer_.drawing().AddLine({pen_x_, pen_y_, end_x, end_y, style, framebuffer_.foreground(), true, pen_drawn_});
   int steps = std::max(std::abs(end_x - pen_x_), std::abs(end_y - pen_y_));
   path_count_ += static_cast<uint32_t>(steps + 1 - first_step);
   pen_x_ = end_x;
@@ -106,6 +108,16 @@ void Painter::Rectangle(double x1, double y1, double x2, double y2) {
   int right = std::max(corner1_x, corner2_x);
   int top = std::min(corner1_y, corner2_y);
   int bottom = std::max(corner1_y, corner2_y);
+  ChartDrawing& drawing = framebuffer_.drawing();
+  const uint8_t colour = framebuffer_.foreground();
+  const auto side = [&](int from_x, int from_y, int to_x, int to_y) {
+    drawing.AddLine({static_cast<int16_t>(from_x), static_cast<int16_t>(from_y), static_cast<int16_t>(to_x),
+                     static_cast<int16_t>(to_y), kSolidLine, colour, false, false});
+  };
+  side(left, top, right, top);
+  side(right, top, right, bottom);
+  side(left, bottom, right, bottom);
+  side(left, top, left, bottom);
   HorizontalRun(left, right, top);
   if (bottom != top) HorizontalRun(left, right, bottom);
   if (bottom - top >= 2) {

@@ -25,6 +25,10 @@
 // dash pattern as one long line. After MoveTo (or before anything is
 // drawn) the first LineTo draws its start pixel as pixel 0.
 //
+// Every line (a rectangle as its four sides) is also kept in the
+// framebuffer's drawing (console/chart_drawing.h) as its rounded end
+// points, style and colour, for a picture drawn in character cells.
+//
 // Drawing while the framebuffer is in the text mode (mode 0) is the fatal
 // "illegal function call" ("drawing in text mode", or the painter's own
 // text for it, such as the name of the file that chose that mode).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "terminal/ansi_renderer.h"
+#include "graphics/cell_colours.h"
 #include "graphics/palette.h"
 
 namespace sv {
@@ -21,24 +22,6 @@ int DistanceSquared(Rgb a, Rgb b) {
   const int green = a.green - b.green;
   const int blue = a.blue - b.blue;
   return red * red + green * green + blue * blue;
-}
-
-// The palette index of each pixel value as shown (every shown colour is one
-// of the palette's; the nearest, should one not be).
-std::array<uint8_t, 256> PaletteIndexOfValues(const Framebuffer& framebuffer) {
-  const ShownColours shown = ShownPalette(framebuffer);
-  std::array<uint8_t, 256> index_of{};
-  for (size_t value = 0; value < shown.size(); ++value) {
-    int best = 0;
-    for (int index = 1; index < kPaletteSize; ++index) {
-      if (DistanceSquared(shown[value], kEgaPalette[index]) <
-          DistanceSquared(shown[value], kEgaPalette[best])) {
-        best = index;
-      }
-    }
-    index_of[value] = static_cast<uint8_t>(best);
-  }
-  return index_of;
 }
 
 // The first source pixel of each of `points` points over `pixels` pixels,
@@ -126,19 +109,6 @@ std::vector<CellColours> CellColoursOf(const std::vector<uint8_t>& points, int c
     }
   }
   return cells;
-}
-
-void AppendUtf8(std::string& text, char32_t character) {
-  if (character < 0x80) {
-    text.push_back(static_cast<char>(character));
-  } else if (character < 0x800) {
-    text.push_back(static_cast<char>(0xc0 | (character >> 6)));
-    text.push_back(static_cast<char>(0x80 | (character & 0x3f)));
-  } else {
-    text.push_back(static_cast<char>(0xe0 | (character >> 12)));
-    text.push_back(static_cast<char>(0x80 | ((character >> 6) & 0x3f)));
-    text.push_back(static_cast<char>(0x80 | (character & 0x3f)));
-  }
 }
 
 // A symbol and which of the cell's colours its shape shows: the second
@@ -229,18 +199,6 @@ Symbol ChooseSymbol(uint64_t ink) {
 
 // The text screen's colours of a terminal that has what `colours` says: the
 // symbols are drawn with the same SGR sequences as the text screen.
-TextColours TextColoursOf(SymbolColours colours) {
-  switch (colours) {
-    case SymbolColours::kTrueColour:
-      return TextColours::kTrueColour;
-    case SymbolColours::k256:
-      return TextColours::kCube256;
-    case SymbolColours::k16:
-      break;
-  }
-  return TextColours::kPalette;
-}
-
 std::string SymbolPicture(const Framebuffer& framebuffer, int columns, int rows,
                           SymbolColours colours) {
   const int points_across = columns * kPointsPerCellSide;

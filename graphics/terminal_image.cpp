@@ -3,6 +3,7 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "console/fatal_error.h"
+#include "graphics/cell_picture.h"
 #include "graphics/palette.h"
 #include "graphics/png_image.h"
 #include "graphics/symbol_picture.h"
@@ -38,7 +40,7 @@ struct NamedMode {
 };
 constexpr NamedMode kModeNames[] = {
     {"sixel", PixelMode::kSixel},     {"kitty", PixelMode::kKitty}, {"iterm", PixelMode::kIterm},
-    {"symbols", PixelMode::kSymbols}, {"none", PixelMode::kNone},
+    {"symbols", PixelMode::kSymbols}, {"cells", PixelMode::kCells},  {"none", PixelMode::kNone},
 };
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -96,7 +98,7 @@ TerminalGraphics DetectWithChafa(const std::vector<std::string>& environment) {
   } else if (has(CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
     graphics.pixel_mode = PixelMode::kSixel;
   } else {
-    graphics.pixel_mode = PixelMode::kSymbols;
+    graphics.pixel_mode = PixelMode::kCells;
   }
   if (has(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
     graphics.symbol_colours = SymbolColours::kTrueColour;
@@ -212,12 +214,14 @@ std::string ChafaPicture(const Framebuffer& framebuffer, PixelMode mode, Picture
   return std::string(printed.text->str, printed.text->len);
 }
 
-// The kitty protocol's transmission of the chart's PNG file, displayed over
+// The kitty protocol's transmission of the chart's PNG file at the picture's
+// size, displayed over
 // the picture's cells with the cursor left where it was, and no answer
 // asked for. Each chunk holds at most 4096 base64 bytes; "m=1" tells that
 // more follow.
 std::string KittyPicture(const Framebuffer& framebuffer, PictureCells picture) {
-  const std::string png = EncodePng(framebuffer);
+  const std::string png = EncodePng(ScaledForPicture(framebuffer, picture.columns * picture.cell_width_px,
+                                                     picture.rows * picture.cell_height_px));
   std::unique_ptr<gchar, decltype(&g_free)> encoded(
       g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size()), &g_free);
   const std::string_view payload(encoded.get());
@@ -241,7 +245,8 @@ std::string KittyPicture(const Framebuffer& framebuffer, PictureCells picture) {
 // The rows the picture may take: symbols all of them, other pictures all
 // but the last.
 int UsableRows(TerminalArea area, PixelMode mode) {
-  return mode == PixelMode::kSymbols || area.rows == 1 ? area.rows : area.rows - 1;
+  return mode == PixelMode::kSymbols || mode == PixelMode::kCells || area.rows == 1 ? area.rows
+                                                                                      : area.rows - 1;
 }
 
 PictureCells FitFor(TerminalArea area, const TerminalGraphics& graphics) {
@@ -251,6 +256,11 @@ PictureCells FitFor(TerminalArea area, const TerminalGraphics& graphics) {
   CellSize(area, graphics, &cell_width_px, &cell_height_px);
   int columns = area.columns;
   int rows = UsableRows(area, graphics.pixel_mode);
+  if (graphics.pixel_mode == PixelMode::kCells) {
+    // Every cell, within the caps a picture has.
+    return PictureCells{std::clamp(columns, 1, kMaxPictureWidthPx / cell_width_px),
+                        std::clamp(rows, 1, kMaxPictureHeightPx / cell_height_px), cell_width_px, cell_height_px};
+  }
   if (graphics.pixel_mode == PixelMode::kSixel && graphics.max_sixel_width_px > 0 &&
       graphics.max_sixel_height_px > 0) {
     columns = std::min(columns, graphics.max_sixel_width_px / cell_width_px);
@@ -301,7 +311,7 @@ TerminalGraphics GraphicsFromAnswers(const TerminalAnswers& answers, TerminalGra
   } else if (answers.sixels) {
     graphics.pixel_mode = PixelMode::kSixel;
   } else if (detected.pixel_mode != PixelMode::kIterm) {
-    graphics.pixel_mode = PixelMode::kSymbols;
+    graphics.pixel_mode = PixelMode::kCells;
   }
   // The sixel area is the text area unless the largest picture cut it.
   const bool sixel_area_whole = answers.max_sixel_width_px == 0 ||
@@ -331,6 +341,51 @@ TerminalGraphics ChooseTerminalGraphicsOfProcess() {
     environment.emplace_back(*entry);
   }
   return ChooseTerminalGraphics(environment);
+}
+
+Framebuffer ScaledForPicture(const Framebuffer& framebuffer, int width_px, int height_px) {
+  width_px = std::max(width_px, 1);
+  height_px = std::max(height_px, 1);
+  Framebuffer scaled;
+  scaled.Reset(framebuffer.mode(), width_px, height_px, framebuffer.colour_count());
+  scaled.SetForeground(framebuffer.foreground());
+  scaled.SetBackground(framebuffer.background());
+  const int source_width = framebuffer.width();
+  const int source_height = framebuffer.height();
+  if (source_width <= 0 || source_height <= 0) return scaled;
+  const auto edge = [](int index, int source, int target) {
+    return static_cast<int>(static_cast<int64_t>(index) * source / target);
+  };
+  const std::vector<uint8_t>& pixels = framebuffer.pixels();
+  std::array<int, 256> counts{};
+  for (int y = 0; y < height_px; ++y) {
+    const int y0 = edge(y, source_height, height_px);
+    const int y1 = std::max(edge(y + 1, source_height, height_px), y0 + 1);
+    for (int x = 0; x < width_px; ++x) {
+      const int x0 = edge(x, source_width, width_px);
+      const int x1 = std::max(edge(x + 1, source_width, width_px), x0 + 1);
+      uint8_t chosen = 0;
+      int most = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        const uint8_t* row = pixels.data() + static_cast<size_t>(sy) * source_width;
+        for (int sx = x0; sx < x1; ++sx) {
+          const uint8_t value = row[sx];
+          if (value != 0 && ++counts[value] > most) {
+            most = counts[value];
+            chosen = value;
+          }
+        }
+      }
+      if (most > 0) {
+        for (int sy = y0; sy < y1; ++sy) {
+          const uint8_t* row = pixels.data() + static_cast<size_t>(sy) * source_width;
+          for (int sx = x0; sx < x1; ++sx) counts[row[sx]] = 0;
+        }
+      }
+      if (chosen != 0) scaled.Set(x, y, chosen);
+    }
+  }
+  return scaled;
 }
 
 PictureCells FitPicture(TerminalArea area) {
@@ -365,6 +420,9 @@ std::string TerminalImage(const Framebuffer& framebuffer, TerminalGraphics graph
   switch (mode) {
     case PixelMode::kSymbols:
       text += SymbolPicture(framebuffer, picture.columns, picture.rows, graphics.symbol_colours);
+      break;
+    case PixelMode::kCells:
+      text += CellPicture(framebuffer, picture.columns, picture.rows, graphics.symbol_colours);
       break;
     case PixelMode::kKitty:
       text += KittyPicture(framebuffer, picture);

@@ -16,13 +16,16 @@
 
 namespace sv {
 
-enum class PixelMode { kSixel, kKitty, kIterm, kSymbols, kNone };
+// kCells draws the chart afresh in character cells (graphics/cell_picture.h),
+// its lettering as text; kSymbols shows its pixels with Unicode symbols
+// (graphics/symbol_picture.h).
+enum class PixelMode { kSixel, kKitty, kIterm, kSymbols, kCells, kNone };
 
 // The colours a symbols picture is drawn with.
 enum class SymbolColours { k16, k256, kTrueColour };
 
 struct TerminalGraphics {
-  PixelMode pixel_mode = PixelMode::kSymbols;
+  PixelMode pixel_mode = PixelMode::kCells;
   SymbolColours symbol_colours = SymbolColours::kTrueColour;
   // The terminal is to be asked what it can show (SLOPINGVEE_GRAPHICS is
   // unset): the terminal machine does so at start (GraphicsFromAnswers).
@@ -36,7 +39,8 @@ struct TerminalGraphics {
   bool operator==(const TerminalGraphics&) const = default;
 };
 
-// "sixel", "kitty", "iterm", "symbols", "none" (any case) and their mode;
+// "sixel", "kitty", "iterm", "symbols", "cells", "none" (any case) and
+// their mode;
 // nothing for any other text.
 std::optional<PixelMode> PixelModeNamed(std::string_view name);
 std::string_view PixelModeName(PixelMode mode);
@@ -49,7 +53,7 @@ std::string_view PixelModeName(PixelMode mode);
 //   once, not turn silently into some other picture.
 // - Otherwise libchafa's terminal database judges the environment (TERM,
 //   TERM_PROGRAM, ...): the kitty image protocol when the terminal has it,
-//   then iTerm2's (the environment names iTerm2), then sixels, else symbols.
+//   then iTerm2's (the environment names iTerm2), then sixels, else cells.
 // The symbol colours always come from the detection: true colour, else 256,
 // else 16 colours. Without the variable, ask_terminal is set: the detection
 // is only the fallback for a terminal that does not answer.
@@ -64,7 +68,7 @@ TerminalGraphics ChooseTerminalGraphicsOfProcess();
 // - Otherwise the kitty protocol when the kitty query was answered "OK",
 //   else sixels when DA1 has attribute 4, else the iTerm2 protocol when the
 //   environment names iTerm2 (its terminals answer no query for it), else
-//   symbols. The symbol colours stay those of `detected`.
+//   cells. The symbol colours stay those of `detected`.
 // - The cell size is CSI 16 t's, else CSI 14 t's text area over the cells,
 //   when either gives a cell of a size fonts have; the largest sixel
 //   picture is XTSMGRAPHICS'.
@@ -103,7 +107,8 @@ PictureCells FitPicture(TerminalArea area);
 // with the cell size the terminal reported (when known) instead of the
 // area's pixels over its cells; a sixel picture at most the largest the
 // terminal reported, and every picture but symbols on all rows but the
-// last (see TerminalImage).
+// last (see TerminalImage). A cells picture takes every cell of the area:
+// it is drawn for the cells, not fitted as pixels.
 PictureCells FitPicture(TerminalArea area, const TerminalGraphics& graphics);
 
 // The bytes that show `framebuffer` in a terminal of `area`: cursor home,
@@ -116,10 +121,20 @@ PictureCells FitPicture(TerminalArea area, const TerminalGraphics& graphics);
 // Sixel, kitty and iTerm2 pictures are fitted to all rows but the last,
 // which stays free: a terminal moves the cursor below such a picture and
 // would scroll the screen if the picture reached the bottom. A kitty
-// picture is the chart's PNG file (graphics/png_image.h), sent in chunks of
-// 4096 base64 bytes and scaled by the terminal to the fitted cells. Nothing
+// picture is a PNG file (graphics/png_image.h) of the chart already scaled
+// to the fitted cells' pixels (ScaledForPicture), sent in chunks of 4096
+// base64 bytes: the terminal shows it pixel for pixel, for a terminal that
+// shrinks a picture itself drops thin strokes. A cells picture fills the
+// whole area (graphics/cell_picture.h). Nothing
 // for PixelMode::kNone or a framebuffer without pixels (text mode). A pure
 // function: the caller writes the result.
+// `framebuffer` resampled to `width_px` x `height_px` pixels (at least 1
+// each) keeping every stroke: each new pixel takes the most frequent
+// non-background value (not 0) of the pixels it covers, else the
+// background, and covers at least one pixel. Mode, colour count and colours
+// are the framebuffer's, so that it shows in the same colours.
+Framebuffer ScaledForPicture(const Framebuffer& framebuffer, int width_px, int height_px);
+
 std::string TerminalImage(const Framebuffer& framebuffer, PixelMode mode, TerminalArea area,
                           SymbolColours symbol_colours = SymbolColours::kTrueColour);
 std::string TerminalImage(const Framebuffer& framebuffer, TerminalGraphics graphics,

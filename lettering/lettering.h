@@ -4,7 +4,10 @@
 // framebuffer's current foreground colour; nothing else of the screen is
 // read or changed. Every position is rounded to the nearest pixel, halves to
 // even, into 16 bits (a text so wide that a position leaves 16 bits is the
-// fatal "overflow"); strokes off the screen are clipped.
+// fatal "overflow"); strokes off the screen are clipped. Each text (each
+// glyph drawn alone) is also kept in the framebuffer's drawing as a text
+// (console/chart_drawing.h), its strokes not as lines, so that a picture in
+// character cells shows it as terminal text.
 #include <cstdint>
 #include <string_view>
 

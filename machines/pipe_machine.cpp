@@ -84,6 +84,8 @@ void PipeMachine::BeforeFatalReport() {
 void PipeMachine::Finish() {
   AnnounceChart(std::string());
   screen_.FlushPendingRow();
+  // Run as a child: the caller's keyboard goes on from here.
+  if (input_.pipe_keyboard != nullptr) input_.pipe_keyboard->HandBack();
   if (input_.session) input_.session->Leave();
 }
 
@@ -105,6 +107,31 @@ void PipeMachine::StartInPlace(std::string_view program_name) {
     if (input_.session) input_.session->Retake();
     throw;
   }
+}
+
+int PipeMachine::RunToEnd(std::string_view program_name) {
+  screen_.FlushPendingRow();
+  // The keys the pipe keyboard holds go to the child; what it leaves comes
+  // back on the hand-back pipe.
+  std::vector<EnvironmentSetting> settings;
+  int hand_back_fd = -1;
+  if (input_.pipe_keyboard != nullptr) {
+    if (std::optional<std::string> keys = input_.pipe_keyboard->ChildHandOverText(kChildHandBackFd)) {
+      settings.push_back({kPipeHandOverVariable, *keys});
+      hand_back_fd = kChildHandBackFd;
+    }
+  }
+  if (input_.session) input_.session->Release();
+  ChildEnd end;
+  try {
+    end = RunSuiteProgramAsChild(program_name, settings, hand_back_fd);
+  } catch (const FatalError&) {
+    if (input_.session) input_.session->Retake();
+    throw;
+  }
+  if (input_.session) input_.session->Retake();
+  if (hand_back_fd >= 0) input_.pipe_keyboard->TakeBack(ParsePipeHandBack(end.handed_back));
+  return end.status;
 }
 
 }  // namespace sv

@@ -74,6 +74,7 @@ class PipeMachine : public HostedMachine,
   void DropTypedKeys() override {
     if (input_.session) Keyboard::DropTypedKeys();
   }
+  bool KeysTyped() override { return input_.session != nullptr; }
   void WaitForKey() override;
   // The one place every wait for a key passes: with a person at the
   // keyboard the pending row is shown first.
@@ -90,6 +91,7 @@ class PipeMachine : public HostedMachine,
   // A chart not yet announced gets its line (a chart shown without a wait).
   void Present() override { AnnounceChart(std::string()); }
   [[noreturn]] void StartInPlace(std::string_view program_name) override;
+  int RunToEnd(std::string_view program_name) override;
 
   TextScreen screen_;
   TranscriptWriter transcript_;

@@ -24,6 +24,20 @@ bool IsHelp(std::string_view argument) {
 
 bool IsKnown(std::string_view argument) { return IsHelp(argument) || argument == kVersionArgument; }
 
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+
+// A name: not empty, no option, and nothing a report would have to escape.
+bool IsOperand(std::string_view argument) {
+  if (argument.empty() || argument.front() == '-') return false;
+  for (char c : argument) {
+    if (IsControl(c)) return false;
+  }
+  return true;
+}
+
 // Writes `text` to standard output; a failure is reported on standard error.
 int WriteAnswer(std::string_view text, int output_fd, int error_fd) {
   try {
@@ -43,9 +57,12 @@ std::string VersionText(std::string_view program_name) {
   return std::string(program_name) + " (sloping-V antenna suite) " + std::string(SuiteVersion()) + "\n";
 }
 
-std::string HelpText(std::string_view program_name, std::string_view program_usage) {
+std::string HelpText(std::string_view program_name, std::string_view program_usage,
+                     std::string_view operand_name) {
   const std::string name(program_name);
-  std::string text = "Usage: " + name + " [-h | --help | --version]\n";
+  std::string text = "Usage: " + name + " [-h | --help | --version]";
+  if (!operand_name.empty()) text += " [" + std::string(operand_name) + "]";
+  text += "\n";
   text += program_usage;
   text +=
       "\n"
@@ -62,10 +79,9 @@ std::string HelpText(std::string_view program_name, std::string_view program_usa
 std::string BadArgumentText(std::string_view program_name, std::string_view argument) {
   std::string shown;
   for (char c : argument) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
+    if (IsControl(c)) {
       std::array<char, 5> escaped{};
-      std::snprintf(escaped.data(), escaped.size(), "\\x%02x", byte);
+      std::snprintf(escaped.data(), escaped.size(), "\\x%02x", static_cast<unsigned char>(c));
       shown += escaped.data();
     } else {
       shown += c;
@@ -78,17 +94,35 @@ std::string BadArgumentText(std::string_view program_name, std::string_view argu
 std::optional<int> AnswerArguments(std::string_view program_name, std::string_view program_usage,
                                    std::span<const std::string_view> arguments, int output_fd,
                                    int error_fd) {
-  if (arguments.empty()) return std::nullopt;
+  return AnswerArgumentsWithOperand(program_name, program_usage, {}, arguments, output_fd, error_fd).status;
+}
+
+ArgumentsAnswer AnswerArgumentsWithOperand(std::string_view program_name, std::string_view program_usage,
+                                           std::string_view operand_name,
+                                           std::span<const std::string_view> arguments, int output_fd,
+                                           int error_fd) {
+  ArgumentsAnswer answer;
+  std::optional<std::string_view> first_option;
   for (std::string_view argument : arguments) {
-    if (!IsKnown(argument)) {
+    if (IsKnown(argument)) {
+      if (!first_option) first_option = argument;
+    } else if (!operand_name.empty() && !answer.operand && IsOperand(argument)) {
+      answer.operand = std::string(argument);
+    } else {
       WriteAllIgnoringErrors(error_fd, BadArgumentText(program_name, argument));
-      return kBadArgumentStatus;
+      answer.status = kBadArgumentStatus;
+      answer.operand.reset();
+      return answer;
     }
   }
-  if (IsHelp(arguments.front())) {
-    return WriteAnswer(HelpText(program_name, program_usage), output_fd, error_fd);
+  if (!first_option) return answer;
+  answer.operand.reset();
+  if (IsHelp(*first_option)) {
+    answer.status = WriteAnswer(HelpText(program_name, program_usage, operand_name), output_fd, error_fd);
+  } else {
+    answer.status = WriteAnswer(VersionText(program_name), output_fd, error_fd);
   }
-  return WriteAnswer(VersionText(program_name), output_fd, error_fd);
+  return answer;
 }
 
 int RunProgram(std::string_view program_name, std::string_view program_usage,
@@ -99,6 +133,15 @@ int RunProgram(std::string_view program_name, std::string_view program_usage,
     return *status;
   }
   return RunProgram(program_name, flow);
+}
+
+int RunProgramWithOperand(std::string_view program_name, std::string_view program_usage,
+                          std::string_view operand_name, const OperandFlow& flow, int argc, char** argv) {
+  std::vector<std::string_view> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  ArgumentsAnswer answer = AnswerArgumentsWithOperand(program_name, program_usage, operand_name, arguments, 1, 2);
+  if (answer.status) return *answer.status;
+  return RunProgram(program_name, [&](Machine& machine) { flow(machine, answer.operand); });
 }
 
 }  // namespace sv

@@ -7,11 +7,14 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/fatal_error.h"
+#include "console/word_wrap.h"
 #include "pipe/fd_output.h"
 #include "console/program_end.h"
 #include "terminal/terminal_description.h"
+#include "terminal/terminal_size.h"
 #include "graphics/snapshots.h"
 #include "graphics/terminal_image.h"
 #include "machines/hosted_machine.h"
@@ -42,25 +45,40 @@ std::unique_ptr<HostedMachine> MakeMachine(std::string_view program_name, const 
   return std::make_unique<PipeMachine>(streams.input_fd, streams.output_fd, files, std::move(snapshots));
 }
 
-// The report on a new line of the screen, shown; on standard error as well
-// when standard output is not a terminal, or when the screen cannot show it.
+// The report's lines at `width`: the report and its advice, each broken at
+// word boundaries.
+std::vector<std::string> ReportLines(const FatalError& error, size_t width) {
+  std::vector<std::string> lines = WrapWords(error.ReportText(), width);
+  for (std::string& line : WrapWords(error.advice(), width)) lines.push_back(std::move(line));
+  return lines;
+}
+
+// The report on a new line of the screen, wrapped at its 80 columns, shown;
+// on standard error as well when standard output is not a terminal, or when
+// the screen cannot show it: wrapped at the width of a terminal there, one
+// line each for the report and its advice in a file or a pipe (so that a
+// script reads it whole).
 void Report(HostedMachine& host, const FatalError& error, const ProgramStreams& streams) {
-  const std::string report = error.ReportText();
   bool shown = false;
   try {
     host.BeforeFatalReport();
     TextScreen& screen = host.machine().screen;
     if (screen.cursor_column() != 1) screen.NewLine();
-    screen.PrintLine(report);
-    if (!error.advice().empty()) screen.PrintLine(error.advice());
+    for (const std::string& line : ReportLines(error, kScreenColumns)) screen.PrintLine(line);
     host.Finish();
     shown = true;
   } catch (...) {
     // The screen's own device failed; standard error is what is left.
   }
   if (!shown || ::isatty(streams.output_fd) != 1) {
-    std::string lines = report + "\n";
-    if (!error.advice().empty()) lines += error.advice() + "\n";
+    std::string lines;
+    const std::optional<TerminalSize> size = QueryTerminalSize(streams.error_fd);
+    if (size) {
+      for (const std::string& line : ReportLines(error, static_cast<size_t>(size->columns))) lines += line + "\n";
+    } else {
+      lines = error.ReportText() + "\n";
+      if (!error.advice().empty()) lines += error.advice() + "\n";
+    }
     WriteAllIgnoringErrors(streams.error_fd, lines);
   }
 }

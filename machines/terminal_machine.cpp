@@ -190,6 +190,25 @@ void TerminalMachine::StartInPlace(std::string_view program_name) {
   }
 }
 
+int TerminalMachine::RunToEnd(std::string_view program_name) {
+  // The terminal as the shell had it, for the program that takes it; while
+  // it runs, a Ctrl-Z stops both and leaves the settings alone here
+  // (TerminalSession::Release), and a Ctrl-C ends both.
+  Render();
+  session_.Release();
+  ChildEnd end;
+  try {
+    end = RunSuiteProgramAsChild(program_name, {});
+  } catch (const FatalError&) {
+    session_.Retake();
+    throw;
+  }
+  session_.Retake();
+  // Whatever the child left on the terminal goes: this screen again, whole.
+  RedrawWhole();
+  return end.status;
+}
+
 uint64_t TerminalMachine::Ticks() { return clock_.Ticks(); }
 
 void TerminalMachine::SleepUntilTick(uint64_t tick) {

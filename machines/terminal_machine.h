@@ -86,6 +86,7 @@ class TerminalMachine : public HostedMachine,
   void Tone() override;
   void Present() override { Render(); }
   [[noreturn]] void StartInPlace(std::string_view program_name) override;
+  int RunToEnd(std::string_view program_name) override;
 
   // What the screen models ask to be shown.
   Showing Wanted() const;

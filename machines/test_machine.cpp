@@ -93,4 +93,9 @@ void TestMachine::StartInPlace(std::string_view program_name) {
   throw ProgramReplaced{std::string(program_name)};
 }
 
+int TestMachine::RunToEnd(std::string_view program_name) {
+  programs_run_.emplace_back(program_name);
+  return program_run_ ? program_run_(*this, program_name) : 0;
+}
+
 }  // namespace sv

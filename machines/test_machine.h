@@ -48,6 +48,13 @@ class TestMachine : private Keyboard, private Clock, private Speaker, private Di
   int beep_count() const { return beep_count_; }
   // The program the flow handed over to, if it did.
   const std::optional<std::string>& started_program() const { return started_program_; }
+  // The programs the flow ran to their end (RunToEnd), in order.
+  const std::vector<std::string>& programs_run() const { return programs_run_; }
+  // What such a program does on this machine (the keys it takes, the status
+  // it ends with); by default it takes nothing and ends with 0.
+  void SetProgramRun(std::function<int(TestMachine&, std::string_view program_name)> run) {
+    program_run_ = std::move(run);
+  }
   // Whether the flow ended the whole program from inside (EndProgram).
   bool program_ended() const { return program_ended_; }
   // The text rows (as ScreenRows) at each Present() a flow made itself.
@@ -68,6 +75,7 @@ class TestMachine : private Keyboard, private Clock, private Speaker, private Di
   void Tone() override;
   void Present() override;
   [[noreturn]] void StartInPlace(std::string_view program_name) override;
+  int RunToEnd(std::string_view program_name) override;
 
   std::filesystem::path owned_folder_;
   WorkingDirectory files_;
@@ -77,6 +85,8 @@ class TestMachine : private Keyboard, private Clock, private Speaker, private Di
   int beep_count_ = 0;
   Framebuffer graphics_;
   std::optional<std::string> started_program_;
+  std::vector<std::string> programs_run_;
+  std::function<int(TestMachine&, std::string_view)> program_run_;
   bool program_ended_ = false;
   std::vector<std::vector<std::string>> presented_screens_;
   Machine machine_;

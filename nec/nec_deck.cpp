@@ -23,18 +23,8 @@ struct Point {
   double x = 0, y = 0, z = 0;
 };
 
-// A number of a card: free format, without the leading blank.
-std::string CardNumber(double value) {
-  std::string text = FormatFree(value, kSingleDigits);
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
-
-std::string Card(std::string_view name, std::initializer_list<double> fields) {
-  std::string card(name);
-  for (double field : fields) card += " " + CardNumber(field);
-  return card + "\r\n";
-}
+std::string CardNumber(double value) { return NecCardNumber(value); }
+std::string Card(std::string_view name, std::initializer_list<double> fields) { return NecCard(name, fields); }
 
 std::string WireCard(int tag, int segments, const Point& from, const Point& to, double radius_m) {
   return Card("GW", {double(tag), double(segments), from.x, from.y, from.z, to.x, to.y, to.z, radius_m});
@@ -50,6 +40,18 @@ int SegmentsFor(double length_m, double wavelength_m, int segments_per_wavelengt
 
 }  // namespace
 
+std::string NecCardNumber(double value) {
+  std::string text = FormatFree(value, kSingleDigits);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::string NecCard(std::string_view name, std::initializer_list<double> fields) {
+  std::string card(name);
+  for (double field : fields) card += " " + NecCardNumber(field);
+  return card + "\r\n";
+}
+
 namespace {
 std::string FileStem(int length_number, int segments_per_wavelength) {
   return "SV_NEC" + std::to_string(length_number) + (segments_per_wavelength == kFineSegmentsPerWavelength ? "" : "C");
@@ -63,7 +65,18 @@ std::string NecReportFileName(int length_number, int segments_per_wavelength) {
   return FileStem(length_number, segments_per_wavelength) + ".OUT";
 }
 
-std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
+namespace {
+
+// The wires of one deck, laid out and checked.
+struct DeckGeometry {
+  double wavelength_m = 0, radius_m = 0;
+  Point apex_1, apex_2, end_1, end_2;
+  int leg_segments = 0, vertical_segments = 0;
+  bool vertical_wires = false;
+  int TotalSegments() const { return 1 + 2 * leg_segments + 2 * vertical_segments; }
+};
+
+DeckGeometry LayOutDeck(const NecDesign& design, int segments_per_wavelength) {
   const double finite_check = design.frequency_mhz + design.apex_deg + design.wire_diameter_cm +
                               design.ground_epsilon_r + design.ground_sigma + design.azimuth_deg +
                               design.feed_height_m + design.term_height_m + design.leg_length_m;
@@ -100,17 +113,71 @@ std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
   const Point end_1{run_x, apex_1.y + run_y, design.term_height_m};
   const Point end_2{run_x, apex_2.y - run_y, design.term_height_m};
 
-  const int leg_segments = SegmentsFor(design.leg_length_m, wavelength_m, segments_per_wavelength);
+  DeckGeometry geometry;
+  geometry.wavelength_m = wavelength_m;
+  geometry.radius_m = radius_m;
+  geometry.apex_1 = apex_1;
+  geometry.apex_2 = apex_2;
+  geometry.end_1 = end_1;
+  geometry.end_2 = end_2;
+  geometry.leg_segments = SegmentsFor(design.leg_length_m, wavelength_m, segments_per_wavelength);
   // Terminations on the ground have no vertical wire: the load sits on the
   // last segment of each leg.
-  const bool vertical_wires = design.term_height_m > 0;
-  const int vertical_segments = vertical_wires ? SegmentsFor(design.term_height_m, wavelength_m, segments_per_wavelength) : 0;
-  const int total_segments = 1 + 2 * leg_segments + 2 * vertical_segments;
+  geometry.vertical_wires = design.term_height_m > 0;
+  geometry.vertical_segments =
+      geometry.vertical_wires ? SegmentsFor(design.term_height_m, wavelength_m, segments_per_wavelength) : 0;
+  return geometry;
+}
+
+}  // namespace
+
+int NecTotalSegments(const NecDesign& design, int segments_per_wavelength) {
+  return LayOutDeck(design, segments_per_wavelength).TotalSegments();
+}
+
+NecStructure NecStructureOf(const NecDesign& design, int segments_per_wavelength, double termination_ohm) {
+  const DeckGeometry geometry = LayOutDeck(design, segments_per_wavelength);
+  if (!(termination_ohm > 0 && std::isfinite(termination_ohm))) FailGeometry("the termination resistance is not positive");
+  const int total_segments = geometry.TotalSegments();
   if (total_segments > kMaxTotalSegments) {
     FailGeometry("it needs " + std::to_string(total_segments) + " segments, more than the " +
                  std::to_string(kMaxTotalSegments) + " a run here allows");
   }
+  const double radius_m = geometry.radius_m;
+  const int leg_segments = geometry.leg_segments;
+  const int vertical_segments = geometry.vertical_segments;
+  const bool vertical_wires = geometry.vertical_wires;
+  const Point& apex_1 = geometry.apex_1;
+  const Point& apex_2 = geometry.apex_2;
+  const Point& end_1 = geometry.end_1;
+  const Point& end_2 = geometry.end_2;
 
+  NecStructure structure;
+  structure.total_segments = total_segments;
+  structure.cards += WireCard(kFeedWireTag, 1, apex_2, apex_1, radius_m);
+  structure.cards += WireCard(2, leg_segments, apex_1, end_1, radius_m);
+  structure.cards += WireCard(3, leg_segments, apex_2, end_2, radius_m);
+  if (vertical_wires) {
+    structure.cards += WireCard(4, vertical_segments, Point{end_1.x, end_1.y, 0}, end_1, radius_m);
+    structure.cards += WireCard(5, vertical_segments, Point{end_2.x, end_2.y, 0}, end_2, radius_m);
+  }
+  structure.cards += Card("GE", {1});
+  if (vertical_wires) {
+    const double top = vertical_segments;
+    structure.cards += Card("LD", {4, 4, top, top, termination_ohm, 0});
+    structure.cards += Card("LD", {4, 5, top, top, termination_ohm, 0});
+  } else {
+    const double last = leg_segments;
+    structure.cards += Card("LD", {4, 2, last, last, termination_ohm, 0});
+    structure.cards += Card("LD", {4, 3, last, last, termination_ohm, 0});
+  }
+  structure.cards += Card("GN", {2, 0, 0, 0, design.ground_epsilon_r, design.ground_sigma});
+  structure.cards += Card("EX", {0, kFeedWireTag, 1, 0, 1, 0});
+  return structure;
+}
+
+std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
+  const NecStructure structure = NecStructureOf(design, segments_per_wavelength, kTerminationOhm);
   std::string deck;
   deck += "CM Sloping V over real ground, one leg length, written by veecheck\r\n";
   deck += "CM F=" + CardNumber(design.frequency_mhz) + " MHz  Apex=" + CardNumber(design.apex_deg) +
@@ -121,25 +188,7 @@ std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
           " S/m  Azimuth=" + CardNumber(design.azimuth_deg) + " deg\r\n";
   deck += "CM Segments of at most 1/" + std::to_string(segments_per_wavelength) + " wavelength\r\n";
   deck += "CE Feed wire 1 at the apex; legs 2 and 3; 600 ohm loads to ground\r\n";
-  deck += WireCard(kFeedWireTag, 1, apex_2, apex_1, radius_m);
-  deck += WireCard(2, leg_segments, apex_1, end_1, radius_m);
-  deck += WireCard(3, leg_segments, apex_2, end_2, radius_m);
-  if (vertical_wires) {
-    deck += WireCard(4, vertical_segments, Point{end_1.x, end_1.y, 0}, end_1, radius_m);
-    deck += WireCard(5, vertical_segments, Point{end_2.x, end_2.y, 0}, end_2, radius_m);
-  }
-  deck += Card("GE", {1});
-  if (vertical_wires) {
-    const double top = vertical_segments;
-    deck += Card("LD", {4, 4, top, top, kTerminationOhm, 0});
-    deck += Card("LD", {4, 5, top, top, kTerminationOhm, 0});
-  } else {
-    const double last = leg_segments;
-    deck += Card("LD", {4, 2, last, last, kTerminationOhm, 0});
-    deck += Card("LD", {4, 3, last, last, kTerminationOhm, 0});
-  }
-  deck += Card("GN", {2, 0, 0, 0, design.ground_epsilon_r, design.ground_sigma});
-  deck += Card("EX", {0, kFeedWireTag, 1, 0, 1, 0});
+  deck += structure.cards;
   deck += Card("FR", {0, 1, 0, 0, design.frequency_mhz, 0});
   deck += Card("RP", {0, kCutDirections, 1, 1000, -90, design.azimuth_deg, 1, 0});
   deck += "EN\r\n";

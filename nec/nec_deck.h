@@ -10,6 +10,7 @@
 // -491 ohms for a 45 m leg at 21.2 MHz sloping from 15 to 3 m; the fixed
 // solver gives 740 +j53 there, but the top keeps the load beside the leg it
 // terminates.)
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,24 @@ std::string NecReportFileName(int length_number, int segments_per_wavelength = k
 // Wire tags of the deck.
 inline constexpr int kFeedWireTag = 1;
 
+// The cards of the antenna itself, from the first wire to the source: the
+// feed wire, the legs and the wires down to the ground (GW, GE), the two
+// loads of `termination_ohm` (LD), the run's ground (GN) and the source on
+// the feed wire (EX), the wires cut into segments of at most
+// 1/`segments_per_wavelength` of the wavelength at design.frequency_mhz.
+struct NecStructure {
+  std::string cards;  // lines ended by CR LF
+  int total_segments = 0;
+};
+// The geometry NEC-2 cannot model is fatal as for NecDeckText below, and so
+// is a termination resistance that is not a positive finite number.
+NecStructure NecStructureOf(const NecDesign& design, int segments_per_wavelength, double termination_ohm);
+
+// A number of a card in the deck's free format, without a leading blank.
+std::string NecCardNumber(double value);
+// One card: its name and fields, ended by CR LF.
+std::string NecCard(std::string_view name, std::initializer_list<double> fields);
+
 // The deck text with the wires cut into `segments_per_wavelength`, lines
 // ended by CR LF. A geometry NEC-2 cannot model is the fatal "illegal
 // function call" with the reason: a feed point on or below the ground, a
@@ -58,5 +77,10 @@ inline constexpr int kFeedWireTag = 1;
 // cannot meet at the apex angle at that slope, or more segments than
 // kMaxTotalSegments.
 std::string NecDeckText(const NecDesign& design, int segments_per_wavelength);
+
+// The segments the deck of `design` cut into `segments_per_wavelength` has
+// (feed wire, legs, termination wires), whether or not that is more than
+// kMaxTotalSegments; a geometry NEC-2 cannot model is fatal as above.
+int NecTotalSegments(const NecDesign& design, int segments_per_wavelength);
 
 }  // namespace sv

@@ -19,6 +19,7 @@
 #include "console/fatal_error.h"
 #include "console/number_text.h"
 #include "nec/nec_report.h"
+#include "files/installation.h"
 
 namespace sv {
 namespace {
@@ -30,20 +31,6 @@ constexpr const char* kReportPathInSolver = "/proc/self/fd/3";
 constexpr off_t kMaxReportBytes = off_t{256} << 20;
 constexpr size_t kMaxQuotedMessage = 200;
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
-
-// A descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { if (fd_ >= 0) ::close(fd_); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  void Close() { if (fd_ >= 0) ::close(fd_); fd_ = -1; }
-
- private:
-  int fd_;
-};
 
 int MemoryFile(const char* name) {
   int fd = ::memfd_create(name, MFD_CLOEXEC);
@@ -104,25 +91,6 @@ std::string FirstMessage(const std::string& messages) {
   ::_exit(127);
 }
 
-// Waits for the child until the time limit; kills it when the limit passes.
-// Returns the wait status, or nothing after a kill for time.
-std::optional<int> WaitWithLimit(pid_t child, std::chrono::milliseconds time_limit) {
-  const auto deadline = std::chrono::steady_clock::now() + time_limit;
-  for (;;) {
-    int status = 0;
-    pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child) return status;
-    if (done < 0 && errno != EINTR) Fail(kDeviceIoError, std::string("cannot wait for nec2c: ") + std::strerror(errno));
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ::kill(child, SIGKILL);
-      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(kPollInterval);
-  }
-}
-
 // The check's deck and report, in a folder of their own.
 constexpr std::string_view kCheckDeckName = "FAULTCHK.NEC";
 constexpr std::string_view kCheckReportName = "FAULTCHK.OUT";
@@ -167,6 +135,11 @@ std::string Seconds(std::chrono::milliseconds duration) {
 
 }  // namespace
 
+void Descriptor::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 std::optional<std::filesystem::path> FindOnSearchPath(std::string_view program_name, std::string_view search_path) {
   if (program_name.empty() || program_name.find('/') != std::string_view::npos) return std::nullopt;
   for (;;) {
@@ -208,12 +181,8 @@ std::optional<NecSolver> FindNecSolverFrom(const std::optional<std::filesystem::
 }
 
 std::optional<NecSolver> FindNecSolver() {
-  std::optional<std::filesystem::path> programs_folder;
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) programs_folder = self.parent_path();
   const char* path = std::getenv("PATH");
-  return FindNecSolverFrom(programs_folder, path ? path : "");
+  return FindNecSolverFrom(RunningProgramFolder(), path ? path : "");
 }
 
 bool GroundFaultDeckAnswerIsSound(double resistance_ohm, double reactance_ohm) {
@@ -259,19 +228,22 @@ void RefuseNecSolverWithGroundFault(const NecSolver& solver) {
                            " (see docs/nec2c-fault.md)");
 }
 
-std::string SolveNecDeck(const NecSolver& solver, const WorkingDirectory& files, std::string_view deck_name,
-                         std::string_view report_name) {
+NecSolveProcess::NecSolveProcess(const NecSolver& solver, const WorkingDirectory& files, std::string_view deck_name,
+                                 std::string_view report_name)
+    : files_(files),
+      deck_(deck_name),
+      report_name_(report_name),
+      time_limit_(solver.time_limit),
+      report_(MemoryFile("nec2c-report")),
+      messages_(MemoryFile("nec2c-messages")) {
   files.PathOf(deck_name);  // a plain name in the folder, or fatal
-  const std::string deck(deck_name);
   const std::string executable = solver.executable.string();
   const std::string folder = files.folder().string();
   std::string program_argument(kNecSolverName), input_flag = "-i", output_flag = "-o";
-  std::string report_path = kReportPathInSolver, deck_argument = deck;
+  std::string report_path = kReportPathInSolver, deck_argument = deck_;
   char* const arguments[] = {program_argument.data(), input_flag.data(),
                              deck_argument.data(), output_flag.data(), report_path.data(), nullptr};
 
-  Descriptor report(MemoryFile("nec2c-report"));
-  Descriptor messages(MemoryFile("nec2c-messages"));
   Descriptor null_device(::open("/dev/null", O_RDWR | O_CLOEXEC));
   if (null_device.get() < 0) Fail(kDeviceIoError, std::string("cannot open /dev/null: ") + std::strerror(errno));
   int exec_error_pipe[2];
@@ -285,7 +257,7 @@ std::string SolveNecDeck(const NecSolver& solver, const WorkingDirectory& files,
   const pid_t child = ::fork();
   if (child < 0) Fail(kOutOfMemory, std::string("cannot start nec2c: ") + std::strerror(errno));
   if (child == 0) {
-    ExecSolverChild(executable.c_str(), arguments, folder.c_str(), null_device.get(), messages.get(), report.get(),
+    ExecSolverChild(executable.c_str(), arguments, folder.c_str(), null_device.get(), messages_.get(), report_.get(),
                     exec_error_write.get(), parent);
   }
   exec_error_write.Close();
@@ -302,30 +274,74 @@ std::string SolveNecDeck(const NecSolver& solver, const WorkingDirectory& files,
     const int number = exec_error == ENOENT ? kFileNotFound
                        : (exec_error == EACCES || exec_error == EPERM) ? kPermissionDenied
                                                                        : kPathFileAccessError;
-    Fail(number, "cannot start " + executable + " for " + deck + ": " + std::strerror(exec_error));
+    Fail(number, "cannot start " + executable + " for " + deck_ + ": " + std::strerror(exec_error));
   }
+  child_ = child;
+  deadline_ = std::chrono::steady_clock::now() + time_limit_;
+}
 
-  std::optional<int> status = WaitWithLimit(child, solver.time_limit);
-  if (!status) {
-    Fail(kDeviceIoError, "nec2c did not finish " + deck + " within " +
-                             Seconds(solver.time_limit) + " s and was stopped");
+NecSolveProcess::~NecSolveProcess() { Kill(); }
+
+void NecSolveProcess::Kill() {
+  if (ended_) return;
+  ::kill(child_, SIGKILL);
+  int status = 0;
+  while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFSIGNALED(*status)) {
-    const int signal_number = WTERMSIG(*status);
+  ended_ = true;
+  killed_ = true;
+}
+
+bool NecSolveProcess::Poll() {
+  if (ended_) return true;
+  int status = 0;
+  const pid_t done = ::waitpid(child_, &status, WNOHANG);
+  if (done == child_) {
+    status_ = status;
+    ended_ = true;
+    return true;
+  }
+  if (done < 0 && errno != EINTR) {
+    Kill();
+    Fail(kDeviceIoError, std::string("cannot wait for nec2c: ") + std::strerror(errno));
+  }
+  if (std::chrono::steady_clock::now() >= deadline_) {
+    Kill();
+    timed_out_ = true;
+    return true;
+  }
+  return false;
+}
+
+std::string NecSolveProcess::Finish() {
+  if (!ended_) Fail(kIllegalFunctionCall, "nec2c is still solving " + deck_);
+  if (timed_out_) {
+    Fail(kDeviceIoError, "nec2c did not finish " + deck_ + " within " + Seconds(time_limit_) + " s and was stopped");
+  }
+  if (killed_) Fail(kDeviceIoError, "nec2c was stopped while solving " + deck_);
+  if (WIFSIGNALED(status_)) {
+    const int signal_number = WTERMSIG(status_);
     Fail(kDeviceIoError, "nec2c was killed by signal " + std::to_string(signal_number) + " (" +
-                             ::strsignal(signal_number) + ") while solving " + deck);
+                             ::strsignal(signal_number) + ") while solving " + deck_);
   }
-  std::string report_text = ReadWholeDescriptor(report.get(), deck);
-  const int exit_status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+  std::string report_text = ReadWholeDescriptor(report_.get(), deck_);
+  const int exit_status = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   if (exit_status != 0) {
-    if (!report_text.empty()) files.ReplaceFile(report_name, report_text);
-    std::string message = FirstMessage(ReadWholeDescriptor(messages.get(), deck));
-    Fail(kDeviceIoError, "nec2c rejected " + deck + " (exit status " + std::to_string(exit_status) + ")" +
+    if (!report_text.empty()) files_.ReplaceFile(report_name_, report_text);
+    std::string message = FirstMessage(ReadWholeDescriptor(messages_.get(), deck_));
+    Fail(kDeviceIoError, "nec2c rejected " + deck_ + " (exit status " + std::to_string(exit_status) + ")" +
                              (message.empty() ? "" : ": " + message) +
-                             (report_text.empty() ? "" : "; see " + std::string(report_name)));
+                             (report_text.empty() ? "" : "; see " + report_name_));
   }
-  files.ReplaceFile(report_name, report_text);
+  files_.ReplaceFile(report_name_, report_text);
   return report_text;
+}
+
+std::string SolveNecDeck(const NecSolver& solver, const WorkingDirectory& files, std::string_view deck_name,
+                         std::string_view report_name) {
+  NecSolveProcess solve(solver, files, deck_name, report_name);
+  while (!solve.Poll()) std::this_thread::sleep_for(kPollInterval);
+  return solve.Finish();
 }
 
 }  // namespace sv

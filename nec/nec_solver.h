@@ -8,6 +8,8 @@
 // with standard input and output on /dev/null; its report goes into memory
 // and from there, whole, into the report file, so that a solver that fails
 // or is stopped leaves no partial file behind.
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -94,6 +96,56 @@ GroundFaultCheck CheckNecSolverForGroundFault(const NecSolver& solver);
 // "device I/O error" (57), naming the solver, its answer, the fault and the
 // fix. Run before any solve whose answer is shown.
 void RefuseNecSolverWithGroundFault(const NecSolver& solver);
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { Close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  void Close();
+
+ private:
+  int fd_;
+};
+
+// One solve of `deck_name` in `files`, running: the constructor starts the
+// solver (nec2c -i deck -o report, in that folder) and is fatal when it
+// cannot (file not found / permission denied, naming the deck); Poll()
+// tells whether it has ended (and stops it at the time limit); Finish()
+// judges the end as SolveNecDeck below does, writing the report whole; the
+// destructor and Kill() stop a solver still running (SIGKILL) and reap it,
+// so that no solver outlives its solve and no report is written for it.
+class NecSolveProcess {
+ public:
+  NecSolveProcess(const NecSolver& solver, const WorkingDirectory& files, std::string_view deck_name,
+                  std::string_view report_name);
+  ~NecSolveProcess();
+  NecSolveProcess(const NecSolveProcess&) = delete;
+  NecSolveProcess& operator=(const NecSolveProcess&) = delete;
+
+  // Whether the solver has ended; past the time limit it is killed, and
+  // counts as ended.
+  bool Poll();
+  void Kill();
+  // After Poll() said it ended: the report text, written to the report file
+  // first. Fatal for every failed end (see SolveNecDeck).
+  std::string Finish();
+  const std::string& deck_name() const { return deck_; }
+  pid_t pid() const { return child_; }
+
+ private:
+  const WorkingDirectory& files_;
+  std::string deck_, report_name_;
+  std::chrono::milliseconds time_limit_;
+  Descriptor report_, messages_;
+  pid_t child_ = -1;
+  std::chrono::steady_clock::time_point deadline_;
+  int status_ = 0;
+  bool ended_ = false, killed_ = false, timed_out_ = false;
+};
 
 // Runs the solver on `deck_name` in `files` (nec2c -i deck -o report, in
 // that folder) and returns the report text after writing it to

@@ -1,5 +1,6 @@
 #include "pipe/pipe_keyboard.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "console/fatal_error.h"
+#include "pipe/fd_output.h"
 #include "pipe/pipe_hand_over.h"
 
 namespace sv {
@@ -21,16 +23,43 @@ PipeKeyboard::PipeKeyboard(int input_fd) : input_fd_(input_fd) {
   std::optional<PipeIdentity> identity = IdentityOf(input_fd_);
   if (!identity) return;
   if (std::optional<PipeHandOver> hand_over = ParsePipeHandOver(value, *identity)) {
-    after_cr_ = hand_over->after_cr;
-    waiting_ = hand_over->held_key;
-    inside_line_ = waiting_ && waiting_->character != kEnterKey;
+    TakeBack(hand_over);
+    if (hand_over->hand_back_fd) {
+      hand_back_fd_ = *hand_over->hand_back_fd;
+      // Not for the programs this one may start in turn.
+      ::fcntl(hand_back_fd_, F_SETFD, FD_CLOEXEC);
+    }
   }
 }
+
+PipeKeyboard::~PipeKeyboard() { HandBack(); }
 
 std::optional<std::string> PipeKeyboard::HandOverText() const {
   std::optional<PipeIdentity> identity = IdentityOf(input_fd_);
   if (!identity) return std::nullopt;
-  return PipeHandOverText(PipeHandOver{after_cr_, waiting_}, *identity);
+  return PipeHandOverText(PipeHandOver{after_cr_, waiting_, std::nullopt}, *identity);
+}
+
+std::optional<std::string> PipeKeyboard::ChildHandOverText(int hand_back_fd) const {
+  std::optional<PipeIdentity> identity = IdentityOf(input_fd_);
+  if (!identity) return std::nullopt;
+  return PipeHandOverText(PipeHandOver{after_cr_, waiting_, hand_back_fd}, *identity);
+}
+
+void PipeKeyboard::TakeBack(const std::optional<PipeHandOver>& state) {
+  after_cr_ = state && state->after_cr;
+  waiting_ = state ? state->held_key : std::nullopt;
+  inside_line_ = waiting_ && waiting_->character != kEnterKey;
+}
+
+void PipeKeyboard::HandBack() {
+  if (hand_back_fd_ < 0) return;
+  const std::string text = PipeHandBackText(PipeHandOver{after_cr_, waiting_, std::nullopt});
+  // A caller that is gone takes nothing back; the text fits any pipe's
+  // buffer, so the write never waits.
+  WriteAllIgnoringErrors(hand_back_fd_, text);
+  ::close(hand_back_fd_);
+  hand_back_fd_ = -1;
 }
 
 bool PipeKeyboard::KeyWaiting() {

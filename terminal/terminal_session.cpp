@@ -43,8 +43,11 @@ struct SignalState {
   volatile sig_atomic_t picture = 0;
 };
 SignalState signal_state;
+// The stop path's wait step in place of its sleep; none: the sleep.
+std::atomic<void (*)()> continue_wait_step{nullptr};
 
 static_assert(std::atomic<unsigned>::is_always_lock_free, "used in signal handlers");
+static_assert(std::atomic<void (*)()>::is_always_lock_free, "used in signal handlers");
 
 // Everything below runs in signal handlers: only write(2), tcsetattr(3),
 // tcgetpgrp(3), getpgrp(2), sigaction(2), sigprocmask(2), sigpending(2),
@@ -139,8 +142,12 @@ extern "C" void GiveBackAndStop(int) {
   // machine that can be a while. Up to 100 ms are given for it before the
   // stop (a stop that late is not felt; a stop after its continue is).
   for (int wait = 0; wait < 10 && !continued; ++wait) {
-    timespec tick{0, 10 * 1000 * 1000};
-    ::nanosleep(&tick, nullptr);
+    if (void (*step)() = continue_wait_step.load()) {
+      step();
+    } else {
+      timespec tick{0, 10 * 1000 * 1000};
+      ::nanosleep(&tick, nullptr);
+    }
     continued = Pending(SIGCONT) || signal_state.continues.load() != continues_before;
   }
   if (!continued) {
@@ -208,6 +215,8 @@ struct sigaction ActionFor(int signal_number) {
 }
 
 }  // namespace
+
+void SetContinueWaitStep(void (*step)()) { continue_wait_step.store(step); }
 
 TerminalSession::TerminalSession(int input_fd, int output_fd, std::string leave_text,
                                  std::string picture_leave_text)

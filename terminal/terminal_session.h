@@ -33,6 +33,14 @@ struct TerminalEvents {
   bool any() const { return continued || resized; }
 };
 
+// One step of the stop path's wait for a SIGCONT that another thread of the
+// process has taken but not yet handled: 10 ms asleep, at most ten steps,
+// unless `step` replaces it (nullptr puts the sleep back). Tests hand in a
+// handshake with a thread of their own, so that the continue comes inside
+// the wait at a known step instead of at some time. `step` runs in a
+// signal handler.
+void SetContinueWaitStep(void (*step)());
+
 class TerminalSession {
  public:
   // `leave_text` is written to `output_fd` when the terminal is given back

@@ -43,6 +43,16 @@ void DrawNumber(Painter& painter, double value, int& decimals, int16_t x, int16_
   // A text in exponent form is shown whole: decimals of its full length
   // would show it all, and the cut to 18 must not cut off its exponent.
   const int shown = exponent_form ? length : std::min(length, point_position + decimals);
+  // The label is one text for a picture in character cells (its blanks where
+  // a cell is left empty); its glyphs are not kept apart.
+  std::string label = text.substr(0, static_cast<size_t>(shown));
+  for (char& character : label) {
+    if (!Lettered(character)) character = ' ';
+  }
+  ChartDrawing& drawing = painter.framebuffer().drawing();
+  drawing.AddText({std::move(label), static_cast<double>(x), static_cast<double>(baseline), size,
+                   painter.framebuffer().foreground()});
+  const ChartDrawing::LetteringScope glyphs(drawing);
   for (int k = 0; k < shown; ++k) {
     if (!Lettered(text[k])) continue;
     const int16_t cell_x = RoundToInt16(8.0 * k * size + x);

@@ -1,8 +1,11 @@
 #include "xyplot/xy_chart.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/rounding.h"
+#include "xyplot/chart_legend.h"
 #include "lettering/lettering.h"
 #include "xyplot/number_label.h"
 
@@ -125,6 +128,10 @@ PlotFrame DrawXyChart(Painter& painter, int screen_width, int screen_height, con
   DrawYLabels(chart);
   DrawCurves(chart);
   DrawCaptions(chart, text);
+  // Only a file whose column heading names the curves gets a legend.
+  if (std::optional<std::vector<std::string>> names = LegendNames(text.column_heading, data.settings.curve_count)) {
+    DrawLegend(painter, frame, *names);
+  }
   return frame;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Drawing one XY chart on the graphics screen, once the data are read and
 // checked: the notice line, the frame, the dotted grid with its ticks, the
-// tick labels of both axes, the curves in their six styles and the four
-// captions, all placed from the screen size the hardware configuration
-// gives.
+// tick labels of both axes, the curves in their six styles, the four
+// captions and, when the column heading names the curves, their legend
+// (xyplot/chart_legend.h), all placed from the screen size the hardware
+// configuration gives.
 #include <array>
 #include <cstdint>
 #include <string_view>

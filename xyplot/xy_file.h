@@ -63,7 +63,8 @@ XyScan ScanXyText(std::string_view content, std::string_view file_name, const Sh
 XyDataSet LoadXyText(std::string_view content, std::string_view file_name, const XyScan& scan,
                      const ShowGroupCount& show_count);
 
-// The passes over a file of the working directory: each reads the file afresh
+// The passes over a file of the working directory (or one a user named with
+// its folder, WorkingDirectory::ReadNamedFile): each reads the file afresh
 // (a missing file is the fatal "file not found") and shows the running group
 // count at row 1, column 1 of the text screen; at its end the count row is
 // shown as finished (a transcript holds it once per pass).

@@ -22,14 +22,14 @@ ShowGroupCount RunningCountOn(TextScreen& screen) {
 // Each pass ends by showing the count it reached as a finished row, so that
 // a transcript holds the count of both passes.
 XyScan ScanXyFile(Machine& machine, std::string_view file_name) {
-  std::string content = machine.files.ReadWholeFile(file_name);
+  std::string content = machine.files.ReadNamedFile(file_name);
   XyScan scan = ScanXyText(content, file_name, RunningCountOn(machine.screen));
   machine.screen.FlushPendingRow();
   return scan;
 }
 
 XyDataSet LoadXyFile(Machine& machine, std::string_view file_name, const XyScan& scan) {
-  std::string content = machine.files.ReadWholeFile(file_name);
+  std::string content = machine.files.ReadNamedFile(file_name);
   XyDataSet data = LoadXyText(content, file_name, scan, RunningCountOn(machine.screen));
   machine.screen.FlushPendingRow();
   return data;

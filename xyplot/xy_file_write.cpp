@@ -46,6 +46,25 @@ std::string XyFileText(std::string_view settings_line, const XyTextLines& text,
   return file_text;
 }
 
+std::string LegendHeading(std::string_view x_name, const std::vector<std::string>& curve_names) {
+  std::string heading(x_name);
+  auto check = [](std::string_view name) {
+    CheckTextLine(name);
+    // A heading that starts with a quote would be read as a quoted text.
+    if (name.empty() || name.find('|') != std::string_view::npos || name.front() == ' ' || name.back() == ' ' ||
+        name.front() == '"') {
+      Fail(kIllegalFunctionCall, "not a legend name: \"" + std::string(name) + "\"");
+    }
+  };
+  check(x_name);
+  for (const std::string& name : curve_names) {
+    check(name);
+    heading += " | " + name;
+  }
+  CheckTextLine(heading);
+  return heading;
+}
+
 void WriteXyFile(const WorkingDirectory& files, std::string_view file_name, std::string_view settings_line,
                  const XyTextLines& text, const std::vector<std::string>& data_lines) {
   files.ReplaceFile(file_name, XyFileText(settings_line, text, data_lines));

@@ -23,6 +23,12 @@ inline constexpr std::string_view kDesignChartSettingsLine = ".65,.7,8,5,1,1,2,1
 std::string XyFileText(std::string_view settings_line, const XyTextLines& text,
                        const std::vector<std::string>& data_lines);
 
+// A column heading that names the columns for the chart's legend
+// (xyplot/chart_legend.h): "<x name> | <curve 1> | <curve 2> ...". A name
+// holding "|", a comma, a line end or Ctrl-Z, or an empty one, is the fatal
+// "illegal function call" (the legend would not read back as written).
+std::string LegendHeading(std::string_view x_name, const std::vector<std::string>& curve_names);
+
 // Replace `file_name` in `files` with that text, atomically.
 void WriteXyFile(const WorkingDirectory& files, std::string_view file_name, std::string_view settings_line,
                  const XyTextLines& text, const std::vector<std::string>& data_lines);

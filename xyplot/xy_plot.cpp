@@ -25,6 +25,8 @@ void SelectPlotColours(Machine& machine) {
   machine.screen.Locate(12, 20);
   machine.screen.PrintLine("          Any key ...");
   machine.keyboard.WaitForKey();
+  // The key is the warning's: a caller the program returns to goes on after it.
+  machine.keyboard.ReadKey();
   EndProgram();
 }
 

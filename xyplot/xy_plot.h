@@ -45,7 +45,8 @@ std::string_view WarningText(XyDataFault fault);
 
 // The whole sequence above. A data warning clears the text screen, beeps,
 // shows its text at row 10, column 20 and "          Any key ..." at row
-// 12, column 20, waits for a key and ends the program (EndProgram); a range
+// 12, column 20, waits for a key, reads it and ends the program
+// (EndProgram); a range
 // too large to scale (beyond the double range once widened) is the fatal
 // "overflow". Returns with the chart on the screen.
 void RunXyPlot(Machine& machine, const XyPlotOptions& options);

@@ -2,6 +2,7 @@
 
 #include "charts/apex_model.h"
 #include "console/number_text.h"
+#include "files/files.h"
 #include "xyplot/xy_file_write.h"
 
 namespace sv {
@@ -64,6 +65,9 @@ std::vector<std::string> SweepApexChart(Machine& machine, const ApexChartInputs&
 void RunApexopt(Machine& machine) {
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
+  // The chart's file is written after the whole dialogue: a folder where it
+  // cannot be is reported before it.
+  CheckFilesReplaceable(machine.files, {"GRAFIX7.DAT"});
   ApexChart chart = AskChartOption(machine);
   const ApexTable table = LoadApexTable();
   ApexChartInputs inputs =

@@ -1,16 +1,19 @@
 #include "programs/apexopt/chart_inputs.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/entry_reason.h"
 #include "console/line_input.h"
+#include "console/number_text.h"
+#include "console/word_wrap.h"
 #include "console/rounding.h"
 
 namespace sv {
 namespace {
-
-using Values = std::vector<long double>;
 
 constexpr double kLongestElementWavelengths = 105;
 
@@ -26,58 +29,88 @@ bool IsChartOption(long double value, int option) {
   return RoundToInt16(value) == option;
 }
 
-// start >= 0, stop > 0, stop > start, both below `limit`.
-bool AcceptedRange(double start, double stop, double limit) {
-  return start >= 0 && stop > 0 && stop > start && stop < limit && start < limit;
+// Why a start/stop pair is refused (start >= 0, stop > 0, stop > start,
+// both below `limit`), or nothing.
+std::optional<std::string> RangeRefusal(double start, double stop, double limit) {
+  const std::optional<RangeEnd> below_limit = RangeEnd{limit, false};
+  if (!WithinRange(start, RangeEnd{0, true}, below_limit)) return RangeReason("start", start, RangeEnd{0, true}, below_limit);
+  if (!WithinRange(stop, RangeEnd{0, false}, below_limit)) return RangeReason("stop", stop, RangeEnd{0, false}, below_limit);
+  if (!(stop > start)) return "stop " + EntryNumber(stop) + ": must be above the start " + EntryNumber(start);
+  return std::nullopt;
 }
 
-// Each of the three in 0 < value <= limit.
-bool AcceptedList(const std::array<double, 3>& values, double limit) {
+// Why a list of three is refused: the first value outside (0, limit].
+std::optional<std::string> ListRefusal(const std::array<double, 3>& values, std::string_view name, double limit) {
   for (double value : values) {
-    if (!(value > 0 && value <= limit)) return false;
+    if (!(value > 0 && value <= limit)) return RangeReason(name, value, RangeEnd{0, false}, RangeEnd{limit, true});
   }
-  return true;
+  return std::nullopt;
 }
 
-// Whether `value` x `stop` / 299.8 keeps every curve within 105 wavelengths.
-bool WithinLongestElement(const std::array<double, 3>& values, double stop) {
+// The first curve whose value x `stop` / 299.8 makes the longest element
+// longer than 105 wavelengths, as the reason ("frequency 32: 106.6
+// wavelengths at 998.9 m, at most 105"), or nothing.
+std::optional<std::string> LongestElementRefusal(const std::array<double, 3>& values, std::string_view name,
+                                                 double stop, std::string_view stop_unit) {
   for (double value : values) {
-    if (value * stop / 299.8f > kLongestElementWavelengths) return false;
+    const double wavelengths = value * stop / 299.8f;
+    if (wavelengths > kLongestElementWavelengths) {
+      return std::string(name) + " " + EntryNumber(value) + ": " + FormatFree(wavelengths, 4).substr(1) +
+             " wavelengths at " + EntryNumber(stop) + " " + std::string(stop_unit) + ", at most " +
+             EntryNumber(kLongestElementWavelengths);
+    }
   }
-  return true;
+  return std::nullopt;
 }
 
 // The two values of a start/stop prompt, asked until accepted.
 std::array<double, 2> AskRange(Machine& machine, std::string_view prompt, double limit) {
+  // Rows 20-22 may hold a scrolled menu until a reason has been shown.
+  bool reason_shown = false;
   for (;;) {
-    Values typed = ReadNumbers(machine, prompt, 2);
-    const double start = static_cast<double>(typed[0]);
-    const double stop = static_cast<double>(typed[1]);
-    if (AcceptedRange(start, stop, limit)) return {start, stop};
+    TypedNumbers typed = ReadTypedNumbers(machine, prompt, 2);
+    const double start = static_cast<double>(typed.values[0]);
+    const double stop = static_cast<double>(typed.values[1]);
+    std::optional<std::string> reason = typed.slip ? typed.slip : RangeRefusal(start, stop, limit);
+    if (!reason) {
+      if (reason_shown) ClearEntryReason(machine);
+      return {start, stop};
+    }
     BeepAndClear(machine);
+    ShowEntryReason(machine, *reason);
+    reason_shown = true;
   }
 }
 
 // The list of three after an empty line, asked until each value is within
 // (0, limit] and none makes the longest element too long; `too_long` is
-// then shown on row 1 of the cleared screen.
-std::array<double, 3> AskList(Machine& machine, std::string_view prompt, double limit, double stop,
-                              std::string_view too_long) {
+// then shown on row 1 of the cleared screen. `name` names a value in the
+// reasons, `stop_unit` the unit of the range's stop.
+std::array<double, 3> AskList(Machine& machine, std::string_view prompt, std::string_view name, double limit,
+                              double stop, std::string_view stop_unit, std::string_view too_long) {
+  bool reason_shown = false;
   for (;;) {
     machine.screen.NewLine();
-    Values typed = ReadNumbers(machine, prompt, 3);
+    TypedNumbers typed = ReadTypedNumbers(machine, prompt, 3);
     std::array<double, 3> values{};
-    for (size_t k = 0; k < 3; ++k) values[k] = static_cast<double>(typed[k]);
-    if (!AcceptedList(values, limit)) {
+    for (size_t k = 0; k < 3; ++k) values[k] = static_cast<double>(typed.values[k]);
+    std::optional<std::string> reason = typed.slip ? typed.slip : ListRefusal(values, name, limit);
+    if (reason) {
       BeepAndClear(machine);
+      ShowEntryReason(machine, *reason);
+      reason_shown = true;
       continue;
     }
-    if (!WithinLongestElement(values, stop)) {
+    reason = LongestElementRefusal(values, name, stop, stop_unit);
+    if (reason) {
       machine.screen.Clear();
       Beep(machine);
       machine.screen.PrintLine(too_long);
+      ShowEntryReason(machine, *reason);
+      reason_shown = true;
       continue;
     }
+    if (reason_shown) ClearEntryReason(machine);
     return values;
   }
 }
@@ -93,11 +126,20 @@ ApexChart AskChartOption(Machine& machine) {
     screen.NewLine();
     screen.PrintLine("   2 - Apex Angle vs Frequency (for 3 element lengths)");
     screen.NewLine();
-    long double typed = ReadNumbers(machine, "   Enter number: ", 1)[0];
-    screen.NewLine();
-    if (IsChartOption(typed, 1)) return ApexChart::kAgainstLength;
-    if (IsChartOption(typed, 2)) return ApexChart::kAgainstFrequency;
+    TypedNumbers typed = ReadTypedNumbers(machine, "   Enter number: ", 1);
+    const long double option = typed.values[0];
+    if (!typed.slip && (IsChartOption(option, 1) || IsChartOption(option, 2))) {
+      screen.NewLine();
+      return IsChartOption(option, 1) ? ApexChart::kAgainstLength : ApexChart::kAgainstFrequency;
+    }
     Beep(machine);
+    // The reason stands on the row the empty line takes otherwise; the menu
+    // follows below it again.
+    for (const std::string& line :
+         WrapWords(typed.slip ? *typed.slip : "option " + EntryNumber(option) + ": must be 1 or 2",
+                   kScreenColumns)) {
+      screen.PrintLine(line);
+    }
   }
 }
 
@@ -108,8 +150,8 @@ ApexChartInputs AskLengthChart(Machine& machine) {
       AskRange(machine, "Enter Antenna Element Start & Stop Lengths (meters): ", 999);
   inputs.sweep_start = range[0] == 0 ? 0.000001f : range[0];
   inputs.sweep_stop = range[1];
-  inputs.curve_values = AskList(machine, "Enter 3 Operating Frequencies (MHz): ", 9999, inputs.sweep_stop,
-                                "Frequency too high for element length ...");
+  inputs.curve_values = AskList(machine, "Enter 3 Operating Frequencies (MHz): ", "frequency", 9999,
+                                inputs.sweep_stop, "m", "Frequency too high for element length ...");
   return inputs;
 }
 
@@ -119,8 +161,8 @@ ApexChartInputs AskFrequencyChart(Machine& machine) {
   std::array<double, 2> range = AskRange(machine, "Enter Start & Stop Frequencies (MHz): ", 9999);
   inputs.sweep_start = range[0];
   inputs.sweep_stop = range[1];
-  inputs.curve_values = AskList(machine, "Enter 3 Antenna Element Lengths (meters): ", 999,
-                                inputs.sweep_stop, "Element length(s) too long for highest frequency ...");
+  inputs.curve_values = AskList(machine, "Enter 3 Antenna Element Lengths (meters): ", "length", 999,
+                                inputs.sweep_stop, "MHz", "Element length(s) too long for highest frequency ...");
   return inputs;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The menu and the prompts of the optimum apex angle charts. Every prompt
-// repeats until its values are accepted: a rejected entry beeps and clears
-// the screen (the menu alone is printed again below the old one).
+// repeats until its values are accepted: a rejected entry (a typing slip or
+// a value out of range) beeps, clears the screen and shows its reason on
+// the reason row (kReasonRow) under the prompt; the menu alone is printed
+// again below the old one, after a line with the reason.
 #include <array>
 
 #include "console/machine.h"

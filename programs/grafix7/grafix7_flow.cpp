@@ -5,14 +5,15 @@
 
 namespace sv {
 
-void RunGrafix7(Machine& machine) {
+void RunGrafix7(Machine& machine, std::string_view data_file_name) {
   const StartModeKeeper start_mode(machine);
   machine.screen.Clear();
-  // The key that ends the chart's wait is left unread: the program ends.
-  RunXyPlot(machine, XyPlotOptions{.file_name = kPlotterDataFile,
+  // The key that ends the chart's wait is the plotter's: read, so that a
+  // caller the plotter returns to (veecheck) goes on after it.
+  RunXyPlot(machine, XyPlotOptions{.file_name = data_file_name,
                                    .set_colours = false,
                                    .label_digits = kPlotterLabelDigits,
-                                   .read_key_after_wait = false});
+                                   .read_key_after_wait = true});
   // The finished chart is shown before the start mode comes back, also when
   // it did not wait for a key (a settings line ending in OFF): a transcript
   // gets its chart line.

@@ -5,13 +5,17 @@
 namespace sv {
 
 inline constexpr std::string_view kGrafix7Usage =
-    "The plotter: draws the chart held in GRAFIX7.DAT and ends; a chart whose\n"
-    "settings line ends in ON waits for a key first. apexopt, rinfreq and\n"
-    "veecheck start it with their chart; started alone it shows the last one.\n"
+    "The plotter: draws the chart held in FILE (GRAFIX7.DAT when none is given)\n"
+    "and ends; a chart whose settings line ends in ON waits for a key first.\n"
+    "apexopt, rinfreq and veecheck start it with their chart; started alone it\n"
+    "shows the last one. FILE may be any XY data file of the suite: a pattern\n"
+    "file of veemodel (SV_ELPAT.DAT, SV_AZPAT.DAT) or a chart of veecheck\n"
+    "(SV_CMP1.DAT ..). A FILE whose name starts with - is given as ./-name.\n"
     "\n"
     "Files, in the current folder:\n"
     "  HDWRE.CFG     read: screen mode, width and height, for example 12,640,480\n"
-    "  GRAFIX7.DAT   read: the chart (settings line, five text lines, data)\n"
+    "  GRAFIX7.DAT   read (or FILE): the chart (settings line, five text lines,\n"
+    "                data)\n"
     "\n"
     "Environment:\n"
     "  SLOPINGVEE_GRAPHICS   how a terminal is sent the chart: sixel, kitty,\n"

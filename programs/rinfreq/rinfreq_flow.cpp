@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
+#include "console/entry_reason.h"
 #include "console/fatal_error.h"
 #include "console/line_input.h"
 #include "console/number_text.h"
+#include "console/word_wrap.h"
+#include "files/files.h"
 #include "xyplot/xy_file_write.h"
 
 namespace sv {
@@ -18,17 +22,46 @@ constexpr int kProgressColumn = 11;
 
 const double kPi = 4 * std::atan(1.0);
 
+// Why one typed value is refused, or nothing.
+using ValueRefusal = std::function<std::optional<std::string>(double)>;
+
 std::vector<double> AskUntilAccepted(Machine& machine, std::string_view prompt, size_t count,
-                                     const std::function<bool(double)>& accepted) {
+                                     const ValueRefusal& refusal) {
+  bool reason_shown = false;
   for (;;) {
-    Values typed = ReadNumbers(machine, prompt, count);
-    std::vector<double> values(typed.begin(), typed.end());
-    bool all_accepted = true;
-    for (double value : values) all_accepted = all_accepted && accepted(value);
-    if (all_accepted) return values;
+    TypedNumbers typed = ReadTypedNumbers(machine, prompt, count);
+    std::vector<double> values(typed.values.begin(), typed.values.end());
+    std::optional<std::string> reason = typed.slip;
+    for (size_t k = 0; k < values.size() && !reason; ++k) reason = refusal(values[k]);
+    if (!reason) {
+      if (reason_shown) ClearEntryReason(machine);
+      return values;
+    }
     Beep(machine);
     machine.screen.Clear();
+    ShowEntryReason(machine, *reason);
+    reason_shown = true;
   }
+}
+
+// A value above 0 that a double holds (a typed 1E5000 does not).
+ValueRefusal FinitePositive(std::string_view name) {
+  return [name](double value) -> std::optional<std::string> {
+    if (!std::isfinite(value)) return std::string(name) + ": too large for the chart";
+    if (value > 0) return std::nullopt;
+    return RangeReason(name, value, RangeEnd{0, false}, std::nullopt);
+  };
+}
+
+// Rows of the notice on curves at or below 0 ohms, under the progress line.
+constexpr int kNoticeRow = 17;
+// How long the notice stays before the chart is shown: about 4 seconds.
+constexpr uint64_t kNoticeHoldTicks = 73;
+
+std::string FrequencyText(double frequency_mhz) {
+  std::string text = FormatMasked("###.###", {frequency_mhz});
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
 }
 
 }  // namespace
@@ -40,16 +73,18 @@ double ChartInputResistance(double apex_deg, double wavelength_m, double wire_ci
 
 RinChartInputs AskRinChart(Machine& machine) {
   RinChartInputs inputs{};
-  auto finite_positive = [](double value) { return std::isfinite(value) && value > 0; };
   inputs.wire_diameter_cm =
-      AskUntilAccepted(machine, "Enter element diameter (cm): ", 1, finite_positive)[0];
+      AskUntilAccepted(machine, "Enter element diameter (cm): ", 1, FinitePositive("diameter"))[0];
   machine.screen.NewLine();
-  std::vector<double> angles = AskUntilAccepted(machine, "Enter three apex angles (degrees): ", 3,
-                                                [](double apex) { return apex > 0 && apex < 360; });
+  std::vector<double> angles = AskUntilAccepted(
+      machine, "Enter three apex angles (degrees): ", 3, [](double apex) -> std::optional<std::string> {
+        if (apex > 0 && apex < 360) return std::nullopt;
+        return RangeReason("apex", apex, RangeEnd{0, false}, RangeEnd{360, false});
+      });
   for (size_t k = 0; k < 3; ++k) inputs.apex_angles_deg[k] = angles[k];
   machine.screen.NewLine();
   std::vector<double> range =
-      AskUntilAccepted(machine, "Enter start/stop frequencies (MHz): ", 2, finite_positive);
+      AskUntilAccepted(machine, "Enter start/stop frequencies (MHz): ", 2, FinitePositive("frequency"));
   inputs.start_frequency_mhz = range[0];
   inputs.stop_frequency_mhz = range[1];
   return inputs;
@@ -64,7 +99,7 @@ XyTextLines RinChartText(const RinChartInputs& inputs) {
           "Frequency (MHz)", "Input Resistance (Ohms)", "Freq (MHz)    Rin (Ohms)"};
 }
 
-std::vector<std::string> SweepRinChart(Machine& machine, const RinChartInputs& inputs) {
+RinSweep SweepRinChart(Machine& machine, const RinChartInputs& inputs) {
   TextScreen& screen = machine.screen;
   const double wire_radius_m = 0.005f * inputs.wire_diameter_cm;
   const double frequency_step_mhz = 0.01f * (inputs.stop_frequency_mhz - inputs.start_frequency_mhz);
@@ -72,7 +107,7 @@ std::vector<std::string> SweepRinChart(Machine& machine, const RinChartInputs& i
 
   screen.Locate(kProgressRow, 1);
   screen.PrintLine("Complete: ");
-  std::vector<std::string> data_lines;
+  RinSweep sweep;
   for (int16_t point_index = 1; point_index <= kRinSweepPoints; ++point_index) {
     screen.Locate(kProgressRow, kProgressColumn);
     screen.PrintLine(ConsoleNumber(point_index - 1, kSingleDigits) + "%   ");
@@ -87,18 +122,62 @@ std::vector<std::string> SweepRinChart(Machine& machine, const RinChartInputs& i
                             " MHz");
       }
       fields[k + 1] = resistance_ohm;
+      if (resistance_ohm <= 0) {
+        NonPositiveSpan& span = sweep.non_positive[k];
+        if (span.points == 0) span.first_mhz = frequency_mhz;
+        span.last_mhz = frequency_mhz;
+        ++span.points;
+      }
     }
-    data_lines.push_back(FormatMasked("###.###     ####.##     ####.##     ####.##", fields));
+    sweep.data_lines.push_back(FormatMasked("###.###     ####.##     ####.##     ####.##", fields));
   }
-  return data_lines;
+  return sweep;
+}
+
+std::vector<std::string> NonPositiveNotice(const RinChartInputs& inputs, const RinSweep& sweep) {
+  std::vector<std::string> lines;
+  for (size_t k = 0; k < 3; ++k) {
+    const NonPositiveSpan& span = sweep.non_positive[k];
+    if (span.points == 0) continue;
+    const std::string where = span.points == 1 ? "at " + FrequencyText(span.first_mhz) + " MHz"
+                                               : "from " + FrequencyText(span.first_mhz) + " to " +
+                                                     FrequencyText(span.last_mhz) + " MHz";
+    lines.push_back("Curve " + std::to_string(k + 1) + " (apex " + EntryNumber(inputs.apex_angles_deg[k]) +
+                    "): 0 ohms or below " + where + ", " + std::to_string(span.points) + " of " +
+                    std::to_string(kRinSweepPoints) + " points");
+  }
+  if (!lines.empty()) {
+    lines.insert(lines.begin(), "The resistance formula does not hold where a curve is at 0 ohms or below:");
+  }
+  return lines;
 }
 
 void RunRinfreq(Machine& machine) {
+  TextScreen& screen = machine.screen;
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
+  // The chart's file is written after the whole dialogue: a folder where it
+  // cannot be is reported before it.
+  CheckFilesReplaceable(machine.files, {"GRAFIX7.DAT"});
   RinChartInputs inputs = AskRinChart(machine);
-  std::vector<std::string> data_lines = SweepRinChart(machine, inputs);
-  WriteXyFile(machine.files, "GRAFIX7.DAT", kDesignChartSettingsLine, RinChartText(inputs), data_lines);
+  RinSweep sweep = SweepRinChart(machine, inputs);
+  WriteXyFile(machine.files, "GRAFIX7.DAT", kDesignChartSettingsLine, RinChartText(inputs), sweep.data_lines);
+  const std::vector<std::string> notice = NonPositiveNotice(inputs, sweep);
+  if (!notice.empty()) {
+    // The chart stays as computed; the screen says where it does not hold,
+    // for a moment before the plotter takes it (no key is read: a script's
+    // keys are the plotter's).
+    int row = kNoticeRow;
+    for (const std::string& line : notice) {
+      for (const std::string& part : WrapWords(line, kScreenColumns)) {
+        if (row > kScrollBottomRow) break;
+        screen.Locate(row++, 1);
+        screen.Print(part);
+      }
+    }
+    screen.Locate(kProgressRow + 1, 1);
+    machine.clock.SleepUntilTick(machine.clock.Ticks() + kNoticeHoldTicks);
+  }
   machine.programs.StartInPlace("grafix7");
 }
 

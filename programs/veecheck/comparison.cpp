@@ -12,14 +12,14 @@ namespace sv {
 namespace {
 
 constexpr int kCutPoints = 181;
-constexpr double kAngleTolerance = 0.005;  // the report prints angles to 0.01 degree
 constexpr double kDisplayRangeDb = 25;     // the suite's pattern floor below the maximum
 
-constexpr std::string_view kChartSettingsLine = ".65,.7,8,5,1,1,0,1,6,1,1,1,1,ON";
+// 60 % of the screen wide, so that the legend's names fit beside the frame.
+constexpr std::string_view kChartSettingsLine = ".65,.6,8,5,1,1,0,1,6,1,1,1,1,ON";
 constexpr std::string_view kChartTitleMask = "Model and NEC-2   F=####.# Mhz   Azimuth=### deg   Apex Angle=##.# deg";
 constexpr std::string_view kChartXCaption = "FRONT           Take-Off Angle (degrees)           BACK";
-constexpr std::string_view kChartYCaption = "Power Gain (dBi)   curves 1-3 model   4-6 NEC-2";
-constexpr std::string_view kChartHeading = "Eta(deg)   G1           G2           G3           N1           N2           N3";
+constexpr std::string_view kChartYCaption = "Power Gain (dBi)";
+constexpr std::string_view kXColumnName = "Eta(deg)";
 constexpr std::string_view kChartDataMask =
     "###    ####.####    ####.####    ####.####    ####.####    ####.####    ####.####";
 
@@ -27,85 +27,25 @@ constexpr std::string_view kChartDataMask =
 constexpr std::string_view kLengthChartSettingsLine = ".65,.7,8,5,1,1,0,1,2,1,1,1,1,ON";
 constexpr std::string_view kLengthChartTitleMask =
     "L=####.# m   F=####.# Mhz   Azimuth=### deg   Apex Angle=##.# deg";
-constexpr std::string_view kLengthChartYCaption = "Power Gain (dBi)   solid: model   dashed: NEC-2";
-constexpr std::string_view kLengthChartYCaptionFailed = "Power Gain (dBi)   solid: model   NEC-2 failed";
-constexpr std::string_view kLengthChartHeading = "Eta(deg)   Model        NEC-2";
+constexpr std::string_view kLengthChartYCaption = "Power Gain (dBi)";
+constexpr std::string_view kLengthChartYCaptionFailed = "Power Gain (dBi)   NEC-2 failed";
+constexpr std::string_view kLengthChartYCaptionUnsolved = "Power Gain (dBi)   NEC-2 not checked";
+// The legend's names of the two curves.
+constexpr std::string_view kModelName = "model";
+constexpr std::string_view kNecName = "NEC-2";
+
+// "model 20 m": a curve of the overview, the length as the file rounded it.
+std::string CurveName(std::string_view source, double length_m) {
+  std::string length = FormatFree(length_m, kSingleDigits);
+  length.erase(0, length.find_first_not_of(' '));
+  return std::string(source) + " " + length + " m";
+}
 constexpr std::string_view kLengthChartDataMask = "###    ####.####    ####.####";
 
 }  // namespace
 
-MainLobe FindMainLobe(std::span<const double> gain_by_eta, std::span<const double> field_by_eta) {
-  MainLobe lobe;
-  if (gain_by_eta.empty()) return lobe;
-  const bool fields = field_by_eta.size() == gain_by_eta.size();
-  lobe.gain_dbi = gain_by_eta[0];
-  for (size_t eta = 1; eta < gain_by_eta.size(); ++eta) {
-    const bool stronger = gain_by_eta[eta] > lobe.gain_dbi ||
-                          (fields && gain_by_eta[eta] == lobe.gain_dbi &&
-                           field_by_eta[eta] > field_by_eta[static_cast<size_t>(lobe.eta_deg)]);
-    if (stronger) {
-      lobe.gain_dbi = gain_by_eta[eta];
-      lobe.eta_deg = static_cast<int>(eta);
-    }
-  }
-  return lobe;
-}
-
-int TakeoffDifferenceDeg(const MainLobe& from, const MainLobe& to) {
-  if (from.AtBack() == to.AtBack()) return to.TakeoffDeg() - from.TakeoffDeg();
-  return to.eta_deg - from.eta_deg;
-}
-
-std::string NecSolve::FailureReason() const {
-  // A number of the report as a table shows it, one decimal, no padding.
-  auto shown = [](double value) {
-    std::string text = FormatMasked("##########.#", {static_cast<long double>(value)});
-    return text.substr(text.find_first_not_of(' '));
-  };
-  if (!(resistance_ohm > 0)) return "feed R " + shown(resistance_ohm) + " ohms";
-  if (!(power.efficiency_percent > 0 && power.efficiency_percent <= 100)) {
-    return "efficiency " + shown(power.efficiency_percent) + " %";
-  }
-  if (!(power.radiated_power_w > 0)) {
-    std::string text = FormatFree(power.radiated_power_w, kSingleDigits);
-    return "radiated power " + text.substr(text.find_first_not_of(' ')) + " W";
-  }
-  if (!(lobe.gain_dbi > kNecNullGainDbi)) return "no field in the cut";
-  return "";
-}
-
-NecSolve NecSolveOf(const NecReport& report, double azimuth_deg, std::string_view report_name) {
-  auto fail = [&](const std::string& what) {
-    Fail(kIllegalFunctionCall, std::string(report_name) + " is not the elevation cut its deck asked for: " + what);
-  };
-  if (report.pattern.size() != kCutPoints) {
-    fail(std::to_string(report.pattern.size()) + " directions instead of 181");
-  }
-  NecSolve solve;
-  solve.report_name = report_name;
-  solve.gain_dbi.resize(kCutPoints);
-  solve.field_v_per_m.resize(kCutPoints);
-  for (int row = 0; row < kCutPoints; ++row) {
-    const NecPatternPoint& point = report.pattern[static_cast<size_t>(row)];
-    const double theta_deg = row - 90;
-    if (std::abs(point.theta_deg - theta_deg) > kAngleTolerance ||
-        std::abs(std::remainder(point.phi_deg - azimuth_deg, 360.0)) > kAngleTolerance) {
-      fail("row " + std::to_string(row + 1) + " is not theta " + std::to_string(row - 90) + " at the run's azimuth");
-    }
-    // Zenith angle theta at phi, negative towards the back: Eta = 90 - theta.
-    const size_t eta = static_cast<size_t>(90 - (row - 90));
-    solve.gain_dbi[eta] = point.total_gain_dbi;
-    solve.field_v_per_m[eta] = point.FieldMagnitude();
-  }
-  solve.lobe = FindMainLobe(solve.gain_dbi, solve.field_v_per_m);
-  solve.resistance_ohm = report.feed_resistance_ohm;
-  solve.reactance_ohm = report.feed_reactance_ohm;
-  solve.power = report.power;
-  return solve;
-}
-
 bool LengthCheck::NecConverged() const {
-  if (!nec.Physical() || !coarse.Physical()) return false;
+  if (!Solved() || !nec.Physical() || !coarse.Physical()) return false;
   return std::abs(nec.lobe.gain_dbi - coarse.lobe.gain_dbi) <= kConvergedGainDb &&
          std::abs(sv::TakeoffDifferenceDeg(coarse.lobe, nec.lobe)) <= kConvergedTakeoffDeg;
 }
@@ -127,15 +67,21 @@ LengthCheck CompareLength(const PatternDesign& design, int length_index, NecSolv
   return check;
 }
 
+LengthCheck UnsolvedLength(const PatternDesign& design, int length_index, int segments) {
+  LengthCheck check = CompareLength(design, length_index, NecSolve{}, NecSolve{});
+  check.unsolved_segments = segments;
+  return check;
+}
+
 std::string LengthChartFileName(int length_number) { return "SV_CMP" + std::to_string(length_number) + ".DAT"; }
 
 std::string LengthChartText(const PatternDesign& design, int length_index, const LengthCheck& check) {
   const std::vector<double>& model = design.gain_dbi.at(static_cast<size_t>(length_index));
   const std::vector<double>& nec = check.nec.gain_dbi;
-  if (model.size() != kCutPoints || nec.size() != kCutPoints) {
+  const bool physical = check.NecSolutionPhysical();
+  if (model.size() != kCutPoints || (physical && nec.size() != kCutPoints)) {
     Fail(kIllegalFunctionCall, "a comparison curve does not have 181 points");
   }
-  const bool physical = check.NecSolutionPhysical();
   double gain_max = *std::max_element(model.begin(), model.end());
   if (physical) gain_max = std::max(gain_max, *std::max_element(nec.begin(), nec.end()));
   const double floor_dbi = gain_max - kDisplayRangeDb;
@@ -147,8 +93,10 @@ std::string LengthChartText(const PatternDesign& design, int length_index, const
                               static_cast<long double>(design.azimuth_deg), static_cast<long double>(design.apex_deg)});
   text.title2 = design.text.title2;
   text.x_caption = kChartXCaption;
-  text.y_caption = physical ? kLengthChartYCaption : kLengthChartYCaptionFailed;
-  text.column_heading = kLengthChartHeading;
+  text.y_caption = physical          ? kLengthChartYCaption
+                   : check.Solved() ? kLengthChartYCaptionFailed
+                                    : kLengthChartYCaptionUnsolved;
+  text.column_heading = LegendHeading(kXColumnName, {std::string(kModelName), std::string(kNecName)});
   std::vector<std::string> data_lines;
   for (size_t eta = 0; eta < kCutPoints; ++eta) {
     const double nec_dbi = physical ? std::max(nec[eta], floor_dbi) : floor_dbi;
@@ -168,8 +116,8 @@ std::string ComparisonChartText(const PatternDesign& design, const std::array<Le
   double gain_max = (*curves[0])[0];
   for (size_t k = 0; k < curves.size(); ++k) {
     const std::vector<double>& curve = *curves[k];
-    if (curve.size() != kCutPoints) Fail(kIllegalFunctionCall, "a comparison curve does not have 181 points");
     if (k >= 3 && !checks[k - 3].NecSolutionPhysical()) continue;
+    if (curve.size() != kCutPoints) Fail(kIllegalFunctionCall, "a comparison curve does not have 181 points");
     gain_max = std::max(gain_max, *std::max_element(curve.begin(), curve.end()));
   }
   const double floor_dbi = gain_max - kDisplayRangeDb;
@@ -185,7 +133,11 @@ std::string ComparisonChartText(const PatternDesign& design, const std::array<Le
   text.title2 = design.text.title2;
   text.x_caption = kChartXCaption;
   text.y_caption = kChartYCaption;
-  text.column_heading = kChartHeading;
+  std::vector<std::string> names;
+  for (std::string_view source : {kModelName, kNecName}) {
+    for (size_t i = 0; i < 3; ++i) names.push_back(CurveName(source, design.element_length_m[i]));
+  }
+  text.column_heading = LegendHeading(kXColumnName, names);
   std::vector<std::string> data_lines;
   for (size_t eta = 0; eta < kCutPoints; ++eta) {
     std::vector<long double> values{static_cast<long double>(eta)};

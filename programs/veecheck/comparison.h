@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "nec/nec_cut.h"
 #include "nec/nec_report.h"
 #include "programs/veecheck/pattern_design.h"
 
@@ -16,57 +17,10 @@ namespace sv {
 
 inline constexpr std::string_view kComparisonChartName = "GRAFIX7.DAT";
 
-// nec2c's gain where the field is zero.
-inline constexpr double kNecNullGainDbi = -999.99;
-
 // A row is marked as not converged when its coarse and fine solves differ by
 // more than this in the main lobe's gain or take-off angle.
 inline constexpr double kConvergedGainDb = 0.5;
 inline constexpr int kConvergedTakeoffDeg = 1;
-
-// The largest gain of one elevation cut (Eta 0..180).
-struct MainLobe {
-  int eta_deg = 0;
-  double gain_dbi = 0;
-  // Eta counts from the front horizon over the zenith to the back horizon.
-  bool AtBack() const { return eta_deg > 90; }
-  int TakeoffDeg() const { return AtBack() ? 180 - eta_deg : eta_deg; }
-};
-
-// The direction of the largest gain. Gains that tie (nec2c prints two
-// decimals) are told apart by `field_by_eta` where given (the field
-// magnitudes, printed to four digits); what still ties goes to the first
-// Eta.
-MainLobe FindMainLobe(std::span<const double> gain_by_eta, std::span<const double> field_by_eta = {});
-
-// The angle between two lobes' directions as a take-off difference: `to`'s
-// take-off angle minus `from`'s when both lobes are on the same side;
-// otherwise their Eta difference, which is never small.
-int TakeoffDifferenceDeg(const MainLobe& from, const MainLobe& to);
-
-// One NEC-2 solve of one length.
-struct NecSolve {
-  std::string report_name;
-  MainLobe lobe;
-  double resistance_ohm = 0, reactance_ohm = 0;
-  NecPowerBudget power;
-  std::vector<double> gain_dbi;     // by Eta 0..180
-  std::vector<double> field_v_per_m;  // |E| by Eta 0..180
-
-  // Why the solve means nothing, or "" when it is physical. A passive
-  // antenna takes power at its feed (feed R > 0), radiates some of it
-  // (radiated power > 0), and no more than it takes (efficiency in (0, 100]
-  // %); a cut of nothing but nulls has no main lobe. The reason is short
-  // enough for a table row: "feed R -491.4 ohms", "efficiency -78.1 %".
-  std::string FailureReason() const;
-  bool Physical() const { return FailureReason().empty(); }
-};
-
-// NEC-2's solve from a report of a deck of ours: its rows must be the cut
-// the deck asked for (181 rows, zenith angles -90 to 90 in 1-degree steps,
-// at `azimuth_deg`), else the fatal "illegal function call" naming
-// `report_name`.
-NecSolve NecSolveOf(const NecReport& report, double azimuth_deg, std::string_view report_name);
 
 struct LengthCheck {
   double element_length_m = 0;
@@ -74,11 +28,16 @@ struct LengthCheck {
   double model_resistance_ohm = 0;
   NecSolve nec;     // the fine solve, whose numbers the table shows
   NecSolve coarse;  // the coarse solve, to see whether they agree
+  // Not solved at all: the segments its fine deck would need, more than a
+  // run here allows (kMaxTotalSegments); 0 for a length that was solved.
+  int unsolved_segments = 0;
 
+  bool Solved() const { return unsolved_segments == 0; }
   // NEC-2's take-off angle minus the model's (see TakeoffDifferenceDeg).
   int TakeoffDifferenceDeg() const { return sv::TakeoffDifferenceDeg(model, nec.lobe); }
   double GainDifferenceDb() const { return nec.lobe.gain_dbi - model.gain_dbi; }
-  bool NecSolutionPhysical() const { return nec.Physical(); }
+  // Solved, and the solve means something.
+  bool NecSolutionPhysical() const { return Solved() && nec.Physical(); }
   // The two solves agree: both physical, the main lobe's gains within
   // kConvergedGainDb and its take-off angles within kConvergedTakeoffDeg.
   bool NecConverged() const;
@@ -91,20 +50,26 @@ double ModelInputResistance(const PatternDesign& design);
 // One length's comparison from the design and NEC-2's fine and coarse
 // solves of that length.
 LengthCheck CompareLength(const PatternDesign& design, int length_index, NecSolve fine, NecSolve coarse);
+// A length that was not solved: its fine deck needs `segments`, more than a
+// run allows. The model's side only.
+LengthCheck UnsolvedLength(const PatternDesign& design, int length_index, int segments);
 
 // "SV_CMP1.DAT" .. "SV_CMP3.DAT": the chart of one length.
 std::string LengthChartFileName(int length_number);
 
 // The chart of length L(length_index + 1): the model's curve (curve 1, drawn solid) and
 // NEC-2's (curve 2, dashed) against Eta, floored 25 dB below the larger of
-// the two, the length in the first title. A solve that is not physical lies
-// on the floor and the caption says that it failed.
+// the two, the length in the first title, a legend naming both ("model",
+// "NEC-2"). A solve that is not physical lies
+// on the floor and the caption says that it failed (or, for a length not
+// solved, that it was not checked).
 std::string LengthChartText(const PatternDesign& design, int length_index, const LengthCheck& check);
 
 // "GRAFIX7.DAT", the overview: the model's three curves then NEC-2's three
 // against Eta, all floored 25 dB below the largest of the six, as the
-// pattern files are. The curve of a length whose solve is not physical lies
-// on the floor.
+// pattern files are, 60 % of the screen wide with a legend of the six
+// ("model 20 m" .. "NEC-2 40 m"). The curve of a length whose solve is not physical (or
+// that was not solved) lies on the floor.
 std::string ComparisonChartText(const PatternDesign& design, const std::array<LengthCheck, 3>& checks);
 
 }  // namespace sv

@@ -1,11 +1,14 @@
 #include "programs/veecheck/veecheck_flow.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "console/fatal_error.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
+#include "graphics/hardware_config.h"
+#include "files/files.h"
 #include "graphics/screen_modes.h"
 #include "nec/nec_deck.h"
 #include "nec/nec_report.h"
@@ -35,6 +38,11 @@ std::string ReactanceText(double reactance_ohm) {
 }
 
 std::string TableRow(const LengthCheck& check) {
+  if (!check.Solved()) {
+    return "  " + Masked("####.#", check.element_length_m) + "   " + TakeoffText(check.model) +
+           "  not checked: NEC-2 would need " + std::to_string(check.unsolved_segments) + " segments (at most " +
+           std::to_string(kMaxTotalSegments) + ")";
+  }
   if (!check.NecSolutionPhysical()) {
     return "  " + Masked("####.#", check.element_length_m) + "   " + TakeoffText(check.model) + "  NEC-2 failed: " +
            check.nec.FailureReason() + ", see " + check.nec.report_name;
@@ -52,6 +60,18 @@ void PrintAt(Machine& machine, int row, int column, std::string_view text) {
   machine.screen.PrintLine(text);
 }
 
+// The design to check is a run of veemodel's in this folder: without it,
+// the report says so.
+std::string ReadElevationFile(Machine& machine) {
+  try {
+    return machine.files.ReadWholeFile(kElevationFileName);
+  } catch (const FatalError& error) {
+    if (error.error_number() != kFileNotFound) throw;
+    throw error.WithAdvice(std::string(kElevationFileName) +
+                           " is written by veemodel: run veemodel in this folder first, then veecheck");
+  }
+}
+
 void ShowDesign(Machine& machine, const PatternDesign& design) {
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
@@ -60,7 +80,7 @@ void ShowDesign(Machine& machine, const PatternDesign& design) {
   PrintAt(machine, 4, kColumn, "Design values as rounded in SV_ELPAT.DAT");
 }
 
-[[noreturn]] void ReportMissingSolver(Machine& machine) {
+[[noreturn]] void ReportMissingSolver(Machine& machine, bool skipped_lengths) {
   const std::string suite_solver = "../" + std::string(kSuiteNecSolverFolder) + "/" + std::string(kNecSolverName);
   constexpr int coarse = kCoarseSegmentsPerWavelength;
   PrintAt(machine, kTableRow, kColumn, "The NEC-2 solver is missing: no " + suite_solver + " beside veecheck,");
@@ -72,6 +92,11 @@ void ShowDesign(Machine& machine, const PatternDesign& design) {
   PrintAt(machine, kTableRow + 5, kColumn + 4, kNecInstallHint);
   PrintAt(machine, kTableRow + 7, kColumn, "(" + std::string(kNecInstallWhere) + "),");
   PrintAt(machine, kTableRow + 8, kColumn, "and run veecheck again.");
+  if (skipped_lengths) {
+    PrintAt(machine, kTableRow + 10, kColumn,
+            "(A length whose deck would need more than " + std::to_string(kMaxTotalSegments) +
+                " segments gets no deck.)");
+  }
   Fail(kFileNotFound, "no NEC-2 solver (neither " + suite_solver + " nor nec2c on PATH); decks written; build it with: " +
                           std::string(kNecInstallHint) + " (" + std::string(kNecInstallWhere) + ")");
 }
@@ -93,17 +118,26 @@ void ShowDesignAndTable(Machine& machine, const PatternDesign& design, const std
   ShowTable(machine, checks);
 }
 
+// The overview in grafix7, which returns here: its status, 0 after a chart.
+// HDWRE.CFG is checked first, as the charts of the other keys read it, so
+// that its report is veecheck's own and stays on the screen.
+int ShowOverviewInPlotter(Machine& machine) {
+  CheckHardwareConfigForPlots(machine);
+  return machine.programs.RunToEnd("grafix7");
+}
+
 // The keys of the table screen, until one ends the run.
 void ShowChartsAsAsked(Machine& machine, const PatternDesign& design, const std::array<LengthCheck, 3>& checks) {
   for (;;) {
     const Key key = WaitAndReadKey(machine);
     const char c = key.extended() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key.character)));
+    int plotter_status = 0;
     if (c >= '1' && c <= '3') {
       PlotXyFile(machine, LengthChartFileName(c - '0'));
     } else if (c == 'A') {
       for (int i = 1; i <= 3; ++i) PlotXyFile(machine, LengthChartFileName(i));
     } else if (c == 'G') {
-      machine.programs.StartInPlace("grafix7");
+      plotter_status = ShowOverviewInPlotter(machine);
     } else if (c == kEscapeKey || c == 'Q') {
       return;
     } else {
@@ -111,26 +145,39 @@ void ShowChartsAsAsked(Machine& machine, const PatternDesign& design, const std:
       continue;
     }
     ShowDesignAndTable(machine, design, checks);
+    if (plotter_status != 0) {
+      PrintAt(machine, kKeysRow - 1, kColumn,
+              "grafix7 ended with status " + std::to_string(plotter_status) + ": run grafix7 here to see why");
+    }
   }
 }
 
 }  // namespace
 
-void WriteNecDecks(const WorkingDirectory& files, const PatternDesign& design) {
+FineSegments WriteNecDecks(const WorkingDirectory& files, const PatternDesign& design) {
+  FineSegments fine_segments{};
   std::vector<std::pair<std::string, std::string>> decks;
   for (int i = 0; i < 3; ++i) {
+    const NecDesign length = NecDesignOf(design, i);
+    fine_segments[static_cast<size_t>(i)] = NecTotalSegments(length, kFineSegmentsPerWavelength);
+    if (fine_segments[static_cast<size_t>(i)] > kMaxTotalSegments) continue;
     for (int segments : kSegmentations) {
-      decks.emplace_back(NecDeckFileName(i + 1, segments), NecDeckText(NecDesignOf(design, i), segments));
+      decks.emplace_back(NecDeckFileName(i + 1, segments), NecDeckText(length, segments));
     }
   }
   for (const auto& [name, text] : decks) files.ReplaceFile(name, text);
+  return fine_segments;
 }
 
 std::array<LengthCheck, 3> SolveAndCompare(const WorkingDirectory& files, const NecSolver& solver,
-                                           const PatternDesign& design,
+                                           const PatternDesign& design, const FineSegments& segments,
                                            const std::function<void(std::string_view deck_name)>& before_solve) {
   std::array<LengthCheck, 3> checks;
   for (int i = 0; i < 3; ++i) {
+    if (segments[static_cast<size_t>(i)] > kMaxTotalSegments) {
+      checks[static_cast<size_t>(i)] = UnsolvedLength(design, i, segments[static_cast<size_t>(i)]);
+      continue;
+    }
     std::array<NecSolve, 2> solves;
     for (size_t k = 0; k < kSegmentations.size(); ++k) {
       const std::string deck_name = NecDeckFileName(i + 1, kSegmentations[k]);
@@ -163,16 +210,21 @@ std::vector<std::string> ComparisonTableNotes(const std::array<LengthCheck, 3>& 
       "at the legs' far ends wired down to ground, segments of at most 1/40 wave.",
       "Model R: from the rounded design values.  Reports: SV_NEC1.OUT .. SV_NEC3.OUT",
   };
-  bool back_lobe = false, unconverged = false, failed = false;
+  bool back_lobe = false, unconverged = false, failed = false, unsolved = false;
   for (const LengthCheck& check : checks) {
     // A failed row shows the model's take-off angle only.
     back_lobe = back_lobe || check.model.AtBack() || (check.NecSolutionPhysical() && check.nec.lobe.AtBack());
     unconverged = unconverged || (check.NecSolutionPhysical() && !check.NecConverged());
-    failed = failed || !check.NecSolutionPhysical();
+    failed = failed || (check.Solved() && !check.NecSolutionPhysical());
+    unsolved = unsolved || !check.Solved();
   }
   if (back_lobe) notes.push_back("b: main lobe at the back, take-off counted from the back horizon.");
   if (unconverged) notes.push_back("*: the 1/20-wave solve (SV_NEC1C.OUT ..) differs by > 0.5 dB or 1 deg.");
   if (failed) notes.push_back("NEC-2 failed: feed R, radiated power or efficiency (0-100 %) impossible.");
+  if (unsolved) {
+    notes.push_back("not checked: more than " + std::to_string(kMaxTotalSegments) +
+                    " segments (1/40 wave) would take too long here.");
+  }
   return notes;
 }
 
@@ -185,7 +237,24 @@ void WriteComparisonCharts(const WorkingDirectory& files, const PatternDesign& d
   files.ReplaceFile(kComparisonChartName, overview);
 }
 
+// Every file the check writes: the decks, the solver's reports, the charts.
+std::vector<std::string> VeecheckFileNames() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 3; ++i) {
+    for (int segments : kSegmentations) {
+      names.push_back(NecDeckFileName(i, segments));
+      names.push_back(NecReportFileName(i, segments));
+    }
+    names.push_back(LengthChartFileName(i));
+  }
+  names.emplace_back(kComparisonChartName);
+  return names;
+}
+
 void RunVeecheck(Machine& machine) {
+  // The files are written after the solves: a folder where they cannot be
+  // is reported before anything is solved.
+  CheckFilesReplaceable(machine.files, VeecheckFileNames());
   const std::optional<NecSolver> solver = FindNecSolver();
   // A solver with the ground fault gives wrong answers over real ground: it
   // is refused at once, before the design is read.
@@ -194,14 +263,15 @@ void RunVeecheck(Machine& machine) {
 }
 
 void RunVeecheckWith(Machine& machine, const std::optional<NecSolver>& solver) {
-  const PatternDesign design =
-      ReadPatternDesign(machine.files.ReadWholeFile(kElevationFileName), kElevationFileName);
+  const PatternDesign design = ReadPatternDesign(ReadElevationFile(machine), kElevationFileName);
   ShowDesign(machine, design);
-  WriteNecDecks(machine.files, design);
-  if (!solver) ReportMissingSolver(machine);
+  const FineSegments segments = WriteNecDecks(machine.files, design);
+  const bool skipped_lengths =
+      std::any_of(segments.begin(), segments.end(), [](int count) { return count > kMaxTotalSegments; });
+  if (!solver) ReportMissingSolver(machine, skipped_lengths);
 
   const std::array<LengthCheck, 3> checks =
-      SolveAndCompare(machine.files, *solver, design, [&machine](std::string_view deck_name) {
+      SolveAndCompare(machine.files, *solver, design, segments, [&machine](std::string_view deck_name) {
         PrintAt(machine, kTableRow, kColumn, "Solving " + std::string(deck_name) + " with nec2c ...  ");
         machine.display.Present();
       });

@@ -4,7 +4,9 @@
 #include "antenna/pattern_file.h"
 #include "antenna/pattern_sweeps.h"
 #include "antenna/run_inputs.h"
+#include "files/files.h"
 #include "graphics/hardware_config.h"
+#include "polar/polar_config.h"
 #include "polar/polar_plot.h"
 #include "programs/veemodel/dialogue.h"
 #include "xyplot/xy_plot.h"
@@ -26,7 +28,7 @@ SweepResult AskGeometryAndSweepElevation(Machine& machine, RunInputs& inputs,
     if (AllLegsBuildable(inputs, values, constants)) {
       return ElevationSweep(inputs, values, constants, tables);
     }
-    ShowSlopeWarning(machine);
+    ShowSlopeWarning(machine, SlopeWarningReason(inputs, values, constants));
     machine.screen.Clear();
   }
 }
@@ -36,7 +38,7 @@ void ModelOneRun(Machine& machine, const ModelConstants& constants) {
   RunInputs inputs;
   RunValues values;
   GainTables tables;
-  AskFrequencyApexDiameter(machine, inputs);
+  AskFrequencyApexDiameter(machine, inputs, constants);
   DeriveWaveValues(inputs, constants, values);
   AskGround(machine, inputs);
   DeriveGroundValues(inputs, values);
@@ -63,6 +65,9 @@ void RunVeemodel(Machine& machine) {
   // Every run ends in charts: a missing or wrong HDWRE.CFG is reported now,
   // not after the whole dialogue has been typed.
   CheckHardwareConfigForPlots(machine);
+  // So is a folder in which the pattern files cannot be written.
+  CheckFilesReplaceable(machine.files, {PatternFileName(PatternKind::kElevation),
+                                        PatternFileName(PatternKind::kAzimuth), std::string(kPolarConfigFile)});
   ShowTitleScreen(machine);
   const ModelConstants constants = ComputeModelConstants();
   do {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "machines/test_machine.h"
+#include "support/cell_picture_check.h"
+#include "xyplot/xy_plot.h"
 #include "files/files.h"
 
 namespace sv {
@@ -61,7 +63,8 @@ std::vector<double> Fields(const std::string& line) {
 
 struct OptionCase {
   const char* typed;
-  int chart;  // 0: rejected
+  int chart;               // 0: rejected
+  const char* reason = "";  // on the row under the prompt when rejected
 };
 
 void PrintTo(const OptionCase& c, std::ostream* out) { *out << "option " << c.typed; }
@@ -76,7 +79,7 @@ TEST_P(ApexoptMenu, RoundsTheOptionHalvesToEvenAndRepeatsTheMenuBelowTheOld) {
   Rows rows = test.ScreenRows();
   for (size_t i = 0; i < kMenu.size(); ++i) EXPECT_EQ(rows[i], kMenu[i]);
   EXPECT_EQ(rows[6], "   Enter number: ? " + std::string(GetParam().typed));
-  EXPECT_EQ(rows[7], "");
+  EXPECT_EQ(rows[7], GetParam().reason);
   if (GetParam().chart == 0) {
     EXPECT_EQ(test.beep_count(), 1);
     for (size_t i = 0; i < kMenu.size(); ++i) EXPECT_EQ(rows[8 + i], kMenu[i]) << "row " << 9 + i;
@@ -91,9 +94,14 @@ TEST_P(ApexoptMenu, RoundsTheOptionHalvesToEvenAndRepeatsTheMenuBelowTheOld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ApexoptMenu,
-                         testing::Values(OptionCase{"0", 0}, OptionCase{"3", 0}, OptionCase{"-1", 0},
-                                         OptionCase{"0.5", 0}, OptionCase{"abc", 0},
-                                         OptionCase{"99999", 0}, OptionCase{"1", 1},
+                         testing::Values(OptionCase{"0", 0, "option 0: must be 1 or 2"},
+                                         OptionCase{"3", 0, "option 3: must be 1 or 2"},
+                                         OptionCase{"-1", 0, "option -1: must be 1 or 2"},
+                                         OptionCase{"0.5", 0, "option .5: must be 1 or 2"},
+                                         OptionCase{"abc", 0, "not a number: \"abc\""},
+                                         OptionCase{"1,2", 0, "1 value asked, 2 typed (a decimal comma? use a point)"},
+                                         OptionCase{"1x", 0, "not a number: \"1x\""},
+                                         OptionCase{"99999", 0, "option 99999: must be 1 or 2"}, OptionCase{"1", 1},
                                          OptionCase{"1.4", 1}, OptionCase{"1.5", 2},
                                          OptionCase{"2.5", 2}, OptionCase{"2", 2}));
 
@@ -151,7 +159,8 @@ TEST(ApexoptLengthChart, FrequencyTooHighForTheStopLengthIsAskedAgainWithItsMess
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(test.beep_count(), 1);
   EXPECT_EQ(test.NonEmptyRows(),
-            (Rows{"1:Frequency too high for element length ...", "3:" + Trimmed(kFrequenciesPrompt)}));
+            (Rows{"1:Frequency too high for element length ...", "3:" + Trimmed(kFrequenciesPrompt),
+                  "20:frequency 32: 106.6 wavelengths at 998.9 m, at most 105"}));
   EXPECT_FALSE(test.files().Exists("GRAFIX7.DAT"));
 }
 
@@ -174,27 +183,63 @@ TEST_P(ApexoptRejected, BeepsClearsAndAsksTheSamePromptAgain) {
   EXPECT_FALSE(test.files().Exists("GRAFIX7.DAT"));
 }
 
-const Rows kLengthsAgain = {"1:" + Trimmed(kLengthsPrompt)};
-const Rows kFrequenciesAgain = {"2:" + Trimmed(kFrequenciesPrompt)};
-const Rows kRangeAgain = {"1:" + Trimmed(kRangePrompt)};
-const Rows kElementsAgain = {"2:" + Trimmed(kElementsPrompt)};
+// The prompt asked again and the reason on row 20.
+Rows Again(const std::string& prompt_row, const std::string& reason) { return {prompt_row, "20:" + reason}; }
+const std::string kLengthsAgain = "1:" + Trimmed(kLengthsPrompt);
+const std::string kFrequenciesAgain = "2:" + Trimmed(kFrequenciesPrompt);
+const std::string kRangeAgain = "1:" + Trimmed(kRangePrompt);
+const std::string kElementsAgain = "2:" + Trimmed(kElementsPrompt);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ApexoptRejected,
     testing::Values(
-        RejectCase{"1\n-1,10\n", kLengthsAgain}, RejectCase{"1\n0,0\n", kLengthsAgain},
-        RejectCase{"1\n10,10\n", kLengthsAgain}, RejectCase{"1\n20,10\n", kLengthsAgain},
-        RejectCase{"1\n0,999\n", kLengthsAgain},  // the stop limit is strict
-        RejectCase{"1\n0,10\n7,14,0\n", kFrequenciesAgain},  // only the third fails
-        RejectCase{"1\n0,10\n7,-14,21\n", kFrequenciesAgain},
-        RejectCase{"1\n0,.001\n7,14,10000\n", kFrequenciesAgain},
-        RejectCase{"2\n-1,10\n", kRangeAgain}, RejectCase{"2\n5,5\n", kRangeAgain},
-        RejectCase{"2\n0,9999\n", kRangeAgain}, RejectCase{"2\nx\n", kRangeAgain},
-        RejectCase{"2\n0,10\n10,20,0\n", kElementsAgain},
-        RejectCase{"2\n0,.1\n10,20,1000\n", kElementsAgain},
+        RejectCase{"1\n-1,10\n", Again(kLengthsAgain, "start -1: must be at least 0 and below 999")},
+        RejectCase{"1\n0,0\n", Again(kLengthsAgain, "stop 0: must be above 0 and below 999")},
+        RejectCase{"1\n10,10\n", Again(kLengthsAgain, "stop 10: must be above the start 10")},
+        RejectCase{"1\n20,10\n", Again(kLengthsAgain, "stop 10: must be above the start 20")},
+        // the stop limit is strict
+        RejectCase{"1\n0,999\n", Again(kLengthsAgain, "stop 999: must be above 0 and below 999")},
+        RejectCase{"1\n0;10\n", Again(kLengthsAgain, "not a number: \"0;10\" (separate the values with commas)")},
+        RejectCase{"1\n0,10,5\n", Again(kLengthsAgain, "2 values asked, 3 typed (a decimal comma? use a point)")},
+        // only the third fails
+        RejectCase{"1\n0,10\n7,14,0\n", Again(kFrequenciesAgain, "frequency 0: must be above 0 and at most 9999")},
+        RejectCase{"1\n0,10\n7,-14,21\n", Again(kFrequenciesAgain, "frequency -14: must be above 0 and at most 9999")},
+        RejectCase{"1\n0,.001\n7,14,10000\n",
+                   Again(kFrequenciesAgain, "frequency 10000: must be above 0 and at most 9999")},
+        RejectCase{"1\n0,10\n7,14,21,0\n",
+                   Again(kFrequenciesAgain, "3 values asked, 4 typed (a decimal comma? use a point)")},
+        RejectCase{"2\n-1,10\n", Again(kRangeAgain, "start -1: must be at least 0 and below 9999")},
+        RejectCase{"2\n5,5\n", Again(kRangeAgain, "stop 5: must be above the start 5")},
+        RejectCase{"2\n0,9999\n", Again(kRangeAgain, "stop 9999: must be above 0 and below 9999")},
+        RejectCase{"2\nx\n", Again(kRangeAgain, "not a number: \"x\"")},
+        RejectCase{"2\n0,10\n10,20,0\n", Again(kElementsAgain, "length 0: must be above 0 and at most 999")},
+        RejectCase{"2\n0,.1\n10,20,1000\n", Again(kElementsAgain, "length 1000: must be above 0 and at most 999")},
         RejectCase{"2\n0,300\n10,20,200\n",
-                   Rows{"1:Element length(s) too long for highest frequency ...",
-                        "3:" + Trimmed(kElementsPrompt)}}));
+                   Rows{"1:Element length(s) too long for highest frequency ...", "3:" + Trimmed(kElementsPrompt),
+                        "20:length 200: 200.1 wavelengths at 300 MHz, at most 105"}}));
+
+// After menus repeated down the screen, an accepted entry with no reason
+// shown leaves the rows of the reason alone: the last menu stays whole.
+TEST(ApexoptMenu, RepeatedMenusStayWholeAfterTheEntriesThatFollow) {
+  TestMachine test;
+  std::optional<FatalError> end = RunWith(test, "0\n0\n0\n1\n0,10\n");
+  ASSERT_TRUE(end.has_value());
+  const Rows rows = test.ScreenRows();
+  const Rows expected_tail = {"   2 - Apex Angle vs Frequency (for 3 element lengths)", "", "   Enter number: ? 1", "",
+                              kLengthsPrompt + "0,10", "", Trimmed(kFrequenciesPrompt)};
+  EXPECT_EQ(Rows(rows.begin() + 17, rows.begin() + 24), expected_tail);
+  EXPECT_EQ(rows[13], "Select Option:");
+  EXPECT_EQ(rows[15], "   1 - Apex Angle vs Element Length (at 3 frequencies)");
+}
+
+// A reason stays only while its prompt is asked again: the accepted entry
+// takes it away.
+TEST(ApexoptRejected, TheReasonGoesWithTheAcceptedEntry) {
+  TestMachine test;
+  std::optional<FatalError> end = RunWith(test, "1\n20,10\n10,20\n");
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(test.NonEmptyRows(), (Rows{kLengthsAgain + " 10,20", "3:" + Trimmed(kFrequenciesPrompt)}));
+}
 
 TEST(ApexoptLimits, InclusiveListLimitsAndExactly105WavelengthsAreAccepted) {
   struct Case { const char* keys; };
@@ -278,6 +323,32 @@ TEST(ApexoptFile, AFolderInTheWayIsFatalAndNothingIsStarted) {
   EXPECT_NE(end->error_number(), kInputPastEnd);
   EXPECT_FALSE(test.started_program().has_value());
   EXPECT_TRUE(std::filesystem::is_directory(test.folder() / "GRAFIX7.DAT"));
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// Both design charts, as grafix7 draws them, read in a terminal's cells:
+// every title, caption and tick label shows whole as text, at 80 x 24 and
+// larger, on either layout.
+TEST(ApexoptCharts, EveryTextReadsInCells) {
+  for (const char* keys : {"1\n0,998.9\n7,14,31\n", "2\n0,30\n10,20,40\n"}) {
+    for (const char* hardware : {"9,640,350\r\n", "12,640,480\r\n"}) {
+      TestMachine test;
+      ASSERT_FALSE(RunWith(test, keys).has_value());
+      TestMachine plotter(test.folder());
+      plotter.files().ReplaceFile("HDWRE.CFG", hardware);
+      plotter.Type("k");
+      const std::optional<FatalError> end =
+          plotter.Run([](Machine& machine) { RunXyPlot(machine, XyPlotOptions{.file_name = "GRAFIX7.DAT"}); });
+      ASSERT_FALSE(end.has_value()) << end->ReportText();
+      SCOPED_TRACE(std::string(keys) + hardware);
+      testing_support::ExpectEveryTextShown(plotter.graphics());
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,66 @@ INSTANTIATE_TEST_SUITE_P(
         NumbersCase{"." + std::string(6000, '0') + "1", 1, {0}},
         NumbersCase{"1E" + std::string(500, '9'), 1, {LDBL_MAX}}));
 
+// The slips FindTypingSlip refuses, with their reasons, and lines that read
+// as typed (nothing refused) although some of their values read as 0.
+struct SlipCase {
+  std::string line;
+  size_t count;
+  std::optional<std::string> reason;
+};
+
+void PrintTo(const SlipCase& c, std::ostream* out) { *out << testing::PrintToString(c.line) << "/" << c.count; }
+
+class TypingSlipTest : public testing::TestWithParam<SlipCase> {};
+
+TEST_P(TypingSlipTest, NamesTheSlipOrNone) {
+  const SlipCase& c = GetParam();
+  EXPECT_EQ(FindTypingSlip(c.line, c.count), c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slips, TypingSlipTest,
+    testing::Values(
+        SlipCase{"7,1,40,0,2", 3, "3 values asked, 5 typed (a decimal comma? use a point)"},
+        SlipCase{"7,1", 1, "1 value asked, 2 typed (a decimal comma? use a point)"},
+        SlipCase{"1,2,3,,,,9", 3, "3 values asked, 7 typed (a decimal comma? use a point)"},
+        SlipCase{"fifteen", 1, "not a number: \"fifteen\""},
+        SlipCase{"1O", 1, "not a number: \"1O\" (the letter O for a zero?)"},
+        SlipCase{"O.5", 1, "not a number: \"O.5\" (the letter O for a zero?)"},
+        SlipCase{"13;.005", 2, "not a number: \"13;.005\" (separate the values with commas)"},
+        SlipCase{"7 8,9", 3, "not a number: \"7 8\" (separate the values with commas)"},
+        SlipCase{"13 deg", 1, "not a number: \"13 deg\""},
+        SlipCase{"nan", 1, "not a number: \"nan\""}, SlipCase{"inf", 1, "not a number: \"inf\""},
+        SlipCase{"-inf,2", 2, "not a number: \"-inf\""},
+        // The slip in a later field is named, blanks around it trimmed.
+        SlipCase{"28, 4x ,.2", 3, "not a number: \"4x\""},
+        SlipCase{"abc,5,6", 3, "not a number: \"abc\""},
+        SlipCase{"2e,5", 2, "not a number: \"2e\""}, SlipCase{"2.5.3,4", 2, "not a number: \"2.5.3\""},
+        SlipCase{"&B102,3", 2, "not a number: \"&B102\""}, SlipCase{"+ 5", 2, "not a number: \"+ 5\" (separate the values with commas)"},
+        // A long field is cut in the quote.
+        SlipCase{"1" + std::string(40, 'x'), 1, "not a number: \"1" + std::string(20, 'x') + "...\""},
+        // What reads as typed: empty fields, missing values, signs and
+        // points alone (0), radix and exponent forms, blanks and a trailing comma.
+        SlipCase{"7,,14", 3, std::nullopt}, SlipCase{"7", 3, std::nullopt}, SlipCase{"", 2, std::nullopt},
+        SlipCase{"   ", 3, std::nullopt}, SlipCase{" 7 , 14,21 ", 3, std::nullopt},
+        SlipCase{"1,2,3,", 3, std::nullopt}, SlipCase{"1,2,3, , ", 3, std::nullopt},
+        SlipCase{"-,5", 2, std::nullopt}, SlipCase{".,5", 2, std::nullopt},
+        SlipCase{"&H10,1E3,1.5D2", 3, std::nullopt}, SlipCase{"\t3\n,\n4\t", 2, std::nullopt}));
+
+// A slip never changes what the line reads as: the values are those of
+// ParseNumbers for every line.
+TEST(TypingSlip, ReadTypedNumbersReadsTheValuesOfParseNumbers) {
+  for (const std::string line : {"7,1,40,0,2", "fifteen", "1O", "13;.005", "7,,14"}) {
+    TestMachine test;
+    test.Type(line + "\n");
+    std::optional<TypedNumbers> typed;
+    test.Run([&](Machine& machine) { typed = ReadTypedNumbers(machine, "P", 3); });
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(typed->values, ParseNumbers(line, 3)) << line;
+    EXPECT_EQ(typed->slip, FindTypingSlip(line, 3)) << line;
+  }
+}
+
 TEST(ParseNumbersConversion, IsCorrectlyRoundedInExtendedPrecision) {
   // 0.1 must come out as the long double nearest to 0.1, not a double's 0.1.
   EXPECT_EQ(ParseNumbers("0.1", 1)[0], std::strtold("0.1", nullptr));
@@ -129,12 +190,17 @@ TEST_F(ReadLineTest, BackspaceDeleteAndLeftArrowRemoveLastCharacter) {
   EXPECT_THAT(test_machine.NonEmptyRows(), ElementsAre("1:? 19"));
 }
 
-TEST_F(ReadLineTest, EscapeRemovesWholeEntryButNotPrompt) {
-  screen.Print("? ");
-  test_machine.Type("abc\x1b");
-  test_machine.Type("\b\bxy\n");  // removing past the entry must keep the prompt
-  EXPECT_EQ(Read(), "xy");
-  EXPECT_THAT(test_machine.NonEmptyRows(), ElementsAre("1:? xy"));
+TEST_F(ReadLineTest, EscapeAndCtrlURemoveWholeEntryButNotPrompt) {
+  for (const char* clear : {"\x1b", "\x15"}) {
+    TestMachine machine;
+    machine.screen().Print("? ");
+    machine.Type("abc" + std::string(clear));
+    machine.Type("\b\bxy\n");  // removing past the entry must keep the prompt
+    std::string line;
+    machine.Run([&](Machine& m) { line = ReadLine(m); });
+    EXPECT_EQ(line, "xy") << testing::PrintToString(clear);
+    EXPECT_THAT(machine.NonEmptyRows(), ElementsAre("1:? xy")) << testing::PrintToString(clear);
+  }
 }
 
 TEST_F(ReadLineTest, IgnoresControlCharactersAndOtherExtendedKeys) {

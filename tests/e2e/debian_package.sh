@@ -44,7 +44,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ && $2 != "root/root" {bad = 1} END {exit ba
 mkdir root
 dpkg-deb -x "$deb" root
 usr=$work/root/usr
-for program in veemodel grafix7 apexopt rinfreq infoscrn veecheck; do
+for program in veemodel grafix7 apexopt rinfreq infoscrn veecheck bandopt; do
   file -b "$usr/bin/$program" | grep -q 'ELF.*, stripped' || fail "$program is not a stripped executable"
 done
 

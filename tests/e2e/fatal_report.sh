@@ -2,8 +2,10 @@
 # A fatal error ends veemodel with its report and the error number as exit
 # status, in both machines, forced without any test hook:
 # - input that runs out at a prompt (pipe machine): Error 62;
-# - a folder standing where SV_ELPAT.DAT is to be written (both machines;
-#   it stops even root, unlike a folder without write permission): Error 75.
+# - a folder standing where SV_ELPAT.DAT is to be written (it stops even
+#   root, unlike a folder without write permission): Error 75, at the start
+#   when the folder is there already, after the dialogue when it appears
+#   during it (both machines).
 # In pipe mode the report is the last transcript line and is also on
 # standard error; on the terminal it is on a new screen line only, and the
 # terminal is given back as it was.
@@ -30,20 +32,40 @@ run_piped '\n' 62
 [ "$(tail -n 1 out.txt)" = "Error 62 (input past end)" ] || fail "the transcript does not end with the report"
 tail -n 2 out.txt | head -n 1 | grep -q 'Enter Frequency' || fail "the report is not on the line after the prompt"
 
-# 2. The whole dialogue, then the pattern file cannot replace a folder.
+# 2. A folder where the pattern file goes is found before the title screen:
+# the report and its advice (the folder named), wrapped between words on
+# the screen, whole lines on standard error; no key read, nothing written.
 dialogue='28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n'
 mkdir SV_ELPAT.DAT
-run_piped "$dialogue" 75
+run_piped "x$dialogue" 75
+[ "$(head -n 1 err.txt)" = "Error 75 (cannot write SV_ELPAT.DAT: not a plain file)" ] || fail "standard error is not the write report"
+[ "$(sed -n 2p err.txt)" = "The files are written in the current folder, $work: run it in a folder you may write to." ] \
+  || fail "no advice naming the folder on standard error"
+[ "$(paste -sd ' ' < out.txt)" = "$(paste -sd ' ' < err.txt)" ] || fail "the transcript is not the report and its advice alone"
+[ "$(awk 'length > 80' out.txt | wc -l)" -eq 0 ] || fail "a transcript line is wider than 80"
+[ -d SV_ELPAT.DAT ] || fail "the folder in the way was removed"
+[ "$(ls -A | sort | tr '\n' ' ')" = "HDWRE.CFG SV_ELPAT.DAT err.txt out.txt " ] || fail "files left behind: $(ls -A)"
+
+# 2b. The folder appears while the dialogue is typed (after the start's
+# check): the write after the dialogue reports it.
+rmdir SV_ELPAT.DAT
+rm -f out.txt err.txt
+status=0
+{ for _ in $(seq 200); do grep -q 'SLOPING VEE ANTENNA' out.txt 2>/dev/null && break; sleep 0.05; done
+  mkdir SV_ELPAT.DAT
+  printf "x$dialogue"; } | timeout 30 "$bin/veemodel" > out.txt 2> err.txt || status=$?
+[ "$status" -eq 75 ] || fail "a folder made during the dialogue gave exit status $status, not 75"
 grep -qx 'Error 75 (cannot write SV_ELPAT.DAT: .*)' err.txt || fail "standard error is not the write report"
 [ "$(tail -n 1 out.txt)" = "$(cat err.txt)" ] || fail "the transcript does not end with the report"
 [ -d SV_ELPAT.DAT ] || fail "the folder in the way was removed"
-[ "$(ls -A | sort | tr '\n' ' ')" = "HDWRE.CFG SV_ELPAT.DAT err.txt out.txt " ] || fail "files left behind: $(ls -A)"
+rmdir SV_ELPAT.DAT
 
 # 3. The same on the terminal machine: stdin and stdout are the tmux pane.
 rm -f out.txt err.txt
 start_pane "stty -g > before.txt; '$bin/veemodel' 2> errors.txt; echo \$? > status.txt; \
 stty -g > after.txt; exec sleep 600"
 wait_until "the title screen" 'text_at 9 30 "SLOPING VEE ANTENNA"'
+mkdir SV_ELPAT.DAT
 tmux_cmd send-keys -t main Enter
 answer() {  # prompt text expected on the screen, the line to type
   wait_until "the prompt '$1'" "grep -qF '$1?' screen.txt"

@@ -7,6 +7,8 @@
 # - no GRAFIX7.DAT: the report names it (HDWRE.CFG was read first: without
 #   that file too, the report names HDWRE.CFG);
 # - 37 groups: the count reaches 37 in each of the two passes;
+# - grafix7 FILE: that file is drawn (GRAFIX7.DAT need not exist), and its
+#   faults name it;
 # - a data warning: its text, and status 0 after its key;
 # - in tmux: the chart, a key, back at the shell with status 0 and the
 #   terminal settings as they were.
@@ -70,11 +72,25 @@ grep -qxF '                             Any key ...' out.txt || fail "no key pro
 run_piped '' 62
 
 rm GRAFIX7.DAT
+# A named file, in another folder, with GRAFIX7.DAT missing.
+mkdir -p other
+chart ON 12 > other/SV_CMP1.DAT
+status=0
+printf 'q' | timeout 20 "$bin/grafix7" other/SV_CMP1.DAT > out.txt 2> err.txt || status=$?
+[ "$status" -eq 0 ] || fail "grafix7 other/SV_CMP1.DAT gave exit status $status"
+[ "$(grep -cx ' 12' out.txt)" -eq 2 ] || fail "the named file was not read twice"
+grep -qx '\[chart: mode 9, 640 x 350\]' out.txt || fail "the named file was not drawn"
+status=0
+timeout 20 "$bin/grafix7" other/SV_CMP2.DAT < /dev/null > out.txt 2> err.txt || status=$?
+[ "$status" -eq 53 ] && [ "$(cat err.txt)" = 'Error 53 (file not found: other/SV_CMP2.DAT)' ] \
+  || fail "a missing named file: status $status"
 run_piped '' 53
 [ "$(cat err.txt)" = 'Error 53 (file not found: GRAFIX7.DAT)' ] || fail "missing data file report"
 rm HDWRE.CFG
 run_piped '' 53
-[ "$(cat err.txt)" = 'Error 53 (file not found: HDWRE.CFG)' ] || fail "missing HDWRE.CFG report"
+[ "$(sed -n 1p err.txt)" = 'Error 53 (file not found: HDWRE.CFG)' ] || fail "missing HDWRE.CFG report"
+grep -q "^HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480 (make run keeps one in work/" \
+  err.txt || fail "the report of a missing HDWRE.CFG does not say what the file holds"
 
 # The terminal.
 printf '12,640,480\r\n' > HDWRE.CFG

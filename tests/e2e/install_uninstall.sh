@@ -11,7 +11,7 @@ bin=$(cd "$1" && pwd)
 build=$(dirname "$bin")
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source_tree/tests/e2e/installed_files.bash"
-for program in veemodel grafix7 apexopt rinfreq infoscrn veecheck; do
+for program in veemodel grafix7 apexopt rinfreq infoscrn veecheck bandopt; do
   [ -x "$bin/$program" ] || { echo "install_uninstall: skipped, $program is not built"; exit 77; }
 done
 work=$(mktemp -d)
@@ -28,7 +28,7 @@ installed=$root$prefix
 list_installed_files "$source_tree" "$build"
 expected=("${installed_files[@]}")
 for file in "${expected[@]}"; do [ -f "$installed/$file" ] || fail "not installed: $file"; done
-for program in veemodel grafix7 apexopt rinfreq infoscrn veecheck; do
+for program in veemodel grafix7 apexopt rinfreq infoscrn veecheck bandopt; do
   [ -x "$installed/bin/$program" ] || fail "$program is not executable"
 done
 # Nothing but the expected files.
@@ -38,7 +38,7 @@ done
 cmp -s "$installed/share/doc/slopingvee/README.md" "$source_tree/README.md" || fail "README differs"
 
 # man finds and reads the installed pages.
-for page in veemodel.1 grafix7.1 apexopt.1 rinfreq.1 infoscrn.1 veecheck.1 slopingvee.7; do
+for page in veemodel.1 grafix7.1 apexopt.1 rinfreq.1 infoscrn.1 veecheck.1 bandopt.1 slopingvee.7; do
   section=${page##*.}
   found=$(MANPATH=$installed/share/man man -w "$section" "${page%.*}") || fail "man does not find $page"
   [ "$found" = "$installed/share/man/man$section/$page.gz" ] || fail "man finds $page at $found"
@@ -47,8 +47,14 @@ for page in veemodel.1 grafix7.1 apexopt.1 rinfreq.1 infoscrn.1 veecheck.1 slopi
 done
 "$installed/bin/veemodel" --version | grep -qx 'veemodel (sloping-V antenna suite) [0-9.]*' || fail "installed --version"
 
-# The hand-over from the installed place, in a folder of its own.
+# The hand-over from the installed place, in a folder of its own. Without
+# HDWRE.CFG there, the report names the installed example to copy.
 mkdir "$work/run" && cd "$work/run"
+status=0
+"$installed/bin/grafix7" < /dev/null > transcript.txt 2> errors.txt || status=$?
+[ "$status" -eq 53 ] || fail "installed grafix7 without HDWRE.CFG: status $status"
+[ "$(sed -n 2p errors.txt)" = "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480; \
+copy $installed/share/doc/slopingvee/examples/HDWRE.CFG here" ] || fail "the advice: $(cat errors.txt)"
 cp "$installed/share/doc/slopingvee/examples/HDWRE.CFG" .
 status=0
 printf '1\r\n0,998.9\r\n7,14,31\r\nq' | "$installed/bin/apexopt" > transcript.txt 2> errors.txt || status=$?

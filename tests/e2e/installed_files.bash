@@ -5,7 +5,7 @@
 list_installed_files() {
   local source_tree=$1 build=$2 program page doc
   installed_files=()
-  for program in veemodel grafix7 apexopt rinfreq infoscrn veecheck; do
+  for program in veemodel grafix7 apexopt rinfreq infoscrn veecheck bandopt; do
     installed_files+=("bin/$program" "share/man/man1/$program.1.gz")
   done
   installed_files+=(share/man/man7/slopingvee.7.gz

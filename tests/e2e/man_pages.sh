@@ -7,7 +7,7 @@ set -euo pipefail
 bin=$(cd "$1" && pwd)
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
 command -v man >/dev/null || { echo "FAIL: man is not installed (make test installs man-db)" >&2; exit 1; }
-programs=(veemodel grafix7 apexopt rinfreq infoscrn veecheck)
+programs=(veemodel grafix7 apexopt rinfreq infoscrn veecheck bandopt)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -90,8 +90,10 @@ rm "$suite/grafix7" GRAFIX7.DAT seen.dat rest.txt arguments.txt
 run_piped apexopt '1\n0,10\n7,14,21\n' 53
 [ "$(cat err.txt)" = "Error 53 (cannot start $suite/grafix7: No such file or directory)" ] \
   || fail "the report does not name the missing plotter: $(cat err.txt)"
-# The report wraps at column 80 of the transcript.
-[[ "$(tr -d '\n' < out.txt)" == *"Complete:  100 %$(cat err.txt)" ]] || fail "the transcript does not end with the report"
+# The report wraps at column 80 of the transcript, between words: its
+# lines joined by blanks are the report again.
+[[ "$(paste -sd ' ' < out.txt)" == *"Complete:  100 % $(cat err.txt)" ]] || fail "the transcript does not end with the report"
+[ "$(awk 'length > 80' out.txt | wc -l)" -eq 0 ] || fail "a transcript line is wider than 80"
 [ "$(wc -l < GRAFIX7.DAT)" -eq 107 ] || fail "GRAFIX7.DAT is not complete after the failed start"
 [ "$(sed -n 2p GRAFIX7.DAT)" = $'Sloping Vee Antenna Optimum Apex Angle vs Element Length\r' ] || fail "apexopt chart 1 title"
 leftovers=$(ls -A | grep -v -x -e GRAFIX7.DAT -e out.txt -e err.txt -e grafix7 -e GRAFIX7.EXE -e decoy.txt || true)

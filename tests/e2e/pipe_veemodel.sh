@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # veemodel driven through a pipe: a scripted run of the worked example leaves
-# both pattern files and a transcript with the resistance and INFO lines.
+# both pattern files and a transcript with the resistance and INFO lines;
+# typing slips in the script are refused with their reasons and leave the
+# same files.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -39,6 +41,25 @@ printf "x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n${chart_key}13\n${chart_key}y\n
 [ "$status" -eq 0 ] || fail "second script: exit status $status: $(cat errors.txt)"
 [ "$(grep -c 'Enter Frequency' transcript.txt)" -eq 2 ] || fail "the run did not start again"
 grep -q 'F=   7.0 Mhz' SV_ELPAT.DAT || fail "SV_ELPAT.DAT was not rewritten by the second run"
+
+# Typing slips are refused with their reasons in the transcript, each
+# followed by the prompt again; the next line answers it, and the files are
+# those of the run without the slips.
+printf "x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\n${chart_key}13\n${chart_key}n\n" | "$bin/veemodel" > /dev/null
+cp SV_ELPAT.DAT clean_elpat.dat
+cp SV_AZPAT.DAT clean_azpat.dat
+status=0
+printf "x28,40,0,2\n28,40,.2\n13;.005\n13,.005\nnan\n0\nten\n10\n1O\n10\n40,30,20\n20,30,40\n${chart_key}13\n${chart_key}n\n" \
+  | "$bin/veemodel" > transcript.txt 2> errors.txt || status=$?
+[ "$status" -eq 0 ] || fail "slips script: exit status $status: $(cat errors.txt)"
+for reason in '3 values asked, 4 typed (a decimal comma? use a point)' \
+              'not a number: "13;.005" (separate the values with commas)' 'not a number: "nan"' \
+              'not a number: "ten"' 'not a number: "1O" (the letter O for a zero?)' 'lengths must not fall: 40, 30, 20'; do
+  grep -qxF "  $reason" transcript.txt || fail "no reason '$reason' in the transcript"
+done
+[ "$(grep -c 'Enter Frequency' transcript.txt)" -eq 2 ] || fail "the first prompt is not asked again once"
+cmp -s SV_ELPAT.DAT clean_elpat.dat || fail "SV_ELPAT.DAT differs from the run without slips"
+cmp -s SV_AZPAT.DAT clean_azpat.dat || fail "SV_AZPAT.DAT differs from the run without slips"
 
 # Input that ends at a prompt is a fatal report, never a hang.
 status=0

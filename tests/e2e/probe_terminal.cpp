@@ -32,6 +32,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -237,6 +238,54 @@ std::optional<int> KittyKey(const std::string& text, size_t at, const std::strin
   return std::atoi(keys.c_str() + found + key.size() + 1);
 }
 
+// The bytes of base64 text (the kitty picture's payload).
+std::string FromBase64(const std::string& text) {
+  std::string bytes;
+  int bits = 0;
+  uint32_t value = 0;
+  for (char character : text) {
+    int digit = -1;
+    if (character >= 'A' && character <= 'Z') digit = character - 'A';
+    if (character >= 'a' && character <= 'z') digit = character - 'a' + 26;
+    if (character >= '0' && character <= '9') digit = character - '0' + 52;
+    if (character == '+') digit = 62;
+    if (character == '/') digit = 63;
+    if (digit < 0) continue;
+    value = (value << 6) | static_cast<uint32_t>(digit);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes.push_back(static_cast<char>((value >> bits) & 0xFF));
+    }
+  }
+  return bytes;
+}
+
+// The width and height in a PNG file's header; 0 x 0 for no PNG.
+std::pair<int, int> PngSize(const std::string& png) {
+  if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+  const auto word = [&](size_t at) {
+    return static_cast<int>((static_cast<uint8_t>(png[at]) << 24) | (static_cast<uint8_t>(png[at + 1]) << 16) |
+                            (static_cast<uint8_t>(png[at + 2]) << 8) | static_cast<uint8_t>(png[at + 3]));
+  };
+  return {word(16), word(20)};
+}
+
+// The payload of the kitty picture whose first command starts at `at`: its
+// chunks up to the one with m=0.
+std::string KittyPayload(const std::string& out, size_t at) {
+  std::string payload;
+  while (at != std::string::npos) {
+    const size_t keys_end = out.find(';', at);
+    const size_t end = out.find("\x1b\\", keys_end);
+    if (keys_end == std::string::npos || end == std::string::npos) break;
+    payload += out.substr(keys_end + 1, end - keys_end - 1);
+    if (out.substr(at, keys_end - at).find("m=0") != std::string::npos) break;
+    at = out.find("\x1b_G", end);
+  }
+  return payload;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -349,6 +398,7 @@ int main(int argc, char** argv) {
     columns = KittyKey(out, at + 3, "c").value_or(0);
     rows = KittyKey(out, at + 3, "r").value_or(0);
     log.Check(KittyKey(out, at + 3, "f") == 100, "the kitty picture is not sent as PNG (f=100)");
+    std::tie(width_px, height_px) = PngSize(FromBase64(KittyPayload(out, at)));
     for (size_t p = at; (p = out.find("\x1b_Ga=T", p)) != std::string::npos; ++p) ++pictures;
   } else if (size_t at = out.find(kSymbolPictureStart, queries_end); at != std::string::npos) {
     mode = "symbols";
@@ -390,6 +440,12 @@ int main(int argc, char** argv) {
     log.Check(std::abs(picture_width_px * 3 - picture_height_px * 4) <=
                   3 * persona->cell_width_px + 4 * persona->cell_height_px,
               "the kitty picture is not 4:3 in the terminal's cells");
+    // Sent at the size it shows: kitty shrinking a picture drops its strokes.
+    log.Fact("picture_px", std::to_string(width_px) + "x" + std::to_string(height_px));
+    log.Check(width_px == picture_width_px && height_px == picture_height_px,
+              "the kitty picture is not sent at the size of its cells");
+    log.Check(width_px <= persona->width_px && height_px <= persona->height_px,
+              "the kitty picture is larger than the window");
   } else if (mode == "symbols") {
     log.Fact("picture_rows", rows);
     log.Check(rows == persona->rows, "the symbols picture does not fill the rows");

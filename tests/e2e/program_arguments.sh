@@ -11,7 +11,7 @@
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
-programs=(veemodel grafix7 apexopt rinfreq infoscrn veecheck)
+programs=(veemodel grafix7 apexopt rinfreq infoscrn veecheck bandopt)
 for program in "${programs[@]}"; do
   [ -x "$bin/$program" ] || { echo "program_arguments: skipped, $program is not built"; exit 77; }
 done
@@ -71,8 +71,19 @@ cases=(
   $'a\tb\x1b[2J|2|err|a\\x09b\\x1b[2J'
 )
 
+# grafix7 takes a FILE: a name is no bad argument there (the operand cases
+# are its own test, grafix7_plotter), and an option beside it is answered.
+grafix7_cases=("--help|extra|0|out|@help" "extra|--version|0|out|@version" "a.dat|b.dat|2|err|b.dat")
 for program in "${programs[@]}"; do
+  program_cases=()
   for entry in "${cases[@]}"; do
+    if [ "$program" = grafix7 ] && { [ "$entry" = "--help|extra|2|err|extra" ] || [ "$entry" = "HDWRE.CFG|2|err|HDWRE.CFG" ]; }; then
+      continue
+    fi
+    program_cases+=("$entry")
+  done
+  [ "$program" != grafix7 ] || program_cases+=("${grafix7_cases[@]}")
+  for entry in "${program_cases[@]}"; do
     IFS="|" read -r -a fields <<< "$entry|."
     # The last three fields are status, stream and content; the rest are the
     # arguments (an empty field is an empty argument).
@@ -91,7 +102,9 @@ for program in "${programs[@]}"; do
       [ ! -s ../err.txt ] || fail "standard error is not empty"
       case $content in
         @help)
-          [ "$(head -n 1 ../out.txt)" = "Usage: $program [-h | --help | --version]" ] || fail "the usage line"
+          usage_line="Usage: $program [-h | --help | --version]"
+          [ "$program" != grafix7 ] || usage_line+=" [FILE]"
+          [ "$(head -n 1 ../out.txt)" = "$usage_line" ] || fail "the usage line"
           for part in "Files" "Environment:" "Exit status: 0" "2 for an argument" "man $program" "man -l man/$program.1"; do
             grep -qF "$part" ../out.txt || fail "the usage lacks '$part'"
           done

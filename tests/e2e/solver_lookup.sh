@@ -65,8 +65,10 @@ else
                 "ohms, not 90.4 +j75.8" "fbar in somnec.c" "make && make install" "docs/nec2c-fault.md))"; do
       [[ $report == *"$part"* ]] || fail "the report lacks \"$part\": $report"
     done
-    # The screen wraps the report at 80 columns.
-    [ "$(sed -n '/^Error 57 /,$p' out.txt | tr -d '\n')" = "$report" ] || fail "the transcript does not end with the report"
+    # The screen wraps the report at 80 columns between words: its lines
+    # joined by blanks are the report again.
+    [ "$(sed -n '/^Error 57 /,$p' out.txt | paste -sd ' ')" = "$report" ] || fail "the transcript does not end with the report"
+    [ "$(sed -n '/^Error 57 /,$p' out.txt | awk 'length > 80' | wc -l)" -eq 0 ] || fail "a report line is wider than 80"
     [ -z "$(ls SV_NEC*.OUT GRAFIX7.DAT 2>/dev/null)" ] || fail "a faulty solver's answer was written"
   fi
 fi

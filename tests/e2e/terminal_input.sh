@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # How keys reach veemodel in a real terminal (tmux):
+# - Ctrl-U clears the entry typed so far;
 # - a pasted block with CR LF line ends is one Enter per line (an extra Enter
 #   would be an empty entry, read as 0 and accepted as a height);
 # - `veemodel | tee log`: keys are raw though standard output is a pipe (the
@@ -21,8 +22,14 @@ start_pane "trap : INT; '$bin/veemodel' 2> errors.txt; echo \$? > status.txt; ex
 wait_until "the title screen" 'text_at 9 30 "SLOPING VEE ANTENNA"'
 tmux_cmd send-keys -t main Space
 wait_until "the first prompt" 'grep -qF "Wire Diameter (cm)?" screen.txt'
+# Ctrl-U clears the entry typed so far, as Esc does.
+tmux_cmd send-keys -t main "7,1,40"
+wait_until "the slip typed" 'grep -qF "(cm)? 7,1,40" screen.txt'
+tmux_cmd send-keys -t main C-u
+wait_until "the entry cleared by Ctrl-U" '[ "$(row 3)" = "  Enter Frequency (MHz), Apex Angle (Deg), Wire Diameter (cm)?" ]'
 tmux_cmd send-keys -t main "28,40,.2" Enter
 wait_until "the ground prompt" 'grep -qF "(mhos/m)?" screen.txt'
+[ "$(row 3)" = "  Enter Frequency (MHz), Apex Angle (Deg), Wire Diameter (cm)? 28,40,.2" ] || fail "row 3: $(row 3)"
 tmux_cmd send-keys -t main "13,.005" Enter
 wait_until "the azimuth prompt" 'grep -qF "calculation:?" screen.txt'
 printf '0\r\n10\r\n10\r\n' > paste.txt

@@ -89,8 +89,11 @@ for signal in INT TERM; do
 done
 
 # 3. A fatal error: the elevation file cannot replace a folder of its name.
-mkdir SV_ELPAT.DAT
+# The folder is made after the start's check of the files, so that the
+# write after the dialogue fails.
 start_case "a fatal error" "$bin/veemodel"
+wait_until "the title screen" 'text_at 9 30 "SLOPING VEE ANTENNA"'
+mkdir SV_ELPAT.DAT
 veemodel_to_azimuth_prompt
 tmux_cmd send-keys -t main BSpace 0 Enter
 for answer in 10 10 20,30,40; do

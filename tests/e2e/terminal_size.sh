@@ -57,7 +57,8 @@ tmux_cmd send-keys -t main C-l
 tmux_cmd send-keys -t main "0,.2" Enter
 wait_until "the ground prompt" 'grep -qF "conductivity (mhos/m)?" screen.txt'
 grep -qF "Wire Diameter (cm)? 28,40,.2" screen.txt || fail "Ctrl-L changed the entry"
-[ "$(grep -c . screen.txt)" -eq 2 ] || fail "stray text after Ctrl-L"
+grep -qxF "  Typical: poor 5,.001   average 13,.005   good 20,.03   sea 81,5" screen.txt || fail "no typical ground values"
+[ "$(grep -c . screen.txt)" -eq 3 ] || fail "stray text after Ctrl-L"
 
 tmux_cmd send-keys -t main C-c
 wait_for_file "the end of the program" status.txt

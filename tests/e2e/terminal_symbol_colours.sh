@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A chart in tmux as a new user gets it (SLOPINGVEE_GRAPHICS unset, TERM
 # of a 256-colour terminal): tmux answers the queries at start without
-# sixels or the kitty protocol, so the chart comes as symbols, and every
-# cell shows only the chart's own colours, white lines on the PC blue:
+# sixels or the kitty protocol, so the chart is drawn in cells, its
+# captions as text, and every cell shows only the chart's own colours,
+# white lines on the PC blue:
 # exactly, or in the nearest colours of the 256 (231 and 19), as the
 # terminal's colours go (tmux names itself in TERM_PROGRAM, which libchafa's
 # database takes for true colour); never a blend of them. The question at
@@ -42,9 +43,11 @@ white='[34]8;\(5;231\|2;255;255;255\)'
 blue='[34]8;\(5;19\|2;0;0;170\)'
 # The whole chart: its white lines on its blue background (the pane may
 # still be taking in the picture when the snapshot is there).
-wait_until "the first chart" '[ -s snapshots/veemodel-01.png ] && grep -q "[─▔▁]" screen.txt'
+wait_until "the first chart" '[ -s snapshots/veemodel-01.png ] && grep -q "MAX GAIN = 14.24 DBI" screen.txt'
 wait_until "the chart's white lines on its blue background" \
   'chart_colours && grep -qx "48;${blue#\[34\]8;}" used.txt && grep -qx "$white" used.txt'
+grep -q "┼" screen.txt || fail "the axes' ticks are not box-drawing lines"
+grep -q "Elevation Pattern, Longest Element" screen.txt || fail "the caption is not text"
 unexpected=$(grep -vx -e "$white" -e "$blue" used.txt || true)
 [ -z "$unexpected" ] || fail "colours outside the chart's palette: $(echo $unexpected)"
 # tmux takes APC strings for pane titles: the kitty query must not stay one.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # veemodel on a real terminal (tmux, 80x25, TERM=tmux-256color): the title
 # screen and the first prompt at their cells in bright white on blue, a rejected entry that beeps
-# and shows the prompt again on a cleared screen, and Ctrl-C that ends the
+# and shows the prompt again on a cleared screen with its reason on row 20, and Ctrl-C that ends the
 # program with the terminal given back as it was.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -36,7 +36,8 @@ wait_until "the first prompt at row 3, column 3" '[ "$(row 3)" = "$prompt" ] && 
 bells_before=$(tr -cd '\a' < raw.log | wc -c)
 tmux_cmd send-keys -t main '28,0,0.2' Enter
 wait_until "the beep of the rejected entry" '[ "$(tr -cd "\a" < raw.log | wc -c)" -gt "$bells_before" ]'
-wait_until "the prompt again on a cleared screen" '[ "$(row 3)" = "$prompt" ] && [ "$(non_empty_rows)" -eq 1 ]'
+wait_until "the prompt again on a cleared screen, the reason on row 20" \
+  '[ "$(row 3)" = "$prompt" ] && [ "$(row 20)" = "  apex 0: must be above 0 and at most 180" ] && [ "$(non_empty_rows)" -eq 2 ]'
 
 tmux_cmd send-keys -t main C-c
 wait_for_file "the end of the program after Ctrl-C" status.txt

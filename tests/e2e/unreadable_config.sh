@@ -3,8 +3,8 @@
 # a folder of that name, a FIFO nobody writes to, a link to /dev/zero (which
 # would never end) and a file without read permission (run as an
 # unprivileged user, since root reads it anyway). Each is a clear report and
-# its error number at once, never a hang or a crash; veemodel adds the line
-# on what the file holds and writes no file.
+# its error number at once, never a hang or a crash, with the line on what
+# the file holds and where an example stands; veemodel writes no file.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 for program in grafix7 veemodel; do
@@ -35,16 +35,21 @@ check() {
   timeout 20 "$@" "$bin/$program" < "$program-keys.txt" > out.txt 2> err.txt || status=$?
   [ "$status" -ne 124 ] || fail "$program hung"
   [ "$status" -eq "$expected_status" ] || fail "$program: exit status $status, not $expected_status"
+  # Both name what the file holds and where an example stands.
+  expected_report+=$'\n'"$advice"
   if [ "$program" = veemodel ]; then
-    expected_report+=$'\n'"$advice"
     [ ! -e SV_ELPAT.DAT ] && [ ! -e POL_PLOT.CFG ] || fail "veemodel wrote a file"
-    [ "$(cat out.txt)" = "$expected_report" ] || fail "veemodel: the transcript is more than the report"
+    [ "$(tr -d ' \n' < out.txt)" = "$(printf '%s' "$expected_report" | tr -d ' \n')" ] \
+      || fail "veemodel: the transcript is more than the report"
   fi
   [ "$(cat err.txt)" = "$expected_report" ] || fail "$program: report '$(cat err.txt)'"
-  [ "$(tail -n "$(printf '%s\n' "$expected_report" | wc -l)" out.txt)" = "$expected_report" ] \
+  # The transcript ends with it, over the rows of the screen's 80 columns.
+  expected_tail=$(printf '%s' "$expected_report" | tr -d ' \n')
+  [ "$(tr -d ' \n' < out.txt | tail -c "${#expected_tail}")" = "$expected_tail" ] \
     || fail "$program: the transcript does not end with the report"
 }
-advice="HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480"
+advice="HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480 \
+(make run keeps one in work/, make install puts one in PREFIX/share/doc/slopingvee/examples/)"
 
 not_plain='Error 75 (cannot read HDWRE.CFG: not a plain file)'
 for kind in folder fifo zero; do

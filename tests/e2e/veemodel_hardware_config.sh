@@ -16,7 +16,8 @@ cd "$work"
 case_name=""
 fail() { echo "FAIL ($case_name): $*" >&2; for f in out.txt err.txt screen.txt; do [ -s "$f" ] && { echo "--- $f:" >&2; cat -A "$f" >&2; }; done; exit 1; }
 
-advice="HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480"
+advice="HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480 \
+(make run keeps one in work/, make install puts one in PREFIX/share/doc/slopingvee/examples/)"
 # name | content of HDWRE.CFG ("-": no file) | status | report
 cases=(
   "no file|-|53|Error 53 (file not found: HDWRE.CFG)"
@@ -41,7 +42,10 @@ for entry in "${cases[@]}"; do
   printf 'x28,40,.2\n13,.005\n0\n10\n10\n20,30,40\nkk13\nkkn\n' \
     | (cd run && timeout 20 "$bin/veemodel") > out.txt 2> err.txt || status=$?
   [ "$status" -eq "$expected_status" ] || fail "exit status $status, not $expected_status"
-  [ "$(cat out.txt)" = "$report"$'\n'"$advice" ] || fail "the transcript is not the report alone"
+  # The transcript's rows are the screen's 80 columns: the advice runs on
+  # over several (blanks and line ends are not compared).
+  [ "$(tr -d ' \n' < out.txt)" = "$(printf '%s%s' "$report" "$advice" | tr -d ' ')" ] \
+    || fail "the transcript is not the report alone"
   [ "$(cat err.txt)" = "$report"$'\n'"$advice" ] || fail "standard error is not the report"
   check_folder
 done
@@ -61,7 +65,10 @@ cd .. && stty -g > after.txt; exec sleep 600"
   [ "$(cat status.txt)" = "$expected_status" ] || fail "exit status $(cat status.txt), not $expected_status"
   report_row=$(grep -nxF "$report" screen.txt | cut -d: -f1 || true)
   [ -n "$report_row" ] || fail "no report on the screen"
-  [ "$(row $((report_row + 1)))" = "$advice" ] || fail "the line under the report"
+  # The advice runs on over the rows under the report (80 columns; where
+  # they break is the report's wrapping, so blanks are not compared).
+  shown_advice=$(for ((r = report_row + 1; r <= report_row + 3; r++)); do row "$r"; done | tr -d ' \n')
+  [ "$shown_advice" = "$(printf '%s' "$advice" | tr -d ' ')" ] || fail "the lines under the report: $shown_advice"
   ! grep -qa "SLOPING VEE" raw.log || fail "the title screen was shown"
   [ ! -s errors.txt ] || fail "standard error, though standard output is a terminal: $(cat errors.txt)"
   cmp -s before.txt after.txt || fail "the terminal settings differ afterwards"

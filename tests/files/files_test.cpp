@@ -87,6 +87,40 @@ TEST(WorkingDirectory, NamesStayInsideTheFolder) {
   }
 }
 
+// A file a user names may stand in another folder; the refusals of a plain
+// read hold there too, and the report names the file as given.
+TEST(WorkingDirectory, ANamedFileIsReadWhereTheNameLeads) {
+  TestMachine test;
+  std::filesystem::create_directories(test.folder() / "sub" / "deeper");
+  std::ofstream(test.folder() / "sub" / "X.DAT") << "in sub\r\n";
+  std::ofstream(test.folder() / "Y.DAT") << "here\r\n";
+  EXPECT_EQ(test.files().ReadNamedFile("sub/X.DAT"), "in sub\r\n");
+  EXPECT_EQ(test.files().ReadNamedFile("sub/deeper/../X.DAT"), "in sub\r\n");
+  EXPECT_EQ(test.files().ReadNamedFile("Y.DAT"), "here\r\n");
+  EXPECT_EQ(test.files().ReadNamedFile((test.folder() / "sub" / "X.DAT").string()), "in sub\r\n");
+  struct Case {
+    std::string name;
+    int error_number;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"sub/Z.DAT", kFileNotFound, "Error 53 (file not found: sub/Z.DAT)"},
+      {"Y.DAT/Z.DAT", kFileNotFound, "Error 53 (file not found: Y.DAT/Z.DAT)"},
+      {"sub/deeper", kPathFileAccessError, "Error 75 (cannot read sub/deeper: not a plain file)"},
+      {"sub/", kPathFileAccessError, "Error 75 (cannot read sub/: not a plain file)"},
+      {"..", kPathFileAccessError, "Error 75 (bad file name: ..)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      test.files().ReadNamedFile(c.name);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.error_number(), c.error_number) << c.name;
+      EXPECT_EQ(error.ReportText(), c.report) << c.name;
+    }
+  }
+}
+
 mode_t ModeOf(const std::filesystem::path& path) {
   struct stat status {};
   ::stat(path.c_str(), &status);
@@ -94,15 +128,36 @@ mode_t ModeOf(const std::filesystem::path& path) {
 }
 
 TEST(WorkingDirectory, ReplacementKeepsThePermissionBitsOfTheFile) {
-  TestMachine test;
-  test.files().ReplaceFile("A.DAT", "old\r\n");
-  ::chmod((test.folder() / "A.DAT").c_str(), 0600);
-  test.files().ReplaceFile("A.DAT", "new\r\n");
-  EXPECT_EQ(ModeOf(test.folder() / "A.DAT"), 0600u);
-  ::chmod((test.folder() / "A.DAT").c_str(), 0640);
-  test.files().ReplaceFile("A.DAT", "newer\r\n");
-  EXPECT_EQ(ModeOf(test.folder() / "A.DAT"), 0640u);
-  EXPECT_EQ(test.files().ReadWholeFile("A.DAT"), "newer\r\n");
+  // All twelve bits: set-group-ID (a shared folder's data file), set-user-ID
+  // and sticky as well as the nine of owner, group and others.
+  for (mode_t mode : {0600u, 0640u, 02664u, 04755u, 01644u, 07777u}) {
+    TestMachine test;
+    test.files().ReplaceFile("A.DAT", "old\r\n");
+    ASSERT_EQ(::chmod((test.folder() / "A.DAT").c_str(), mode), 0);
+    // An owner outside the file's group may lose set-group-ID at chmod: the
+    // test keeps what the system let it set.
+    const mode_t arranged = ModeOf(test.folder() / "A.DAT");
+    test.files().ReplaceFile("A.DAT", "new\r\n");
+    EXPECT_EQ(ModeOf(test.folder() / "A.DAT"), arranged) << std::oct << mode;
+    EXPECT_EQ(test.files().ReadWholeFile("A.DAT"), "new\r\n");
+  }
+}
+
+// A new file gets what a plain create gives it: 0666 less the umask.
+TEST(WorkingDirectory, NewFileTakesItsModeFromTheUmask) {
+  struct Case {
+    mode_t umask;
+    mode_t mode;
+  };
+  const mode_t before = ::umask(022);
+  for (Case c : {Case{022, 0644}, Case{002, 0664}, Case{077, 0600}, Case{0, 0666}, Case{0277, 0400}}) {
+    TestMachine test;
+    ::umask(c.umask);
+    test.files().ReplaceFile("NEW.DAT", "x");
+    ::umask(before);
+    EXPECT_EQ(ModeOf(test.folder() / "NEW.DAT"), c.mode) << "umask 0" << std::oct << c.umask;
+  }
+  ::umask(before);
 }
 
 TEST(WorkingDirectory, ReplacementThroughASymbolicLinkReplacesItsTarget) {
@@ -276,7 +331,8 @@ TEST(WorkingDirectory, FullDiskIsErrorSixtyOneAndKeepsTheOldFile) {
 
 // What stands under a name that is written decides whether it is written:
 // anything that exists and is no plain file, under the name or at the end of
-// its links, is refused before a temporary file is made, and stays as it was
+// its links, is refused before a temporary file is made (so a full disk does
+// not change the report), and stays as it was
 // (a rename would have put a plain file in its place).
 struct NoPlainFileCase {
   const char* what;
@@ -300,8 +356,15 @@ void ExpectRefusedAndUntouched(const NoPlainFileCase& c) {
   const size_t entries_elsewhere = EntriesIn(elsewhere);
   std::string why = c.why;
   if (size_t at = why.find("{}"); at != std::string::npos) why.replace(at, 2, elsewhere.string());
+  // On a full disk: a refusal that came only after the temporary file was
+  // written would report the disk (61), not what stands under the name.
+  FileCalls full_disk;
+  full_disk.write = [](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  };
   try {
-    test.files().ReplaceFile("A.DAT", "new\r\n");
+    WorkingDirectory(test.folder(), full_disk).ReplaceFile("A.DAT", "new\r\n");
     ADD_FAILURE() << c.what << ": written";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.ReportText(), "Error 75 (cannot write A.DAT: " + why + ")") << c.what;

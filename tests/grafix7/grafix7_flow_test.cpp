@@ -31,15 +31,24 @@ struct PlotterRun {
   size_t keys_left;
 };
 
-PlotterRun RunPlotter(const char* hardware, const std::string& data_file, const std::string& keys = "") {
+// `file_name`: the data file the plotter is given (none: GRAFIX7.DAT), under
+// which `data_file` is stored.
+PlotterRun RunPlotter(const char* hardware, const std::string& data_file, const std::string& keys = "",
+                      const std::optional<std::string>& file_name = std::nullopt) {
   TestMachine machine;
   if (hardware) machine.files().ReplaceFile("HDWRE.CFG", hardware);
-  if (!data_file.empty()) machine.files().ReplaceFile("GRAFIX7.DAT", data_file);
+  if (!data_file.empty()) machine.files().ReplaceFile(file_name.value_or("GRAFIX7.DAT"), data_file);
   machine.screen().Locate(5, 1);
   machine.screen().Print("from before");
   machine.Type(keys);
   PlotterRun run;
-  run.error = machine.Run(RunGrafix7);
+  run.error = machine.Run([&](Machine& m) {
+    if (file_name) {
+      RunGrafix7(m, *file_name);
+    } else {
+      RunGrafix7(m);
+    }
+  });
   run.program_ended = machine.program_ended();
   run.mode_at_end = machine.graphics().mode();
   run.rows = machine.NonEmptyRows();
@@ -51,7 +60,7 @@ TEST(Grafix7, DrawsWaitsAndEndsInTheTextModeItStartedIn) {
   PlotterRun run = RunPlotter("9,640,350", Chart("ON"), "q");
   ASSERT_FALSE(run.error) << run.error->ReportText();
   EXPECT_EQ(run.mode_at_end, 0);
-  EXPECT_EQ(run.keys_left, 1u) << "the key ends the wait and is not read";
+  EXPECT_EQ(run.keys_left, 0u) << "the key that ends the wait is the plotter's";
   EXPECT_TRUE(run.rows.empty()) << "the text mode again: a cleared screen";
 
   // Without a key the wait finds the input ended, in the chart's mode; the
@@ -60,6 +69,24 @@ TEST(Grafix7, DrawsWaitsAndEndsInTheTextModeItStartedIn) {
   ASSERT_TRUE(run.error);
   EXPECT_EQ(run.error->error_number(), kInputPastEnd);
   EXPECT_EQ(run.mode_at_end, 0);
+}
+
+// A file named on the command line is drawn in place of GRAFIX7.DAT, which
+// is not read then; its faults name it.
+TEST(Grafix7, DrawsTheNamedFile) {
+  PlotterRun run = RunPlotter("9,640,350", Chart("ON"), "q", "SV_CMP1.DAT");
+  ASSERT_FALSE(run.error) << run.error->ReportText();
+  EXPECT_EQ(run.keys_left, 0u) << "the chart waits for its key";
+  EXPECT_EQ(run.mode_at_end, 0);
+  // Without its key the named chart's wait finds the input ended.
+  EXPECT_EQ(RunPlotter("9,640,350", Chart("ON"), "", "SV_CMP1.DAT").error->error_number(), kInputPastEnd);
+
+  run = RunPlotter("9,640,350", "", "q", "SV_CMP2.DAT");
+  ASSERT_TRUE(run.error);
+  EXPECT_EQ(run.error->ReportText(), "Error 53 (file not found: SV_CMP2.DAT)");
+  run = RunPlotter("9,640,350", ".65,.7,8,5,1,1,0,1,3,1,1,1,1,ON\r\n", "q", "SV_AZPAT.DAT");
+  ASSERT_TRUE(run.error);
+  EXPECT_EQ(run.error->ReportText(), "Error 62 (input past end: SV_AZPAT.DAT)");
 }
 
 TEST(Grafix7, AnotherSettingsWordEndsAtOnce) {

@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "console/fatal_error.h"
 #include "graphics/painter.h"
+#include "graphics/screen_modes.h"
 #include "machines/test_machine.h"
 #include "support/fatal_of.h"
 #include "support/pixel_art.h"
 #include "files/files.h"
+#include "files/installation.h"
 
 namespace sv {
 namespace {
@@ -85,6 +89,9 @@ TEST(ReadHardwareConfig, MissingOrShortFileIsFatal) {
   std::optional<FatalError> short_file = test.Run([](Machine& machine) { ReadHardwareConfig(machine); });
   ASSERT_TRUE(short_file);
   EXPECT_EQ(short_file->error_number(), kInputPastEnd);
+  // Each says what the file holds.
+  EXPECT_EQ(missing->advice(), HardwareConfigAdvice());
+  EXPECT_EQ(short_file->advice(), HardwareConfigAdvice());
 }
 
 TEST(OpenPlotScreen, SelectsTheModeWithThePlotColoursOrTheModeDefaults) {
@@ -98,7 +105,7 @@ TEST(OpenPlotScreen, SelectsTheModeWithThePlotColoursOrTheModeDefaults) {
       {{9, 640, 350}, true, 640, 350, 15, 1},
       {{9, 640, 350}, false, 640, 350, 15, 0},
       {{12, 640, 480}, true, 640, 480, 15, 1},
-      {{2, 640, 350}, true, 640, 200, 15, 1},  // the framebuffer has the mode's size
+      {{12, 640, 350}, true, 640, 480, 15, 1},  // the framebuffer has the mode's size
       {{2, 640, 200}, false, 640, 200, 1, 0},
       {{1, 320, 200}, false, 320, 200, 3, 0},
       {{10, 640, 350}, false, 640, 350, 1, 0},
@@ -115,16 +122,56 @@ TEST(OpenPlotScreen, SelectsTheModeWithThePlotColoursOrTheModeDefaults) {
   }
 }
 
-TEST(OpenPlotScreen, AChartLaidOutForMoreRowsIsClippedToTheMode) {
-  TestMachine test;
-  test.files().ReplaceFile("HDWRE.CFG", "2,640,350\r\n");
-  HardwareConfig config = ReadHardwareConfig(test.machine());
-  OpenPlotScreen(test.machine(), config, true);
-  Painter painter(test.graphics());
-  // A frame around the configured surface: only its top and the upper parts
-  // of its sides are on the 200-row screen.
-  painter.Rectangle(0, 0, config.screen_width - 1, config.screen_height - 1);
-  EXPECT_EQ(InkedPixels(test.graphics()).size(), 640u + 2u * 199u);
+// A chart that does not fit its mode is not drawn: one larger than the mode
+// would be clipped, one smaller than the smallest layout (and not the
+// mode's own size) overlaps its labels. The notice names the file and the
+// sizes that fit; the mode is not opened. Layouts within the mode from 640
+// x 350 up, and every mode at its own size, are drawn.
+TEST(OpenPlotScreen, AChartThatDoesNotFitItsModeIsANoticeOfWhatFits) {
+  struct FitCase {
+    HardwareConfig config;
+    const char* failure;  // nullptr: it fits
+    const char* advice;
+  };
+  const FitCase cases[] = {
+      {{12, 1280, 960}, "HDWRE.CFG's 1280 x 960 is larger than mode 12",
+       "Charts fit mode 12 from 640 x 350 to 640 x 480, for example 12,640,480"},
+      {{12, 320, 240}, "HDWRE.CFG's 320 x 240 is too small for a chart",
+       "Charts fit mode 12 from 640 x 350 to 640 x 480, for example 12,640,480"},
+      {{9, 640, 480}, "HDWRE.CFG's 640 x 480 is larger than mode 9",
+       "Charts fit mode 9 from 640 x 350 to 640 x 350, for example 9,640,350"},
+      {{2, 640, 350}, "HDWRE.CFG's 640 x 350 is larger than mode 2",
+       "Charts fit mode 2 only at its own size, 2,640,200; modes 9, 10, 11, 12 fit more"},
+      {{1, 320, 100}, "HDWRE.CFG's 320 x 100 is too small for a chart",
+       "Charts fit mode 1 only at its own size, 1,320,200; modes 9, 10, 11, 12 fit more"},
+      {{12, 641, 480}, "HDWRE.CFG's 641 x 480 is larger than mode 12", nullptr},
+      {{12, 640, 349}, "HDWRE.CFG's 640 x 349 is too small for a chart", nullptr},
+      {{12, 640, 480}, nullptr, nullptr},
+      {{12, 640, 350}, nullptr, nullptr},
+      {{11, 640, 400}, nullptr, nullptr},
+      {{2, 640, 200}, nullptr, nullptr},
+      {{7, 320, 200}, nullptr, nullptr},
+  };
+  for (const FitCase& c : cases) {
+    TestMachine test;
+    std::optional<FatalError> error =
+        test.Run([&](Machine& machine) { OpenPlotScreen(machine, c.config, true); });
+    const std::string name = std::to_string(c.config.screen_mode) + "," + std::to_string(c.config.screen_width) +
+                             "," + std::to_string(c.config.screen_height);
+    ASSERT_EQ(error.has_value(), c.failure != nullptr) << name;
+    if (!error) {
+      EXPECT_EQ(test.graphics().mode(), c.config.screen_mode) << name;
+      continue;
+    }
+    EXPECT_EQ(error->error_number(), kIllegalFunctionCall) << name;
+    EXPECT_EQ(error->what_failed(), std::string("illegal function call: ") + c.failure) << name;
+    if (c.advice != nullptr) {
+      EXPECT_EQ(error->advice(), c.advice) << name;
+    }
+    EXPECT_LE(error->ReportText().size(), 80u) << name;
+    EXPECT_LE(error->advice().size(), 80u) << name;
+    EXPECT_FALSE(test.graphics().graphics_on()) << name << ": nothing is drawn";
+  }
 }
 
 TEST(OpenPlotScreen, ARejectedModeFailsAfterTheFileWasRead) {
@@ -149,7 +196,11 @@ TEST(OpenPlotScreen, ARejectedModeFailsAfterTheFileWasRead) {
 TEST(CheckHardwareConfigForPlots, PassesTheGraphicsModesAndNamesAnyOther) {
   for (int mode = -2; mode <= 14; ++mode) {
     TestMachine test;
-    test.files().ReplaceFile("HDWRE.CFG", std::to_string(mode) + ",640,480\r\n");
+    // Each mode at its own size (a chart that fits it).
+    const ScreenMode* listed = FindGraphicsMode(mode);
+    const std::string size = listed != nullptr ? std::to_string(listed->width) + "," + std::to_string(listed->height)
+                                               : std::string("640,480");
+    test.files().ReplaceFile("HDWRE.CFG", std::to_string(mode) + "," + size + "\r\n");
     std::optional<FatalError> error = test.Run([](Machine& machine) { CheckHardwareConfigForPlots(machine); });
     const bool graphics = mode == 1 || mode == 2 || (mode >= 7 && mode <= 12);
     EXPECT_EQ(error.has_value(), !graphics) << mode;
@@ -157,16 +208,49 @@ TEST(CheckHardwareConfigForPlots, PassesTheGraphicsModesAndNamesAnyOther) {
     if (!error) continue;
     EXPECT_EQ(error->error_number(), kIllegalFunctionCall) << mode;
     EXPECT_EQ(error->what_failed(), ModeFailureText(mode)) << mode;
-    EXPECT_EQ(error->advice(), kHardwareConfigAdvice) << mode;
+    EXPECT_EQ(error->advice(), HardwareConfigAdvice()) << mode;
   }
   EXPECT_EQ(ModeFailureText(0), "illegal function call: HDWRE.CFG selects screen mode 0, the text mode");
   EXPECT_EQ(ModeFailureText(6), "illegal function call: HDWRE.CFG selects screen mode 6, no such mode");
+
+  // A chart that would not fit is refused at the start too, with its own advice.
+  TestMachine too_large;
+  too_large.files().ReplaceFile("HDWRE.CFG", "12,1280,960\r\n");
+  std::optional<FatalError> refused =
+      too_large.Run([](Machine& machine) { CheckHardwareConfigForPlots(machine); });
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->what_failed(), "illegal function call: HDWRE.CFG's 1280 x 960 is larger than mode 12");
+  EXPECT_EQ(refused->advice(), "Charts fit mode 12 from 640 x 350 to 640 x 480, for example 12,640,480");
 
   TestMachine missing;
   std::optional<FatalError> error = missing.Run([](Machine& machine) { CheckHardwareConfigForPlots(machine); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->ReportText(), "Error 53 (file not found: HDWRE.CFG)");
-  EXPECT_EQ(error->advice(), kHardwareConfigAdvice);
+  EXPECT_EQ(error->advice(), HardwareConfigAdvice());
+}
+
+// The advice names the example an installation keeps, or, from a build
+// tree, where make run and make install put one.
+TEST(HardwareConfigAdvice, NamesTheExampleToCopy) {
+  EXPECT_EQ(HardwareConfigAdviceFor(std::filesystem::path("/usr/share/doc/slopingvee/examples/HDWRE.CFG")),
+            "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480; "
+            "copy /usr/share/doc/slopingvee/examples/HDWRE.CFG here");
+  EXPECT_EQ(HardwareConfigAdviceFor(std::nullopt),
+            "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480 "
+            "(make run keeps one in work/, make install puts one in PREFIX/share/doc/slopingvee/examples/)");
+  // The test programs stand in a build tree, which keeps no examples.
+  EXPECT_EQ(HardwareConfigAdvice(), HardwareConfigAdviceFor(std::nullopt));
+
+  TestMachine prefix;
+  const std::filesystem::path bin = prefix.folder() / "bin";
+  const std::filesystem::path examples = prefix.folder() / "share/doc/slopingvee/examples";
+  std::filesystem::create_directories(bin);
+  EXPECT_FALSE(InstalledExample(bin, "HDWRE.CFG"));
+  std::filesystem::create_directories(examples / "HDWRE.CFG");  // a folder is no example
+  EXPECT_FALSE(InstalledExample(bin, "HDWRE.CFG"));
+  std::filesystem::remove(examples / "HDWRE.CFG");
+  std::ofstream(examples / "HDWRE.CFG") << "12,640,480\r\n";
+  EXPECT_EQ(InstalledExample(bin, "HDWRE.CFG"), examples / "HDWRE.CFG");
 }
 
 TEST(OpenPlotScreen, ModeZeroGivesTheTextModeWhereDrawingFails) {

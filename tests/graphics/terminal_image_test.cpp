@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "console/fatal_error.h"
 #include "graphics/chart_fixture.h"
 #include "graphics/png_decode.h"
+#include "graphics/painter.h"
 #include "graphics/png_image.h"
+#include "graphics/screen_modes.h"
 
 namespace sv {
 namespace {
@@ -113,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"ForcedKitty", {"SLOPINGVEE_GRAPHICS=kitty", "TERM=linux"}, P::kKitty, C::k16},
         ChoiceCase{"ForcedIterm", {"SLOPINGVEE_GRAPHICS=iterm", "TERM=xterm-256color"}, P::kIterm, C::kTrueColour},
         ChoiceCase{"ForcedSymbolsOverKitty", {"TERM=xterm-kitty", "SLOPINGVEE_GRAPHICS=symbols"}, P::kSymbols, C::kTrueColour},
+        ChoiceCase{"ForcedCells", {"TERM=mlterm", "SLOPINGVEE_GRAPHICS=cells"}, P::kCells, C::k256},
         ChoiceCase{"ForcedNone", {"TERM=foot", "SLOPINGVEE_GRAPHICS=none"}, P::kNone, C::k256},
         ChoiceCase{"AnyCase", {"SLOPINGVEE_GRAPHICS=Sixel", "TERM=xterm-256color"}, P::kSixel, C::kTrueColour},
         // Empty is unset: the terminal is detected.
@@ -121,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"ItermByProgram", {"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, P::kIterm, C::kTrueColour},
         ChoiceCase{"ItermByLcTerminal", {"TERM=xterm-256color", "LC_TERMINAL=iTerm2"}, P::kIterm, C::kTrueColour},
         ChoiceCase{"SixelTerminal", {"TERM=mlterm"}, P::kSixel, C::k256},
-        ChoiceCase{"PlainXterm256", {"TERM=xterm-256color"}, P::kSymbols, C::kTrueColour},
-        ChoiceCase{"Screen", {"TERM=screen"}, P::kSymbols, C::k256},
-        ChoiceCase{"LinuxConsole", {"TERM=linux"}, P::kSymbols, C::k16},
+        ChoiceCase{"PlainXterm256", {"TERM=xterm-256color"}, P::kCells, C::kTrueColour},
+        ChoiceCase{"Screen", {"TERM=screen"}, P::kCells, C::k256},
+        ChoiceCase{"LinuxConsole", {"TERM=linux"}, P::kCells, C::k16},
         // The first entry of a name wins, as for getenv.
         ChoiceCase{"FirstEntryWins", {"SLOPINGVEE_GRAPHICS=none", "SLOPINGVEE_GRAPHICS=sixel", "TERM=linux"}, P::kNone, C::k16},
         // A name that only starts like the variable is another variable.
-        ChoiceCase{"LongerNameIgnored", {"SLOPINGVEE_GRAPHICSX=sixel", "TERM=linux"}, P::kSymbols, C::k16}),
+        ChoiceCase{"LongerNameIgnored", {"SLOPINGVEE_GRAPHICSX=sixel", "TERM=linux"}, P::kCells, C::k16}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 TEST(GraphicsChoice, UnknownValueIsAClearFatalError) {
@@ -402,9 +406,9 @@ TEST(GraphicsFromAnswers, TheTerminalsAnswersDecideWhereItGaveThem) {
       {"xterm", xterm, PixelMode::kSymbols, 59, 19, PixelMode::kSixel, 10, 20, 1000},
       {"xterm, sixel area cut", xterm_cut, PixelMode::kSymbols, 150, 60, PixelMode::kSixel, 0, 0, 1000},
       {"kitty before sixels", kitty, PixelMode::kSymbols, 71, 20, PixelMode::kKitty, 9, 20, 0},
-      {"alacritty: text area", alacritty, PixelMode::kKitty, 88, 28, PixelMode::kSymbols, 9, 21, 0},
+      {"alacritty: text area", alacritty, PixelMode::kKitty, 88, 28, PixelMode::kCells, 9, 21, 0},
       {"iTerm2 answers no query", Answered(1, false, false), PixelMode::kIterm, 80, 25, PixelMode::kIterm, 0, 0, 0},
-      {"no font has such cells", tiny_cell, PixelMode::kSymbols, 80, 25, PixelMode::kSymbols, 0, 0, 0},
+      {"no font has such cells", tiny_cell, PixelMode::kSymbols, 80, 25, PixelMode::kCells, 0, 0, 0},
   };
   for (const AnswersCase& c : cases) {
     TerminalGraphics detected{c.detected, SymbolColours::k256};
@@ -507,6 +511,66 @@ std::vector<KittyCommand> KittyCommands(const std::string& text) {
   return commands;
 }
 
+// kitty is sent the picture at the size it shows: the chart scaled to the
+// fitted cells' pixels by the suite, so that kitty never shrinks it (and
+// drops thin strokes). In a window of 80 x 24 cells of 9 x 20 pixels, kitty
+// at 80 x 24 (a 720 x 480 window), the picture is 64 x 23 cells, 576 x 460.
+TEST_F(TerminalPicture, KittyIsTheChartsPngAtThePicturesSizeInChunks) {
+  TerminalGraphics kitty{PixelMode::kKitty};
+  kitty.cell_width_px = 9;
+  kitty.cell_height_px = 20;
+  const std::string text = TerminalImage(chart_, kitty, {80, 24, 720, 480});
+  const std::vector<KittyCommand> commands = KittyCommands(text);
+  ASSERT_GE(commands.size(), 2u) << "a chart's PNG takes more than one chunk";
+  std::string payload;
+  for (const KittyCommand& command : commands) payload += command.payload;
+  const PictureCells cells = FitPicture({80, 24, 720, 480}, kitty);
+  EXPECT_NE(commands[0].keys.find("c=" + std::to_string(cells.columns) + ",r=" + std::to_string(cells.rows)),
+            std::string::npos);
+  const auto image = testing_support::DecodePng(FromBase64(payload));
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, cells.columns * 9);
+  EXPECT_EQ(image->height, cells.rows * 20);
+  EXPECT_LE(image->width, 720);
+  EXPECT_LE(image->height, 460) << "all rows but the last";
+}
+
+// Scaling for a picture keeps every stroke: a one-pixel line of the chart
+// stays a line when the picture is smaller, in the same colour; a picture
+// of the chart's own size is the chart.
+TEST(ScaledForPicture, KeepsThinLinesAndColours) {
+  Framebuffer chart;
+  SelectScreenMode(chart, 12);
+  chart.SetBackground(1);
+  chart.SetForeground(14);
+  Painter painter(chart);
+  painter.Line(0, 101, 639, 101);  // a horizontal line one pixel thin
+  painter.Line(317, 0, 317, 479);  // and a vertical one
+  const Framebuffer scaled = ScaledForPicture(chart, 576, 460);
+  ASSERT_EQ(scaled.width(), 576);
+  ASSERT_EQ(scaled.height(), 460);
+  EXPECT_EQ(scaled.background(), 1);
+  // One whole row and one whole column of the line's colour, and no more ink.
+  int whole_rows = 0;
+  int whole_columns = 0;
+  int inked = 0;
+  for (int y = 0; y < 460; ++y) {
+    int across = 0;
+    for (int x = 0; x < 576; ++x) across += scaled.At(x, y) == 14;
+    whole_rows += across == 576;
+    inked += across;
+  }
+  for (int x = 0; x < 576; ++x) {
+    int down = 0;
+    for (int y = 0; y < 460; ++y) down += scaled.At(x, y) == 14;
+    whole_columns += down == 460;
+  }
+  EXPECT_EQ(whole_rows, 1);
+  EXPECT_EQ(whole_columns, 1);
+  EXPECT_EQ(inked, 576 + 460 - 1);
+  EXPECT_EQ(ScaledForPicture(chart, 640, 480).pixels(), chart.pixels());
+}
+
 TEST_F(TerminalPicture, KittyIsTheChartsPngInChunks) {
   const std::string text = TerminalImage(chart_, PixelMode::kKitty, {80, 25, 0, 0});
   const std::vector<KittyCommand> commands = KittyCommands(text);
@@ -526,11 +590,67 @@ TEST_F(TerminalPicture, KittyIsTheChartsPngInChunks) {
   EXPECT_NE(commands[0].keys.find("a=T"), std::string::npos);
   EXPECT_NE(commands[0].keys.find("q=2"), std::string::npos) << "kitty would answer every picture";
   const std::string png = FromBase64(payload);
-  EXPECT_EQ(png, EncodePng(chart_));
+  // No cell size known: cells of 8 x 16, 64 x 24 of them for 4:3.
+  EXPECT_TRUE(png == EncodePng(ScaledForPicture(chart_, 64 * 8, 24 * 16)));
   const auto image = testing_support::DecodePng(png);
   ASSERT_TRUE(image.has_value());
-  EXPECT_EQ(image->width, 640);
+  EXPECT_EQ(image->width, 512);
   EXPECT_LT(text.size(), 100u * 1024) << "a chart in kitty should stay under 100 KB";
+}
+
+// A picture of 512 x 384 pixels, the size a kitty picture has in 80 x 25
+// cells of 8 x 16 (64 x 24 of them at 4:3), so that it is sent as it is,
+// whose PNG file is `png_bytes` long, give or take `slack` fewer: noise over
+// its first pixels, as many as it takes (a PNG of noise grows by about half
+// a byte a pixel). Empty when no count gives it.
+std::optional<Framebuffer> PictureOfPngSize(size_t png_bytes, size_t slack) {
+  constexpr int kWidth = 512;
+  constexpr int kHeight = 384;
+  Framebuffer framebuffer;
+  auto png_size_with = [&](int noisy_pixels) {
+    framebuffer.Reset(9, kWidth, kHeight, 16);
+    uint32_t noise = 12345;
+    for (int i = 0; i < noisy_pixels; ++i) {
+      noise = noise * 1103515245u + 12345u;
+      framebuffer.Set(i % kWidth, i / kWidth, static_cast<uint8_t>(noise >> 16 & 15));
+    }
+    return EncodePng(framebuffer).size();
+  };
+  int coarse = 0;
+  while (coarse + 64 <= kWidth * kHeight && png_size_with(coarse + 64) < png_bytes - slack) coarse += 64;
+  for (int pixels = coarse; pixels <= std::min(coarse + 128, kWidth * kHeight); ++pixels) {
+    const size_t size = png_size_with(pixels);
+    if (size + slack >= png_bytes && size <= png_bytes) return framebuffer;
+    if (size > png_bytes) break;
+  }
+  return std::nullopt;
+}
+
+// A payload of a whole number of chunks ends on its last full chunk: that
+// one says "m=0", or the terminal waits for more and never shows the chart.
+TEST_F(TerminalPicture, KittyPayloadOfWholeChunksEndsOnTheLast) {
+  struct Case {
+    size_t base64_bytes;
+    size_t commands;
+  };
+  for (Case c : {Case{4096, 1}, Case{8192, 2}, Case{4100, 2}}) {
+    // 3 bytes to 4 characters; 4096 are 3070 to 3072 bytes.
+    const size_t png_bytes = c.base64_bytes / 4 * 3;
+    const std::optional<Framebuffer> picture = PictureOfPngSize(png_bytes, c.base64_bytes % 4096 == 0 ? 2 : 0);
+    ASSERT_TRUE(picture.has_value()) << "no picture of a " << png_bytes << "-byte PNG";
+    const std::vector<KittyCommand> commands =
+        KittyCommands(TerminalImage(*picture, PixelMode::kKitty, {80, 25, 0, 0}));
+    std::string payload;
+    for (const KittyCommand& command : commands) payload += command.payload;
+    ASSERT_EQ(payload.size(), c.base64_bytes);
+    ASSERT_EQ(commands.size(), c.commands) << c.base64_bytes;
+    for (size_t i = 0; i < commands.size(); ++i) {
+      const bool last = i + 1 == commands.size();
+      EXPECT_NE(commands[i].keys.find(last ? "m=0" : "m=1"), std::string::npos)
+          << c.base64_bytes << " bytes, chunk " << i << ": " << commands[i].keys;
+    }
+    EXPECT_EQ(FromBase64(payload), EncodePng(*picture));
+  }
 }
 
 // Every colour a symbols picture selects, as the SGR parameters after 38 or 48.

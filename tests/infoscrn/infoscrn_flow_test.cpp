@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "machines/test_machine.h"
@@ -46,7 +47,10 @@ TEST(InfoscrnWait, Lasts273TicksAndDropsTheKeysTypedMeanwhile) {
   test.Type("xyz\n");
   const uint64_t start = test.ticks();
   ASSERT_FALSE(test.Run(RunInfoscrn).has_value());
-  EXPECT_EQ(test.ticks() - start, kInfoWaitTicks);
+  // 273 ticks of the 18.2 Hz clock: 14.99 s, the page's 15 seconds.
+  const uint64_t waited = test.ticks() - start;
+  EXPECT_EQ(waited, 273u);
+  EXPECT_EQ(std::lround(static_cast<double>(waited) / kTicksPerSecond * 100), 1499) << waited << " ticks";
   // The keys did not end the wait, and none is left for what reads next.
   EXPECT_EQ(test.keys_left(), 0u);
   EXPECT_FALSE(test.started_program().has_value());

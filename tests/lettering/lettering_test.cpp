@@ -137,6 +137,32 @@ TEST(DrawText, AbAtScaleOneFillsTwoCells) {
   EXPECT_EQ(InkedPixels(screen).size(), InkCount(expected));
 }
 
+// The framebuffer keeps each text as one text, where its cells start, and
+// none of its strokes as lines; a glyph drawn alone is a text of its
+// character; characters without a glyph are kept as blanks; lines drawn
+// after a text are kept again.
+TEST(DrawText, KeepsTheTextAndNotItsStrokesInTheDrawing) {
+  Framebuffer screen = Mode9Screen();
+  screen.SetForeground(14);
+  Painter painter(screen);
+  DrawText(painter, "Ab%c", 0, 20, 1.5, 100);
+  DrawGlyph(painter, '7', 300, 40, 2.0);
+  DrawGlyph(painter, '#', 310, 40, 2.0);
+  painter.Line(0, 100, 10, 100);
+  const ChartDrawing& drawing = screen.drawing();
+  ASSERT_EQ(drawing.texts().size(), 2u);
+  EXPECT_EQ(drawing.texts()[0].text, "Ab c");
+  EXPECT_EQ(drawing.texts()[0].left_px, 26);  // width round(8 x 4 x 1.5) = 48, centred in 100
+  EXPECT_EQ(drawing.texts()[0].baseline_px, 20);
+  EXPECT_EQ(drawing.texts()[0].scale, 1.5);
+  EXPECT_EQ(drawing.texts()[0].colour, 14);
+  EXPECT_EQ(drawing.texts()[1].text, "7");
+  EXPECT_EQ(drawing.texts()[1].left_px, 300);
+  ASSERT_EQ(drawing.lines().size(), 1u) << "the glyphs' strokes are not kept";
+  EXPECT_EQ(drawing.lines()[0].x2, 10);
+  EXPECT_FALSE(drawing.lettering());
+}
+
 struct GlyphArtCase {
   const char* name;
   char character;

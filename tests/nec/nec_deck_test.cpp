@@ -210,6 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RejectCase{"FeedOnTheGround", [](NecDesign& d) { d.feed_height_m = 0; }, "feed point is not above"},
         RejectCase{"LegShorterThanRise", [](NecDesign& d) { d.term_height_m = 60; }, "shorter than the height"},
+        // A rise of the leg's length: a vertical leg, which meets no apex.
+        RejectCase{"VerticalLeg", [](NecDesign& d) { d.term_height_m = 50; }, "shorter than the height"},
+        RejectCase{"VerticalLegDown", [](NecDesign& d) { d.feed_height_m = 50; }, "shorter than the height"},
         // A 30 m rise on 40 m legs slopes them by 48.6 degrees; an apex of
         // 90 degrees then cannot be met (cos 48.6 < sin 45).
         RejectCase{"SlopeTooSteepForApex", [](NecDesign& d) { d.term_height_m = 40; d.apex_deg = 90; }, "cannot meet"},
@@ -221,6 +224,39 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"NoSegmentation", [](NecDesign&) {}, "segmentation", 0},
         RejectCase{"NotANumber", [](NecDesign& d) { d.leg_length_m = std::nan(""); }, "finite"}),
     [](const testing::TestParamInfo<RejectCase>& info) { return info.param.name; });
+
+// A wire of a whole number of segment lengths gets exactly that many
+// segments; a little more takes one more.
+TEST(NecDeck, WholeNumbersOfSegmentLengthsAreNotRoundedUp) {
+  // 299.8 / MHz: a wavelength of 40 m, so segments of 1 m and 2 m.
+  const double frequency_mhz = double(299.8f) / 40;
+  struct Case {
+    double leg_length_m, term_height_m;
+    int segments_per_wavelength;
+    int leg_segments, vertical_segments;
+  };
+  const Case cases[] = {
+      {40, 10, kFineSegmentsPerWavelength, 40, 10},
+      {40, 10, kCoarseSegmentsPerWavelength, 20, 5},
+      {37, 7, kFineSegmentsPerWavelength, 37, 7},
+      {40.01, 10.01, kFineSegmentsPerWavelength, 41, 11},
+      {40.01, 10.01, kCoarseSegmentsPerWavelength, 21, 6},
+  };
+  ASSERT_EQ(kFineSegmentsPerWavelength, 40);
+  ASSERT_EQ(kCoarseSegmentsPerWavelength, 20);
+  for (const Case& c : cases) {
+    NecDesign design = WorkedExample(c.leg_length_m);
+    design.frequency_mhz = frequency_mhz;
+    design.term_height_m = c.term_height_m;
+    const std::vector<CardLine> wires = CardsNamed(Cards(NecDeckText(design, c.segments_per_wavelength)), "GW");
+    ASSERT_EQ(wires.size(), 5u);
+    const std::string what = std::to_string(c.leg_length_m) + " m at 1/" + std::to_string(c.segments_per_wavelength);
+    EXPECT_EQ(wires[1].fields[1], c.leg_segments) << what;
+    EXPECT_EQ(wires[2].fields[1], c.leg_segments) << what;
+    EXPECT_EQ(wires[3].fields[1], c.vertical_segments) << what;
+    EXPECT_EQ(wires[4].fields[1], c.vertical_segments) << what;
+  }
+}
 
 TEST(NecDeck, CoarseCutOfTheLongestFineRefusalIsAccepted) {
   NecDesign design = WorkedExample(210);

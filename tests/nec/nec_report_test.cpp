@@ -138,6 +138,57 @@ TEST(NecReport, TakesTheFirstPatternAfterTheImpedance) {
   EXPECT_DOUBLE_EQ(report.pattern.back().total_gain_dbi, 2.10);
 }
 
+// Up to eight lines of headings stand between a section's title and its
+// first row; a ninth means the rows are not there.
+std::string HeadingLines(int count) {
+  std::string lines;
+  for (int i = 1; i <= count; ++i) lines += "  HEADING LINE " + std::string(1, char('A' + i)) + "\n";
+  return lines;
+}
+
+TEST(NecReport, EightHeadingLinesAreTheMostBeforeTheRows) {
+  const std::string source_line =
+      "    1     6  1.0000E+00  0.0000E+00  1.0037E-02  7.3077E-03  6.5115E+01 -4.7409E+01  1.0037E-02\n";
+  const std::string pattern_row =
+      "   15.00      0.00    -11.38  -999.99   -11.38      0.0000     -0.00 LINEAR  1.4800E-01    124.61  "
+      "0.0000E+00      0.00\n";
+  auto report = [&](int input_headings, int pattern_headings) {
+    return "ANTENNA INPUT PARAMETERS\n" + HeadingLines(input_headings) + source_line + "\n" + kBudgetSection +
+           "RADIATION PATTERNS\n" + HeadingLines(pattern_headings) + pattern_row;
+  };
+  struct Case {
+    int input_headings, pattern_headings;
+    const char* missing;  // nullptr: read
+  };
+  const Case cases[] = {
+      {0, 0, nullptr},
+      {8, 8, nullptr},
+      {9, 0, "source line under ANTENNA INPUT PARAMETERS"},
+      {0, 9, "rows under RADIATION PATTERNS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.input_headings) + " and " + std::to_string(c.pattern_headings) + " heading lines");
+    if (c.missing == nullptr) {
+      try {
+        const NecReport read = ReadNecReport(report(c.input_headings, c.pattern_headings), "R.OUT");
+        EXPECT_DOUBLE_EQ(read.feed_resistance_ohm, 65.115);
+        ASSERT_EQ(read.pattern.size(), 1u);
+        EXPECT_DOUBLE_EQ(read.pattern[0].total_gain_dbi, -11.38);
+      } catch (const FatalError& error) {
+        ADD_FAILURE() << error.ReportText();
+      }
+      continue;
+    }
+    try {
+      ReadNecReport(report(c.input_headings, c.pattern_headings), "R.OUT");
+      ADD_FAILURE() << "read";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.error_number(), kInputPastEnd);
+      EXPECT_NE(error.what_failed().find(c.missing), std::string::npos) << error.what_failed();
+    }
+  }
+}
+
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;

@@ -127,6 +127,11 @@ TEST(GroundFaultDeck, AnswersJudged) {
   const Case cases[] = {
       {90.355, 75.809, true},    // the fixed solver
       {89.95, 76.25, true},      // within 0.5 ohm
+      // 0.5 ohm exactly (each a double exactly 0.5 from 90.4 or 75.8).
+      {90.9, 75.8, true},
+      {89.9, 75.8, true},
+      {90.4, 76.3, true},
+      {90.4, 75.3, true},
       {-119.05, 175.49, false},  // Debian's nec2c 1.3-4
       {58.5, 69.0, false},       // the fault with the wire at 36 m
       {517, 987, false},         // and at 44 m
@@ -135,6 +140,8 @@ TEST(GroundFaultDeck, AnswersJudged) {
       {NAN, 75.8, false},
       {90.4, INFINITY, false},
   };
+  ASSERT_EQ(90.9 - kGroundFaultDeckResistanceOhm, kGroundFaultToleranceOhm);
+  ASSERT_EQ(kGroundFaultDeckReactanceOhm - 75.3, kGroundFaultToleranceOhm);
   for (const Case& c : cases) {
     EXPECT_EQ(GroundFaultDeckAnswerIsSound(c.resistance_ohm, c.reactance_ohm), c.sound)
         << c.resistance_ohm << " +j" << c.reactance_ohm;
@@ -332,8 +339,13 @@ TEST_F(GroundFaultCheckOf, FailedCheckSolveIsFatalAndCleansUp) {
     std::string script;
     std::string message;
   };
+  // A report with a number beyond any double where the impedance stands.
+  const fs::path overflowing = tools_.path() / "overflowing";
+  WriteFile(overflowing, CheckReport("1E+999", "7.5809E+01"));
   const Case cases[] = {
       {"killed", "kill -KILL $$\n", "killed by signal 9"},
+      {"a number out of range in its report", "cat '" + overflowing.string() + "' > \"$4\"\n",
+       "number out of range in FAULTCHK.OUT: 1E+999"},
       {"rejects the deck", "echo 'bad card' >&2\nexit 1\n", "rejected FAULTCHK.NEC (exit status 1): bad card"},
       {"no impedance in its report", "echo nothing > \"$4\"\n", "FAULTCHK.OUT"},
       {"rejects the deck after a partial report", "echo partial > \"$4\"\necho 'bad card' >&2\nexit 1\n",
@@ -349,6 +361,21 @@ TEST_F(GroundFaultCheckOf, FailedCheckSolveIsFatalAndCleansUp) {
     // The check's report went with its temporary folder: nothing to look at.
     EXPECT_EQ(error.what_failed().find("see FAULTCHK.OUT"), std::string::npos) << c.what << ": " << error.what_failed();
     EXPECT_TRUE(TemporaryFolderEmpty()) << c.what;
+  }
+}
+
+// TMPDIR that is no absolute path is not used (a relative one would be
+// found from whatever folder the program runs in): the check's folder goes
+// into /tmp.
+TEST_F(GroundFaultCheckOf, RelativeTmpdirIsPassedOver) {
+  NecSolver solver = Answering(CheckReport("9.0355E+01", "7.5809E+01"));
+  for (const char* tmpdir : {"no-such-folder", "relative/folder", ""}) {
+    ::setenv("TMPDIR", tmpdir, 1);
+    try {
+      EXPECT_TRUE(CheckNecSolverForGroundFault(solver).sound) << tmpdir;
+    } catch (const FatalError& error) {
+      ADD_FAILURE() << "TMPDIR=" << tmpdir << ": " << error.ReportText();
+    }
   }
 }
 

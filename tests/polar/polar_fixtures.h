@@ -12,6 +12,10 @@
 #include "antenna/pattern_sweeps.h"
 #include "antenna/worked_example_run.h"
 #include "machines/test_machine.h"
+#include "graphics/screen_modes.h"
+#include "polar/polar_config.h"
+#include "polar/polar_layout.h"
+#include "polar/polar_pattern.h"
 #include "polar/polar_plot.h"
 
 namespace sv::testing_support {
@@ -53,6 +57,25 @@ inline void PreparePlot(TestMachine& test, std::string_view file_name, std::stri
 
 inline std::optional<FatalError> Plot(TestMachine& test, std::string_view file_name) {
   return test.Run([file_name](Machine& machine) { PlotPolarPattern(machine, file_name); });
+}
+
+// The plot's drawing alone on a layout that HDWRE.CFG could not choose
+// (one smaller than the smallest chart, in a larger mode: the plot itself
+// refuses it), to see how the drawing places what it draws: the pattern
+// file read, the mode opened in the plot colours, POL_PLOT.CFG written and
+// read back, the plot drawn.
+inline std::optional<FatalError> PlotOnLayout(TestMachine& test, std::string_view file_name,
+                                              const HardwareConfig& layout) {
+  return test.Run([&](Machine& machine) {
+    const PolarPattern pattern = ReadPolarPattern(machine, file_name);
+    SelectScreenMode(machine, layout.screen_mode);
+    machine.graphics.SetForeground(15);
+    machine.graphics.SetBackground(1);
+    const PolarScale scale =
+        WriteAndReadPolarConfig(machine.files, PolarScaleForGains(pattern.gain_min, pattern.gain_max));
+    Painter painter(machine.graphics);
+    DrawPolarPlot(painter, PolarVariantOf(file_name), pattern, scale, layout);
+  });
 }
 
 }  // namespace sv::testing_support

@@ -96,9 +96,8 @@ TEST(PolarPlot, LeftTickExactlyOnColumnOneIsNotTheLastRound) {
   // 5 dB from centre 40, so left tick 5 lands on round(1.15) = 1, still on
   // the screen; round 6 (left -7, right 87) is the one that ends the ticks.
   auto spike = [](int angle_deg) { return angle_deg == 90 ? 19.0 : -12.0; };
-  PreparePlot(test, "SV_ELPAT.DAT", MadeUpPatternText(spike), "9,101,350\r\n");
-  test.Type("k");
-  std::optional<FatalError> error = Plot(test, "SV_ELPAT.DAT");
+  PreparePlot(test, "SV_ELPAT.DAT", MadeUpPatternText(spike));
+  std::optional<FatalError> error = testing_support::PlotOnLayout(test, "SV_ELPAT.DAT", {9, 101, 350});
   ASSERT_FALSE(error) << error->ReportText();
   EXPECT_EQ(test.files().ReadWholeFile("POL_PLOT.CFG"), " 65 , 50 , 5 , 3 , 10 \r\n");
   // Row centre + 3 (217 + 3) holds only the tick ends of rounds 0 to 6.
@@ -114,9 +113,8 @@ TEST(PolarPlot, FlatPatternIsTheCentrePixelAndOneRing) {
   TestMachine test;
   // Laid out for 320 x 200 on a 640 x 480 screen, so that the 5 dB ring,
   // as wide as the layout, shows where it runs past the layout's edge.
-  PreparePlot(test, "SV_ELPAT.DAT", MadeUpPatternText([](int) { return -4.2; }), "12,320,200\r\n");
-  test.Type("k");
-  std::optional<FatalError> error = Plot(test, "SV_ELPAT.DAT");
+  PreparePlot(test, "SV_ELPAT.DAT", MadeUpPatternText([](int) { return -4.2; }));
+  std::optional<FatalError> error = testing_support::PlotOnLayout(test, "SV_ELPAT.DAT", {12, 320, 200});
   ASSERT_FALSE(error) << error->ReportText();
   EXPECT_EQ(test.files().ReadWholeFile("POL_PLOT.CFG"), " 5 , 5 , 5 , 3 , 10 \r\n");
   // Below the layout's last row: the lower dots of ring 1 around (128, 124)

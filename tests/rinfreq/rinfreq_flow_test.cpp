@@ -12,6 +12,8 @@
 
 #include "antenna/input_resistance.h"
 #include "machines/test_machine.h"
+#include "support/cell_picture_check.h"
+#include "xyplot/xy_plot.h"
 #include "files/files.h"
 
 namespace sv {
@@ -128,17 +130,61 @@ TEST_P(RinfreqRejected, BeepsClearsAndAsksThatPromptAgain) {
   EXPECT_FALSE(test.started_program().has_value());
 }
 
+// The prompt asked again and the reason on row 20.
+Rows Again(const std::string& prompt, const std::string& reason) { return {"1:" + prompt, "20:" + reason}; }
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RinfreqRejected,
-    testing::Values(RejectCase{"0\n", {"1:" + kDiameterPrompt}}, RejectCase{"-0.2\n", {"1:" + kDiameterPrompt}},
-                    RejectCase{"abc\n", {"1:" + kDiameterPrompt}},
-                    RejectCase{"1E5000\n", {"1:" + kDiameterPrompt}},  // reads as infinite
-                    RejectCase{".2\n30,60,0\n", {"1:" + kAnglesPrompt}},
-                    RejectCase{".2\n360,60,90\n", {"1:" + kAnglesPrompt}},
-                    RejectCase{".2\n30,-60,90\n", {"1:" + kAnglesPrompt}},
-                    RejectCase{".2\n30,60\n", {"1:" + kAnglesPrompt}},  // the third reads as 0
-                    RejectCase{".2\n30,60,90\n0,30\n", {"1:" + kFrequencyPrompt}},
-                    RejectCase{".2\n30,60,90\n10,-30\n", {"1:" + kFrequencyPrompt}}));
+    testing::Values(RejectCase{"0\n", Again(kDiameterPrompt, "diameter 0: must be above 0")},
+                    RejectCase{"-0.2\n", Again(kDiameterPrompt, "diameter -.2: must be above 0")},
+                    RejectCase{"abc\n", Again(kDiameterPrompt, "not a number: \"abc\"")},
+                    RejectCase{"0,2\n", Again(kDiameterPrompt, "1 value asked, 2 typed (a decimal comma? use a point)")},
+                    // reads as infinite
+                    RejectCase{"1E5000\n", Again(kDiameterPrompt, "diameter: too large for the chart")},
+                    RejectCase{".2\n30,60,0\n", Again(kAnglesPrompt, "apex 0: must be above 0 and below 360")},
+                    RejectCase{".2\n360,60,90\n", Again(kAnglesPrompt, "apex 360: must be above 0 and below 360")},
+                    RejectCase{".2\n30,-60,90\n", Again(kAnglesPrompt, "apex -60: must be above 0 and below 360")},
+                    // the third reads as 0
+                    RejectCase{".2\n30,60\n", Again(kAnglesPrompt, "apex 0: must be above 0 and below 360")},
+                    RejectCase{".2\n30;60;90\n",
+                               Again(kAnglesPrompt, "not a number: \"30;60;90\" (separate the values with commas)")},
+                    RejectCase{".2\n30,60,90\n0,30\n", Again(kFrequencyPrompt, "frequency 0: must be above 0")},
+                    RejectCase{".2\n30,60,90\n10,-30\n", Again(kFrequencyPrompt, "frequency -30: must be above 0")},
+                    RejectCase{".2\n30,60,90\n1O,30\n",
+                               Again(kFrequencyPrompt, "not a number: \"1O\" (the letter O for a zero?)")}));
+
+// A wire of 10 cm with an apex of 1 degree falls below 0 ohms above about
+// 4.6 MHz: the chart is written as computed, and the screen says which
+// curve and where, for a moment (ticks, no key) before the hand-over.
+TEST(RinfreqChart, CurvesAtOrBelowZeroOhmsAreNamedOnTheScreenAndTheChartStays) {
+  TestMachine test;
+  const uint64_t ticks_before = test.ticks();
+  std::optional<FatalError> end = RunWith(test, "10\n1,30,90\n1,30\n");
+  ASSERT_FALSE(end.has_value()) << end->ReportText();
+  EXPECT_EQ(test.started_program(), "grafix7");
+  EXPECT_EQ(test.beep_count(), 0);
+  EXPECT_EQ(test.keys_left(), 0u);
+  EXPECT_GE(test.ticks() - ticks_before, 73u);
+  const Rows rows = test.NonEmptyRows();
+  ASSERT_EQ(rows.size(), 6u) << testing::PrintToString(rows);
+  EXPECT_EQ(rows[3], "15:Complete:  100 %");
+  EXPECT_EQ(rows[4], "17:The resistance formula does not hold where a curve is at 0 ohms or below:");
+  EXPECT_EQ(rows[5], "18:Curve 1 (apex 1): 0 ohms or below from 4.770 to 30.000 MHz, 88 of 101 points");
+  // The file holds the values as computed: the curve's last value below 0.
+  const std::vector<std::string> lines = FileLines(test);
+  ASSERT_EQ(lines.size(), 107u);
+  EXPECT_LT(Fields(lines[106])[1], 0);
+  EXPECT_GT(Fields(lines[18])[1], 0);
+  EXPECT_LE(Fields(lines[19])[1], 0);
+}
+
+TEST(RinfreqChart, NoNoticeAndNoWaitWhenEveryValueIsAboveZero) {
+  TestMachine test;
+  const uint64_t ticks_before = test.ticks();
+  ASSERT_FALSE(RunWith(test, "0.2\n30,60,90\n3,30\n").has_value());
+  EXPECT_EQ(test.ticks(), ticks_before);
+  EXPECT_EQ(test.NonEmptyRows().back(), "15:Complete:  100 %");
+}
 
 TEST(RinfreqChart, AcceptedAfterARejectionGoesOnFromTheRepeatedPrompt) {
   TestMachine test;
@@ -162,11 +208,34 @@ TEST(RinfreqProgress, ShowsEachPercentAtRow15) {
   TestMachine test;
   RinChartInputs inputs{0.2, {30, 60, 90}, 10, 20};
   ASSERT_FALSE(test.Run([&](Machine& machine) {
-    EXPECT_EQ(SweepRinChart(machine, inputs).size(), 101u);
+    EXPECT_EQ(SweepRinChart(machine, inputs).data_lines.size(), 101u);
   }));
   EXPECT_EQ(test.NonEmptyRows(), (Rows{"15:Complete:  100 %"}));
   EXPECT_EQ(test.screen().RowText(15).substr(0, 20), "Complete:  100 %    ");
   EXPECT_EQ(test.screen().cursor_row(), 16);
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// The resistance chart, as grafix7 draws it, read in a terminal's cells:
+// every title, caption and tick label shows whole as text.
+TEST(RinfreqChart, EveryTextReadsInCells) {
+  for (const char* hardware : {"9,640,350\r\n", "12,640,480\r\n"}) {
+    TestMachine test;
+    ASSERT_FALSE(RunWith(test, "0.2\n30,60,90\n3,30\n").has_value());
+    TestMachine plotter(test.folder());
+    plotter.files().ReplaceFile("HDWRE.CFG", hardware);
+    plotter.Type("k");
+    const std::optional<FatalError> end =
+        plotter.Run([](Machine& machine) { RunXyPlot(machine, XyPlotOptions{.file_name = "GRAFIX7.DAT"}); });
+    ASSERT_FALSE(end.has_value()) << end->ReportText();
+    SCOPED_TRACE(hardware);
+    testing_support::ExpectEveryTextShown(plotter.graphics());
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -45,9 +46,11 @@ class PseudoTerminal {
   // of registration). So that a program that never shows the trigger does
   // not hang the test, the keys are typed anyway after a few seconds, and
   // typed_blind() tells.
-  void AnswerWhenShown(std::string trigger, std::string keys) {
+  // `before_typing`, when given, runs on the reader thread just before the
+  // keys are typed (a test's signal to the program, sent at a known moment).
+  void AnswerWhenShown(std::string trigger, std::string keys, std::function<void()> before_typing = {}) {
     std::lock_guard<std::mutex> lock(mutex_);
-    answers_.emplace_back(std::move(trigger), std::move(keys));
+    answers_.push_back({std::move(trigger), std::move(keys), std::move(before_typing)});
   }
 
   void StartReading() {
@@ -96,7 +99,9 @@ class PseudoTerminal {
   static constexpr auto kBlindAfter = std::chrono::seconds(5);
 
   void TypeAnswer() {
-    const std::string& keys = answers_[next_answer_++].second;
+    const Answer& answer = answers_[next_answer_++];
+    if (answer.before_typing) answer.before_typing();
+    const std::string& keys = answer.keys;
     ssize_t written = ::write(master_, keys.data(), keys.size());
     (void)written;
     waiting_since_ = std::chrono::steady_clock::now();
@@ -123,7 +128,7 @@ class PseudoTerminal {
           std::lock_guard<std::mutex> lock(mutex_);
           output_.append(buffer, static_cast<size_t>(count));
           while (next_answer_ < answers_.size() &&
-                 output_.find(answers_[next_answer_].first) != std::string::npos) {
+                 output_.find(answers_[next_answer_].trigger) != std::string::npos) {
             TypeAnswer();
           }
           continue;
@@ -140,7 +145,12 @@ class PseudoTerminal {
   std::thread reader_;
   std::mutex mutex_;
   std::string output_;
-  std::vector<std::pair<std::string, std::string>> answers_;
+  struct Answer {
+    std::string trigger;
+    std::string keys;
+    std::function<void()> before_typing;
+  };
+  std::vector<Answer> answers_;
   size_t next_answer_ = 0;
   std::chrono::steady_clock::time_point waiting_since_;
   std::atomic<bool> typed_blind_{false};

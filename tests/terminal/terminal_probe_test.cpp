@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <chrono>
 #include <string>
@@ -79,6 +84,10 @@ TEST(ProbeAnswers, GarbageIsNoAnswer) {
       {"XTSMGRAPHICS failure", "\x1b[?2;3;0S"},
       {"unterminated string", "\x1b_Gi=31;OK"},
       {"overlong string", "\x1b_G" + std::string(10000, 'A') + "\x1b\\"},
+      // No answer is that long: the string is skipped, however it ends.
+      {"overlong kitty answer", "\x1b_Gi=31" + std::string(300, ',') + ";OK\x1b\\"},
+      {"six digits", "\x1b[6;100000;9t"},
+      {"six digits of XTSMGRAPHICS", "\x1b[?2;0;100000;1000S"},
   };
   for (const Case& c : cases) {
     const TerminalAnswers answers = Read({c.bytes});
@@ -87,6 +96,46 @@ TEST(ProbeAnswers, GarbageIsNoAnswer) {
     EXPECT_FALSE(answers.kitty_images) << c.name;
     EXPECT_EQ(answers.typed, "") << c.name << ": an answer's bytes became keys";
   }
+}
+
+// DA1's first number is the terminal's class (VT420 is 64, 4 the VT132 of
+// "ESC [ ? 4 ; 6 c"); only the attributes after it name sixels.
+TEST(ProbeAnswers, SixelsAreAnAttributeNotTheClass) {
+  struct Case {
+    const char* answer;
+    bool sixels;
+  };
+  const Case cases[] = {
+      {"\x1b[?4;6c", false},   {"\x1b[?4c", false},  {"\x1b[?62;4c", true},
+      {"\x1b[?64;1;4;6c", true}, {"\x1b[?4;4c", true}, {"\x1b[?62;44c", false},
+  };
+  for (const Case& c : cases) {
+    const TerminalAnswers answers = Read({c.answer});
+    EXPECT_EQ(answers.device_attribute_answers, 1) << c.answer + 1;
+    EXPECT_EQ(answers.sixels, c.sixels) << c.answer + 1;
+  }
+}
+
+// A sequence without end holds at most 256 of its bytes (no answer is
+// longer): a key's goes to the decoder cut to them.
+TEST(ProbeAnswers, EndlessSequencesAreHeldToTheirFirstBytes) {
+  const TerminalAnswers key = Read({"\x1b[" + std::string(1 << 20, '1') + "~"});
+  EXPECT_LE(key.typed.size(), 257u);
+  EXPECT_EQ(key.typed.substr(0, 4), "\x1b[11");
+  EXPECT_EQ(key.typed.back(), '~');
+}
+
+// Numbers of up to five digits are read; six are none a screen has.
+TEST(ProbeAnswers, NumbersOfFiveDigitsAreTheLongest) {
+  const TerminalAnswers five = Read({"\x1b[6;99999;10000t\x1b[?2;0;12345;99999S"});
+  EXPECT_EQ(five.cell_height_px, 99999);
+  EXPECT_EQ(five.cell_width_px, 10000);
+  EXPECT_EQ(five.max_sixel_width_px, 12345);
+  EXPECT_EQ(five.max_sixel_height_px, 99999);
+  // Leading zeros count as digits.
+  const TerminalAnswers six = Read({"\x1b[4;000400;640t"});
+  EXPECT_EQ(six.text_height_px, 0);
+  EXPECT_EQ(six.text_width_px, 0);
 }
 
 // The exchange on a pseudo-terminal: the queries written at once, answers
@@ -112,6 +161,52 @@ TEST(ProbeTerminal, StopsAtTheLastDeviceAttributesAndLeavesLaterBytes) {
   EXPECT_EQ(std::string(rest, static_cast<size_t>(::read(terminal.slave(), rest, sizeof rest))), "later\n");
   terminal.StartReading();
   EXPECT_NE(terminal.StopReading().find(std::string(ProbeQueries())), std::string::npos);
+}
+
+// A signal that would end or stop the program during the exchange (Ctrl-C,
+// Ctrl-Z, a hang-up, kill) waits until the terminal's settings are back:
+// each is sent to the probing thread once the queries have gone out (the
+// terminal is quiet by then), before any answer; its handler notes the
+// settings it finds.
+int probe_terminal_fd = -1;
+volatile tcflag_t local_flags_seen = 0;
+volatile sig_atomic_t handled = 0;
+
+extern "C" void NoteSettings(int) {
+  termios settings{};
+  if (::tcgetattr(probe_terminal_fd, &settings) == 0) local_flags_seen = settings.c_lflag;
+  handled = 1;
+}
+
+TEST(ProbeTerminal, SignalsWaitUntilTheSettingsAreBack) {
+  for (int signal_number : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal_number));
+    testing_support::PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    probe_terminal_fd = terminal.slave();
+    const tcflag_t before = terminal.Settings().c_lflag;
+    ASSERT_EQ(before & (ECHO | ICANON), static_cast<tcflag_t>(ECHO | ICANON));
+    struct sigaction note {}, previous {};
+    note.sa_handler = NoteSettings;
+    sigemptyset(&note.sa_mask);
+    ASSERT_EQ(::sigaction(signal_number, &note, &previous), 0);
+    handled = 0;
+    local_flags_seen = 0;
+    std::string answers;
+    for (int i = 0; i < kProbeDeviceAttributeQueries; ++i) answers += "\x1b[?62c";
+    const pthread_t prober = ::pthread_self();
+    terminal.AnswerWhenShown(std::string(ProbeQueries()), answers,
+                             [prober, signal_number] { ::pthread_kill(prober, signal_number); });
+    terminal.StartReading();
+    const TerminalAnswers got = ProbeTerminal(terminal.slave(), terminal.slave(), 10000);
+    terminal.StopReading();
+    ::sigaction(signal_number, &previous, nullptr);
+    EXPECT_FALSE(terminal.typed_blind()) << "the queries never reached the terminal";
+    EXPECT_TRUE(got.complete());
+    ASSERT_EQ(handled, 1) << "the signal was lost";
+    EXPECT_EQ(local_flags_seen & (ECHO | ICANON), before & (ECHO | ICANON))
+        << "the signal came while the terminal neither echoed nor edited lines";
+  }
 }
 
 TEST(ProbeTerminal, NoTerminalNoQuestion) {

@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -404,6 +407,68 @@ INSTANTIATE_TEST_SUITE_P(
                     ContinueCase{"SecondThread", true, false},
                     ContinueCase{"SecondThreadContinueIgnored", true, true}),
     [](const testing::TestParamInfo<ContinueCase>& info) { return std::string(info.param.name); });
+
+// fg's SIGCONT taken by a second thread that runs late (a busy machine):
+// it has left the pending set when the stop path first looks, and its
+// handler has not run yet. The stop path's wait then sees the handler run,
+// and the program does not stop. The wait's step is the test's: its first
+// sends the SIGCONT to the second thread and returns once that thread's
+// handler has run, so the continue comes inside the wait every time.
+pthread_t late_thread;
+std::atomic<bool> late_thread_continued{false};
+std::atomic<int> wait_steps{0};
+
+void ContinueTheLateThread() {
+  if (wait_steps.fetch_add(1) > 0) return;
+  ::pthread_kill(late_thread, SIGCONT);
+  while (!late_thread_continued.load()) ::sched_yield();
+}
+
+TEST_F(TerminalSessionTest, ContinueHandledLateByAnotherThreadCancelsTheStop) {
+  constexpr int kNoWait = 3;
+  pid_t program = ::fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    // A group of its own whose parent is in another group of the session:
+    // the kernel drops stop signals to an orphaned group.
+    ::setpgid(0, 0);
+    // The second thread is made with SIGCONT blocked and takes it only in
+    // sigsuspend, which returns once the handler has run: a SIGCONT sent
+    // before it got there waits for it. No other signal is taken there.
+    sigset_t continue_signal, before;
+    sigemptyset(&continue_signal);
+    sigaddset(&continue_signal, SIGCONT);
+    ::pthread_sigmask(SIG_BLOCK, &continue_signal, &before);
+    sigset_t waiting;
+    sigfillset(&waiting);
+    sigdelset(&waiting, SIGCONT);
+    std::thread late([waiting] {
+      for (;;) {
+        ::sigsuspend(&waiting);
+        late_thread_continued = true;
+      }
+    });
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    late_thread = late.native_handle();
+    late.detach();
+    TerminalSession session(terminal_.slave(), terminal_.slave(), "leave");
+    SetContinueWaitStep(ContinueTheLateThread);
+    ::raise(SIGTSTP);
+    // Not stopped: the terminal is the program's again.
+    const bool raw = (terminal_.Settings().c_lflag & ICANON) == 0;
+    ::_exit(wait_steps.load() != 1 ? kNoWait : late_thread_continued && raw ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(program, &status, WUNTRACED), program);
+  if (WIFSTOPPED(status)) {
+    ::kill(program, SIGKILL);
+    ::waitpid(program, &status, 0);
+    FAIL() << "the program stopped after the SIGCONT of its stop";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), kNoWait) << "the stop path did not wait for the continue";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the terminal was not taken again after the continue";
+}
 
 }  // namespace
 }  // namespace sv

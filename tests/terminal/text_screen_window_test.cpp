@@ -46,6 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"Row25BlankButTheCursorIsThere", {1, 12}, 25, true, 24, 2},
         WindowCase{"Row25BlankHiddenCursorThere", {1, 12}, 25, false, 24, 1},
         WindowCase{"Row1BlankButTheCursorIsThere", {12, 25}, 1, true, 24, 1},
+        // The cursor on the last row of the window, the first row of the
+        // bottom window: inside it.
+        WindowCase{"BothBlankCursorOnRow24", {12}, 24, true, 24, 1},
+        WindowCase{"Row1BlankRow25WrittenCursorOnRow2", {12, 25}, 2, true, 24, 2},
         WindowCase{"EmptyScreen", {}, 1, true, 24, 1},
         // Smaller terminals (the end of a program): the same rules.
         WindowCase{"TwentyRowsTextAtTheTop", {1, 11}, 12, true, 20, 1},

@@ -121,8 +121,8 @@ DesignResult RunDesign(const ValidationDesign& d, const NecSolver& solver, const
     WorkingDirectory files(folder);
     files.ReplaceFile("SV_ELPAT.DAT", testing_support::ElevationFileText(inputs));
     PatternDesign design = ReadPatternDesign(files.ReadWholeFile("SV_ELPAT.DAT"), "SV_ELPAT.DAT");
-    WriteNecDecks(files, design);
-    result.checks = SolveAndCompare(files, solver, design, [](std::string_view) {});
+    const FineSegments segments = WriteNecDecks(files, design);
+    result.checks = SolveAndCompare(files, solver, design, segments, [](std::string_view) {});
   } catch (const FatalError& error) {
     result.error = error.ReportText();
   }

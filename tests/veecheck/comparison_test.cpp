@@ -12,6 +12,7 @@
 
 #include "console/fatal_error.h"
 #include "programs/veecheck/comparison.h"
+#include "xyplot/chart_legend.h"
 #include "veecheck/elevation_file.h"
 #include "xyplot/xy_file.h"
 
@@ -162,6 +163,7 @@ TEST(NecSolve, FailureReasons) {
       {"MoreOutThanIn", 500, 1.2e-3, 120.04, 10, "efficiency 120.0 %"},
       {"NothingRadiated", 500, 0, 0, 10, "efficiency 0.0 %"},
       {"BudgetAtOddsWithItself", 500, -1e-6, 50, 10, "radiated power -.000001 W"},
+      {"NothingRadiatedYetAnEfficiency", 500, 0, 50, 10, "radiated power 0 W"},
       {"OnlyNulls", 500, 1e-4, 40, kNecNullGainDbi, "no field in the cut"},
   };
   for (const Case& c : cases) {
@@ -260,6 +262,11 @@ TEST(Comparison, OverviewHoldsModelThenNecCurvesFlooredTogether) {
   EXPECT_DOUBLE_EQ(data.y[1][45], -3) << "the model's own floor raised to the common one";
   EXPECT_EQ(text.title1, "Model and NEC-2   F=  28.0 Mhz   Azimuth=  0 deg   Apex Angle=40.0 deg");
   EXPECT_EQ(text.title2, design.text.title2);
+  // A legend of the six, beside a frame 60 % of the screen wide.
+  EXPECT_EQ(LegendNames(text.column_heading, 6), (std::vector<std::string>{"model 20 m", "model 30 m", "model 40 m",
+                                                                          "NEC-2 20 m", "NEC-2 30 m", "NEC-2 40 m"}));
+  EXPECT_DOUBLE_EQ(data.settings.plot_width_fraction, 0.6);
+  EXPECT_EQ(text.y_caption, "Power Gain (dBi)");
 }
 
 TEST(Comparison, FailedSolveIsOnTheFloorAndSetsNoMaximum) {
@@ -290,7 +297,7 @@ TEST(Comparison, FailedSolveIsOnTheFloorAndSetsNoMaximum) {
   const double model_max = design.gain_dbi[1][14];
   EXPECT_NEAR(alone.y[1][13], model_max - 25, 1e-4);
   EXPECT_NEAR(alone.y[1][160], model_max - 25, 1e-4);
-  EXPECT_EQ(text.y_caption, "Power Gain (dBi)   solid: model   NEC-2 failed");
+  EXPECT_EQ(text.y_caption, "Power Gain (dBi)   NEC-2 failed");
 }
 
 TEST(Comparison, ChartOfOneLengthModelSolidNecDashed) {
@@ -307,7 +314,10 @@ TEST(Comparison, ChartOfOneLengthModelSolidNecDashed) {
   ASSERT_EQ(data.point_count, 181);
   EXPECT_EQ(text.title1, "L=  40.0 m   F=  28.0 Mhz   Azimuth=  0 deg   Apex Angle=40.0 deg");
   EXPECT_EQ(text.title2, design.text.title2);
-  EXPECT_EQ(text.y_caption, "Power Gain (dBi)   solid: model   dashed: NEC-2");
+  EXPECT_EQ(text.y_caption, "Power Gain (dBi)");
+  // The legend names the two curves.
+  EXPECT_EQ(text.column_heading, "Eta(deg) | model | NEC-2");
+  EXPECT_EQ(LegendNames(text.column_heading, data.settings.curve_count), (std::vector<std::string>{"model", "NEC-2"}));
   // The model's G3 and NEC-2's N3, floored 25 dB below N3's 22 dBi.
   EXPECT_DOUBLE_EQ(data.y[0][13], 14.2444);
   EXPECT_DOUBLE_EQ(data.y[1][160], 22);

@@ -6,6 +6,8 @@
 // cannot model, a failing solve), each with its report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,8 @@
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "machines/test_machine.h"
+#include "nec/nec_deck.h"
+#include "support/cell_picture_check.h"
 #include "programs/veecheck/veecheck_flow.h"
 #include "veecheck/elevation_file.h"
 #include "xyplot/xy_file.h"
@@ -161,6 +165,29 @@ TEST_F(VeecheckFlow, ImpossiblePowerBudgetIsShownAsFailed) {
   EXPECT_EQ(test_.beep_count(), 0);
 }
 
+// The comparison charts of each length and the overview of all six curves,
+// as veemodel's engine and grafix7 draw them, read in a terminal's cells:
+// every title, caption and tick label shows whole as text.
+TEST_F(VeecheckFlow, EveryChartReadsInCells) {
+  const NecSolver solver = StoredReportSolver("sloping_v_170m_fixed_nec2c.out");
+  ASSERT_TRUE(Run(solver)) << "waits for a key after the table";
+  for (const char* file : {"SV_CMP1.DAT", "SV_CMP2.DAT", "SV_CMP3.DAT", "GRAFIX7.DAT"}) {
+    TestMachine chart(test_.folder());
+    chart.Type("k");
+    const bool overview = std::string_view(file) == "GRAFIX7.DAT";
+    const std::optional<FatalError> end = chart.Run([&](Machine& machine) {
+      if (overview) {
+        RunXyPlot(machine, XyPlotOptions{.file_name = file});
+      } else {
+        PlotXyFile(machine, file);
+      }
+    });
+    ASSERT_FALSE(end.has_value()) << end->ReportText();
+    SCOPED_TRACE(file);
+    testing_support::ExpectEveryTextShown(chart.graphics());
+  }
+}
+
 TEST_F(VeecheckFlow, KeysShowTheChartsAskedForThenEnd) {
   const NecSolver solver = StoredReportSolver("sloping_v_170m_fixed_nec2c.out");
   // The charts are written with the table, before any key.
@@ -200,10 +227,37 @@ TEST_F(VeecheckFlow, KeysShowTheChartsAskedForThenEnd) {
   EXPECT_TRUE(RowsHold(test_.ScreenRows(), "Esc, Q: end   (charts SV_CMP1.DAT .. SV_CMP3.DAT, overview GRAFIX7.DAT)"));
   EXPECT_FALSE(test_.started_program());
 
-  test_.Type("G");
+  // "G": grafix7 runs to its end (here it takes one key), then the table
+  // again, until "q".
+  test_.SetProgramRun([](TestMachine& machine, std::string_view) {
+    WaitAndReadKey(machine.machine());
+    return 0;
+  });
+  test_.Type("Gxq");
   error = Run(solver);
   EXPECT_FALSE(error) << error->ReportText();
-  EXPECT_EQ(test_.started_program(), "grafix7");
+  EXPECT_FALSE(test_.started_program()) << "no hand-over";
+  EXPECT_EQ(test_.programs_run(), std::vector<std::string>{"grafix7"});
+  EXPECT_EQ(test_.keys_left(), 0u);
+  EXPECT_EQ(test_.beep_count(), 1) << "the key grafix7 took is not veecheck's";
+  EXPECT_TRUE(RowsHold(test_.ScreenRows(), "1, 2, 3: chart of that length"));
+  EXPECT_FALSE(RowsHold(test_.ScreenRows(), "grafix7 ended"));
+
+  // A grafix7 that fails: the table says so, and goes on.
+  test_.SetProgramRun([](TestMachine&, std::string_view) { return 53; });
+  test_.Type("Gq");
+  error = Run(solver);
+  EXPECT_FALSE(error) << error->ReportText();
+  EXPECT_EQ(test_.ScreenRows()[20], "  grafix7 ended with status 53: run grafix7 here to see why");
+
+  // Without HDWRE.CFG, G is veecheck's error 53, as the other charts' keys
+  // are, and grafix7 is not run.
+  std::filesystem::remove(test_.folder() / "HDWRE.CFG");
+  test_.Type("Gq");
+  error = Run(solver);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->ReportText(), "Error 53 (file not found: HDWRE.CFG)");
+  EXPECT_EQ(test_.programs_run().size(), 2u);
 }
 
 TEST_F(VeecheckFlow, WorkedExampleWithTheSuitesSolver) {
@@ -282,13 +336,56 @@ TEST_F(VeecheckFlow, MissingPatternFileIsFileNotFound) {
 
 TEST_F(VeecheckFlow, DesignNecCannotModelWritesNoDeck) {
   RunInputs inputs = WorkedExampleInputs();
-  inputs.element_length = {20, 30, 10000};  // too many segments for the last
+  inputs.feed_height_m = 0;  // a feed point on the ground
   test_.files().ReplaceFile("SV_ELPAT.DAT", ElevationFileText(inputs));
   std::optional<FatalError> error = Run(std::nullopt);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->error_number(), kIllegalFunctionCall);
+  EXPECT_EQ(error->what_failed(), "NEC-2 cannot model this design: the feed point is not above the ground");
   EXPECT_FALSE(test_.files().Exists("SV_NEC1.NEC")) << "no deck unless all six can be made";
   EXPECT_FALSE(test_.files().Exists("SV_NEC1C.NEC"));
+}
+
+// A length whose fine deck would need more segments than a run allows is
+// not solved, and says so in its row; the others are checked as ever. Its
+// decks are not written, and its NEC-2 curves lie on the charts' floor.
+TEST_F(VeecheckFlow, ALengthBeyondTheSegmentLimitIsMarkedAndTheOthersChecked) {
+  for (const std::array<long double, 3>& lengths : {std::array<long double, 3>{20, 30, 250}, {210, 230, 250}}) {
+    TestMachine& test = test_;
+    for (const char* name : {"SV_NEC1.NEC", "SV_NEC1C.NEC", "SV_NEC3.NEC", "SV_NEC3C.NEC", "SV_NEC3.OUT"}) {
+      std::filesystem::remove(test.folder() / name);
+    }
+    RunInputs inputs = WorkedExampleInputs();
+    inputs.element_length = lengths;
+    test.files().ReplaceFile("SV_ELPAT.DAT", ElevationFileText(inputs));
+    const NecDesign longest = NecDesignOf(ReadPatternDesign(test.files().ReadWholeFile("SV_ELPAT.DAT"), "E"), 2);
+    const std::string needed = std::to_string(NecTotalSegments(longest, kFineSegmentsPerWavelength));
+    test.Type("\x1b");
+    std::optional<FatalError> error = Run(StoredReportSolver("sloping_v_170m_fixed_nec2c.out"));
+    ASSERT_FALSE(error) << error->ReportText();
+    const std::vector<std::string> rows = test.ScreenRows();
+    const std::string unchecked = "  not checked: NEC-2 would need " + needed + " segments (at most 1500)";
+    EXPECT_EQ(rows[9].substr(15), unchecked);
+    for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
+    EXPECT_TRUE(RowsHold(rows, "not checked: more than 1500 segments (1/40 wave) would take too long here."));
+    EXPECT_FALSE(RowsHold(rows, "NEC-2 failed"));
+    EXPECT_FALSE(test.files().Exists("SV_NEC3.NEC"));
+    EXPECT_FALSE(test.files().Exists("SV_NEC3C.NEC"));
+    EXPECT_FALSE(test.files().Exists("SV_NEC3.OUT"));
+    const bool first_fits = lengths[0] < 100;
+    EXPECT_EQ(test.files().Exists("SV_NEC1.NEC"), first_fits);
+    EXPECT_EQ(test.files().Exists("SV_NEC1C.NEC"), first_fits);
+    // The stand-in's report: NEC-2's lobe at 43 degrees.
+    EXPECT_EQ(rows[7].substr(15, 6), first_fits ? "  43  " : "  not ") << rows[7];
+    // The chart of the third length: the model, and NEC-2 on the floor.
+    const std::string chart = test.files().ReadWholeFile("SV_CMP3.DAT");
+    EXPECT_NE(chart.find("NEC-2 not checked"), std::string::npos);
+    const XyDataSet data = LoadXyText(chart, "SV_CMP3.DAT", ScanXyText(chart, "SV_CMP3.DAT", [](int) {}), [](int) {});
+    EXPECT_EQ(*std::min_element(data.y[1].begin(), data.y[1].end()),
+              *std::max_element(data.y[1].begin(), data.y[1].end()));
+    const std::string overview = test.files().ReadWholeFile("GRAFIX7.DAT");
+    EXPECT_EQ(ScanXyText(overview, "GRAFIX7.DAT", [](int) {}).point_count, 181);
+  }
 }
 
 // A solver that ends well but leaves a report that is not one of the deck

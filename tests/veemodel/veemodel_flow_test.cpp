@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/hardware_config.h"
+#include "machines/program_arguments.h"
 #include "machines/test_machine.h"
+#include "programs/veemodel/dialogue.h"
 #include "programs/veemodel/veemodel_flow.h"
 #include "files/files.h"
 
@@ -28,6 +31,7 @@ const std::string kFeedPrompt = "  Enter height of feed point (meters)? ";
 const std::string kTermPrompt = "  Enter height of termination (meters)? ";
 const std::string kLengthsPrompt = "  Three radiating element lengths (meters), in order? ";
 const std::string kTakeoffPrompt = "  Take-Off Angle for Azimuth Pattern? ";
+const std::string kTypicalGroundRow = "7:  Typical: poor 5,.001   average 13,.005   good 20,.03   sea 81,5";
 const std::string kAgainPrompt = "                        Another Run (Y/N)? ";
 
 // The keys that end the waits of the charts of a pattern: its polar plot,
@@ -68,6 +72,16 @@ TEST(VeemodelTitle, ShowsTitleInWhiteOnBlueAndWaitsForAKey) {
   EXPECT_EQ(test.screen().At(1, 1).background, kBlue);
 }
 
+// The title's version is the one --version prints, in the same 19 columns
+// whatever its length.
+TEST(VeemodelTitle, VersionLineIsTheSuiteVersionInItsField) {
+  EXPECT_EQ(TitleVersionLine("2.0"), "     Ver.  2.0     ");
+  EXPECT_EQ(TitleVersionLine("2.10.3"), "     Ver.  2.10.3  ");
+  EXPECT_EQ(TitleVersionLine("12.345.6789"), "     Ver.  12.345.6789");
+  EXPECT_EQ(TitleVersionLine(SuiteVersion()).size(), 19u);
+  EXPECT_NE(VersionText("veemodel").find(" " + std::string(SuiteVersion()) + "\n"), std::string::npos);
+}
+
 TEST(VeemodelDialogue, WorkedExampleShowsTheInputResistance) {
   VeemodelMachine test;
   test.Type("x28,40,.2\n13,.005\n");
@@ -89,6 +103,7 @@ struct BoundCase {
   bool accepted;
   int next_row;
   std::string next_prompt;
+  std::string reason = "";  // on row 20 after a rejection
 };
 
 class VeemodelBounds : public testing::TestWithParam<BoundCase> {};
@@ -104,7 +119,10 @@ TEST_P(VeemodelBounds, AcceptsOrBeepsAndRepeats) {
               bound.next_prompt);
   } else {
     EXPECT_EQ(test.beep_count(), 1);
-    EXPECT_EQ(test.NonEmptyRows(), Rows{std::to_string(bound.next_row) + ":" + Trimmed(bound.next_prompt)});
+    Rows expected{std::to_string(bound.next_row) + ":" + Trimmed(bound.next_prompt), "20:  " + bound.reason};
+    // The ground prompt's screen shows typical values under it.
+    if (bound.next_prompt == kGroundPrompt) expected.insert(expected.begin() + 1, kTypicalGroundRow);
+    EXPECT_EQ(test.NonEmptyRows(), expected);
   }
 }
 
@@ -118,41 +136,64 @@ INSTANTIATE_TEST_SUITE_P(
     EveryBound, VeemodelBounds,
     testing::Values(
         BoundCase{"Apex180Diameter100", "", "28,180,100", true, 5, kGroundPrompt},
-        BoundCase{"Apex0", "", "28,0,.2", false, 3, kFirstPrompt},
-        BoundCase{"ApexAbove180", "", "28,180.5,.2", false, 3, kFirstPrompt},
-        BoundCase{"Diameter0", "", "28,40,0", false, 3, kFirstPrompt},
-        BoundCase{"DiameterAbove100", "", "28,40,100.01", false, 3, kFirstPrompt},
-        BoundCase{"OnlyOneNumber", "", "28", false, 3, kFirstPrompt},
-        BoundCase{"Frequency9999", "", "9999,40,.2", true, 5, kGroundPrompt},
-        BoundCase{"FrequencyAbove9999", "", "9999.5,40,.2", false, 3, kFirstPrompt},
-        BoundCase{"Frequency0", "", "0,40,.2", false, 3, kFirstPrompt},
-        BoundCase{"FrequencyNegative", "", "-7,40,.2", false, 3, kFirstPrompt},
+        BoundCase{"Apex0", "", "28,0,.2", false, 3, kFirstPrompt, "apex 0: must be above 0 and at most 180"},
+        BoundCase{"ApexAbove180", "", "28,180.5,.2", false, 3, kFirstPrompt, "apex 180.5: must be above 0 and at most 180"},
+        BoundCase{"Diameter0", "", "28,40,0", false, 3, kFirstPrompt, "wire 0: must be above 0 and at most 100"},
+        BoundCase{"DiameterAbove100", "", "28,40,100.01", false, 3, kFirstPrompt, "wire 100.01: must be above 0 and at most 100"},
+        BoundCase{"OnlyOneNumber", "", "28", false, 3, kFirstPrompt, "apex 0: must be above 0 and at most 180"},
+        // 9999 MHz with a wide apex and a thin wire: the resistance is above 0.
+        BoundCase{"Frequency9999", "", "9999,180,.001", true, 5, kGroundPrompt},
+        // At or below 0 ohms the resistance formula does not hold.
+        BoundCase{"ResistanceNegative", "", "7.1,1,10", false, 3, kFirstPrompt,
+                  "input resistance -52.861 ohms: must be above 0 (wider apex or thinner wire)"},
+        BoundCase{"ResistanceAt9999MHz", "", "9999,40,.2", false, 3, kFirstPrompt,
+                  "input resistance -13.216 ohms: must be above 0 (wider apex or thinner wire)"},
+        BoundCase{"FrequencyAbove9999", "", "9999.5,40,.2", false, 3, kFirstPrompt, "frequency 9999.5: must be above 0 and at most 9999"},
+        BoundCase{"Frequency0", "", "0,40,.2", false, 3, kFirstPrompt, "frequency 0: must be above 0 and at most 9999"},
+        BoundCase{"FrequencyNegative", "", "-7,40,.2", false, 3, kFirstPrompt, "frequency -7: must be above 0 and at most 9999"},
         BoundCase{"FreeSpaceGround", kToGround, "1,0", true, 5, kAzimuthPrompt},
         BoundCase{"Epsilon99Sigma99", kToGround, "99,99", true, 5, kAzimuthPrompt},
-        BoundCase{"EpsilonBelow1", kToGround, ".99,0", false, 5, kGroundPrompt},
-        BoundCase{"EpsilonAbove99", kToGround, "99.5,0", false, 5, kGroundPrompt},
-        BoundCase{"SigmaNegative", kToGround, "13,-.001", false, 5, kGroundPrompt},
-        BoundCase{"SigmaAbove99", kToGround, "13,99.01", false, 5, kGroundPrompt},
+        BoundCase{"EpsilonBelow1", kToGround, ".99,0", false, 5, kGroundPrompt, "dielectric constant .99: must be at least 1 and at most 99"},
+        BoundCase{"EpsilonAbove99", kToGround, "99.5,0", false, 5, kGroundPrompt, "dielectric constant 99.5: must be at least 1 and at most 99"},
+        BoundCase{"SigmaNegative", kToGround, "13,-.001", false, 5, kGroundPrompt, "conductivity -.001: must be at least 0 and at most 99"},
+        BoundCase{"SigmaAbove99", kToGround, "13,99.01", false, 5, kGroundPrompt, "conductivity 99.01: must be at least 0 and at most 99"},
         BoundCase{"AzimuthMinus90", kToAzimuth, "-90", true, 7, kFeedPrompt},
         BoundCase{"Azimuth90", kToAzimuth, "90", true, 7, kFeedPrompt},
-        BoundCase{"AzimuthAbove90", kToAzimuth, "90.5", false, 5, kAzimuthPrompt},
-        BoundCase{"AzimuthBelowMinus90", kToAzimuth, "-90.5", false, 5, kAzimuthPrompt},
+        BoundCase{"AzimuthAbove90", kToAzimuth, "90.5", false, 5, kAzimuthPrompt, "azimuth 90.5: must be at least -90 and at most 90"},
+        BoundCase{"AzimuthBelowMinus90", kToAzimuth, "-90.5", false, 5, kAzimuthPrompt, "azimuth -90.5: must be at least -90 and at most 90"},
         BoundCase{"FeedHeight0", kToFeed, "0", true, 9, kTermPrompt},
         BoundCase{"FeedHeight999", kToFeed, "999", true, 9, kTermPrompt},
-        BoundCase{"FeedHeightAbove999", kToFeed, "999.1", false, 7, kFeedPrompt},
-        BoundCase{"FeedHeightNegative", kToFeed, "-1", false, 7, kFeedPrompt},
+        BoundCase{"FeedHeightAbove999", kToFeed, "999.1", false, 7, kFeedPrompt, "feed height 999.1: must be at least 0 and at most 999"},
+        BoundCase{"FeedHeightNegative", kToFeed, "-1", false, 7, kFeedPrompt, "feed height -1: must be at least 0 and at most 999"},
         BoundCase{"TermHeight0", kToTerm, "0", true, 11, kLengthsPrompt},
         BoundCase{"TermHeight999", kToTerm, "999", true, 11, kLengthsPrompt},
-        BoundCase{"TermHeightAbove999", kToTerm, "999.1", false, 9, kTermPrompt},
-        BoundCase{"LengthsNotInOrder", kToLengths, "10,9,12", false, 11, kLengthsPrompt},
-        BoundCase{"LengthsThirdShorter", kToLengths, "10,12,11", false, 11, kLengthsPrompt},
-        BoundCase{"LengthZero", kToLengths, "0,9,12", false, 11, kLengthsPrompt},
-        BoundCase{"LengthsMissing", kToLengths, "10,20", false, 11, kLengthsPrompt},
+        BoundCase{"TermHeightAbove999", kToTerm, "999.1", false, 9, kTermPrompt, "termination height 999.1: must be at least 0 and at most 999"},
+        BoundCase{"LengthsNotInOrder", kToLengths, "10,9,12", false, 11, kLengthsPrompt, "lengths must not fall: 10, 9, 12"},
+        BoundCase{"LengthsThirdShorter", kToLengths, "10,12,11", false, 11, kLengthsPrompt, "lengths must not fall: 10, 12, 11"},
+        BoundCase{"LengthZero", kToLengths, "0,9,12", false, 11, kLengthsPrompt, "lengths must be above 0: 0, 9, 12"},
+        BoundCase{"LengthsMissing", kToLengths, "10,20", false, 11, kLengthsPrompt, "lengths must be above 0: 10, 20, 0"},
         // Lengths whose phase the model cannot compute: clamped to the
         // largest long double, far beyond a double, beyond 1e12 rad.
-        BoundCase{"LengthsLargestLongDouble", kToLengths, "1e4933,1e4933,1e4933", false, 11, kLengthsPrompt},
-        BoundCase{"LengthBeyondADouble", kToLengths, "20,30,1e5000", false, 11, kLengthsPrompt},
-        BoundCase{"Length1e308", kToLengths, "20,30,1e308", false, 11, kLengthsPrompt}),
+        // Typing slips: text that no value reads, or more values than asked.
+        BoundCase{"DecimalCommas", "", "7,1,40,0,2", false, 3, kFirstPrompt,
+                  "3 values asked, 5 typed (a decimal comma? use a point)"},
+        BoundCase{"WordForAHeight", kToFeed, "fifteen", false, 7, kFeedPrompt, "not a number: \"fifteen\""},
+        BoundCase{"LetterO", kToFeed, "1O", false, 7, kFeedPrompt, "not a number: \"1O\" (the letter O for a zero?)"},
+        BoundCase{"Semicolon", kToGround, "13;.005", false, 5, kGroundPrompt,
+                  "not a number: \"13;.005\" (separate the values with commas)"},
+        BoundCase{"NaN", kToAzimuth, "nan", false, 5, kAzimuthPrompt, "not a number: \"nan\""},
+        BoundCase{"Inf", kToTerm, "inf", false, 9, kTermPrompt, "not a number: \"inf\""},
+        BoundCase{"SlipInTheSecondValue", "", "28,4O,.2", false, 3, kFirstPrompt,
+                  "not a number: \"4O\" (the letter O for a zero?)"},
+        // Empty fields and missing values still read as 0.
+        BoundCase{"EmptyFieldIsZero", kToAzimuth, ",", true, 7, kFeedPrompt},
+        BoundCase{"TrailingComma", kToGround, "13,.005,", true, 5, kAzimuthPrompt},
+        BoundCase{"LengthsLargestLongDouble", kToLengths, "1e4933,1e4933,1e4933", false, 11, kLengthsPrompt,
+                  "length 1.18973149535723E+4932: must be at most 1.7E+12 m at this frequency"},
+        BoundCase{"LengthBeyondADouble", kToLengths, "20,30,1e5000", false, 11, kLengthsPrompt,
+                  "length 1.18973149535723E+4932: must be at most 1.7E+12 m at this frequency"},
+        BoundCase{"Length1e308", kToLengths, "20,30,1e308", false, 11, kLengthsPrompt,
+                  "length 1E+308: must be at most 1.7E+12 m at this frequency"}),
     [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
 TEST(VeemodelDialogue, EqualLengthsStartTheElevationSweep) {
@@ -252,8 +293,7 @@ TEST(VeemodelStart, HardwareConfigIsCheckedBeforeTheTitleScreen) {
     ASSERT_TRUE(error.has_value()) << c.name;
     EXPECT_EQ(error->error_number(), c.error_number) << c.name;
     EXPECT_EQ(error->what_failed(), c.what_failed) << c.name;
-    EXPECT_EQ(error->advice(), "HDWRE.CFG holds the charts' screen mode, width, height, for example 12,640,480")
-        << c.name;
+    EXPECT_EQ(error->advice(), HardwareConfigAdvice()) << c.name;
     EXPECT_EQ(test.keys_left(), kWorkedExample.size()) << c.name;
     EXPECT_TRUE(test.NonEmptyRows().empty()) << c.name;
     EXPECT_FALSE(test.graphics().graphics_on()) << c.name;
@@ -276,19 +316,26 @@ TEST(VeemodelCharts, HardwareConfigGoneAtTheFirstChartEndsTheRunAfterThePatternF
   std::optional<FatalError> error = test.Run(RunVeemodel);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->ReportText(), "Error 53 (file not found: HDWRE.CFG)");
-  EXPECT_EQ(error->advice(), "") << "only the start adds the line on the file";
+  EXPECT_EQ(error->advice(), HardwareConfigAdvice()) << "every read of the file says what it holds";
   EXPECT_TRUE(test.files().Exists("SV_ELPAT.DAT"));
 }
 
-TEST(VeemodelRun, RejectedTakeoffShowsTheInfoLineAgain) {
-  for (std::string entry : {"0", "89.5", "-5"}) {
+TEST(VeemodelRun, RejectedTakeoffShowsTheInfoLineAgainWithTheReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0", "take-off 0: must be above 0 and at most 89"},
+      {"89.5", "take-off 89.5: must be above 0 and at most 89"},
+      {"-5", "take-off -5: must be above 0 and at most 89"},
+      {"13 deg", "not a number: \"13 deg\""},
+      {"13,5", "1 value asked, 2 typed (a decimal comma? use a point)"},
+  };
+  for (const auto& [entry, reason] : cases) {
     VeemodelMachine test;
     test.Type(kWorkedExample + entry + "\n");
     EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd) << entry;
     EXPECT_EQ(test.beep_count(), 1) << entry;
     EXPECT_EQ(test.NonEmptyRows(),
               (Rows{"10:  INFO:  At  0  deg Azimuth, maximum gain is at  13  deg Take-Off angle",
-                    "12:" + Trimmed(kTakeoffPrompt)}))
+                    "12:" + Trimmed(kTakeoffPrompt), "20:  " + std::string(reason)}))
         << entry;
   }
 }
@@ -369,33 +416,35 @@ TEST(VeemodelRunAgain, RejectedLongAnswerIsPartlyErasedBeforeTheQuestionReturns)
 
 // Legs that cannot meet the apex angle: the warning, then the heights are
 // asked again; no pattern file is written and earlier ones stay as they were.
-TEST(VeemodelSlopeWarning, ImpossibleLegsWarnAndAskTheHeightsAgain) {
+TEST(VeemodelSlopeWarning, ImpossibleLegsWarnWithTheReasonAndAskTheHeightsAgain) {
   struct Case {
     const char* heights_and_lengths;
+    const char* reason;
   };
-  for (Case geometry : {Case{"0\n20\n30,30,30\n"},     // legs too steep for a 170 degree apex
-                        Case{"0\n50\n10,20,30\n"},     // shorter than the height difference
-                        Case{"0\n30\n30,40,50\n"}}) {  // exactly vertical first leg
+  for (Case geometry : {Case{"0\n20\n30,30,30\n", "30 m legs slope 41.8 deg, apex 170 allows at most 5 deg"},
+                        Case{"0\n50\n10,20,30\n", "legs shorter than the height difference 50 m"},
+                        Case{"50\n0\n60,60,60\n", "60 m legs slope 56.4 deg, apex 170 allows at most 5 deg"},
+                        Case{"0\n30\n30,40,50\n", "30 m legs slope 90 deg, apex 170 allows at most 5 deg"}}) {
+    const std::string keys = "x28,170,.2\n13,.005\n0\n" + std::string(geometry.heights_and_lengths);
+    VeemodelMachine warned;
+    warned.Type(keys);
+    EXPECT_EQ(RunUntilKeysEnd(warned), kInputPastEnd) << geometry.heights_and_lengths;
+    EXPECT_EQ(warned.NonEmptyRows(),
+              (Rows{"10:" + std::string(19, ' ') + "WARNING!  Error in slope angle calculation ...",
+                    "11:  " + std::string(geometry.reason), "12:  Enter: the heights and lengths are asked again",
+                    "13:?"}));
+    EXPECT_EQ(warned.screen().cursor_row(), 13);
+    EXPECT_EQ(warned.screen().cursor_column(), 3);
+
     VeemodelMachine test;
     test.files().ReplaceFile("SV_ELPAT.DAT", "old\r\n");
-    test.Type("x28,170,.2\n13,.005\n0\n" + std::string(geometry.heights_and_lengths) + "ok\n");
+    test.Type(keys + "ok\n");
     EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd) << geometry.heights_and_lengths;
     EXPECT_EQ(test.beep_count(), 1);
     EXPECT_EQ(test.NonEmptyRows(), Rows{"7:" + Trimmed(kFeedPrompt)});
     EXPECT_EQ(test.files().ReadWholeFile("SV_ELPAT.DAT"), "old\r\n");
     EXPECT_FALSE(test.files().Exists("SV_AZPAT.DAT"));
   }
-}
-
-TEST(VeemodelSlopeWarning, WarningScreenWaitsForABareLine) {
-  VeemodelMachine test;
-  test.Type("x28,170,.2\n13,.005\n0\n0\n20\n30,30,30\n");
-  EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
-  EXPECT_EQ(test.NonEmptyRows(),
-            (Rows{"10:" + std::string(19, ' ') + "WARNING!  Error in slope angle calculation ...",
-                  "13:?"}));
-  EXPECT_EQ(test.screen().cursor_row(), 13);
-  EXPECT_EQ(test.screen().cursor_column(), 3);
 }
 
 TEST(VeemodelSlopeWarning, CorrectedHeightsAfterTheWarningComputeTheRun) {
@@ -460,14 +509,19 @@ TEST(VeemodelDialogue, LongestLegPhaseOfAtMostTenToTheTwelveRadians) {
   for (const char* frequency : {".001", "14", "9999"}) {
     const long double wavelength_m = static_cast<long double>(299.8f) / std::strtold(frequency, nullptr);
     const long double bound_m = 1e12L * wavelength_m / (2 * pi);
-    const std::string keys = "x" + std::string(frequency) + ",40,.2\n13,.005\n0\n10\n10\n20,30,";
+    // A wide apex and a thin wire: the input resistance stays above 0 up to 9999 MHz.
+    const std::string keys = "x" + std::string(frequency) + ",120,.01\n13,.005\n0\n10\n10\n20,30,";
     {
       VeemodelMachine test;
       test.files().ReplaceFile("SV_ELPAT.DAT", "previous el\r\n");
       test.Type(keys + LengthText(bound_m * (1 + 1e-15L)) + "\n");
       EXPECT_EQ(RunUntilKeysEnd(test), kInputPastEnd);
       EXPECT_EQ(test.beep_count(), 1) << frequency << " MHz";
-      EXPECT_EQ(test.NonEmptyRows(), Rows{"11:" + Trimmed(kLengthsPrompt)}) << frequency << " MHz";
+      ASSERT_EQ(test.NonEmptyRows().size(), 2u) << testing::PrintToString(test.NonEmptyRows());
+      EXPECT_EQ(test.NonEmptyRows()[0], "11:" + Trimmed(kLengthsPrompt)) << frequency << " MHz";
+      EXPECT_TRUE(test.NonEmptyRows()[1].starts_with("20:  length ")) << test.NonEmptyRows()[1];
+      EXPECT_NE(test.NonEmptyRows()[1].find(": must be at most "), std::string::npos)
+          << test.NonEmptyRows()[1];
       EXPECT_EQ(test.files().ReadWholeFile("SV_ELPAT.DAT"), "previous el\r\n");
     }
     {

@@ -34,6 +34,9 @@ TEST(XyPlot, DataThatCannotBePlottedWarnsAndEndsTheProgram) {
   const Case cases[] = {
       {{"1 5", "2 6", "3 7", "0 8"}, "WARNING!  X data are not monotonic."},
       {{"3 5", "1 6", "2 7"}, "WARNING!  X data are not monotonic."},
+      // The first x the smallest, the last not the largest; and the other way.
+      {{"0 5", "2 6", "1 7"}, "WARNING!  X data are not monotonic."},
+      {{"1 5", "0 6", "2 7"}, "WARNING!  X data are not monotonic."},
       // Checked before the zero Y range.
       {{"1 0", "2 0", "3 0", "0 0"}, "WARNING!  X data are not monotonic."},
       {{"4 5"}, "WARNING!  Error in X data."},
@@ -57,7 +60,7 @@ TEST(XyPlot, DataThatCannotBePlottedWarnsAndEndsTheProgram) {
       EXPECT_FALSE(returned) << c.warning;
       EXPECT_EQ(machine.NonEmptyRows(), (std::vector<std::string>{"10:                   " + c.warning, kWarningKeyRow}));
       EXPECT_EQ(machine.beep_count(), 1);
-      EXPECT_EQ(machine.keys_left(), 1u) << "the key is waited for, not read";
+      EXPECT_EQ(machine.keys_left(), 0u) << "the key that ends the warning is read";
       EXPECT_FALSE(machine.graphics().graphics_on());
     }
   }
@@ -156,15 +159,17 @@ TEST(XyPlot, TheTextModeComesFirstAndKeepsTheCountOfTheGroups) {
   EXPECT_EQ(machine.NonEmptyRows(), std::vector<std::string>{"1: 37"});
 }
 
-TEST(XyPlot, ALayoutTallerThanTheModeIsClipped) {
+// A layout taller than its mode would be clipped: the plot stops with the
+// notice of what fits once the data are read, before the mode is opened.
+TEST(XyPlot, ALayoutTallerThanTheModeIsNotDrawn) {
   ChartSettings settings;
   settings.wait_switch = "OFF";
   TestMachine machine;
   PrepareChart(machine, ChartFileText(settings, {"0 1", "10 2"}), "2,640,350");
-  ASSERT_FALSE(machine.Run(PlotterPlot));
-  EXPECT_EQ(machine.graphics().height(), 200);
-  EXPECT_TRUE(Inked(machine.graphics(), 96, 61));   // the 350-row frame's corner
-  EXPECT_TRUE(Inked(machine.graphics(), 96, 199));  // its left edge runs off the screen
+  const std::optional<FatalError> error = machine.Run(PlotterPlot);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->what_failed(), "illegal function call: HDWRE.CFG's 640 x 350 is larger than mode 2");
+  EXPECT_FALSE(machine.graphics().graphics_on());
 }
 
 TEST(XyPlot, FatalEnds) {

@@ -1,0 +1,80 @@
+#pragma once
+// What was drawn on the graphics screen, as shapes rather than pixels: the
+// lines the painter drew (rounded end points, style mask, colour, whether
+// the line continues a path) and the texts the lettering drew (the
+// characters, where their cells start, their size and colour). The
+// framebuffer keeps it beside its pixels, so that a chart drawn once can be
+// shown as pixels (sixels, kitty, PNG) or drawn afresh in a terminal's
+// character cells (graphics/cell_picture.h), its lettering as terminal text.
+//
+// The strokes of the lettering itself are not kept as lines: while a text
+// is being lettered (LetteringScope) the painter's lines go to the pixels
+// only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sv {
+
+struct DrawnLine {
+  int16_t x1 = 0;
+  int16_t y1 = 0;
+  int16_t x2 = 0;
+  int16_t y2 = 0;
+  uint16_t style = 0xFFFF;
+  uint8_t colour = 15;
+  // Drawn from the pen (LineTo): a piece of a path (a curve).
+  bool from_pen = false;
+  // Its first pixel was the end of the line before, whose style mask runs
+  // on into this one.
+  bool continues_path = false;
+};
+
+// Character i of `text` has its cell at left_px + 8 i scale (the lettering's
+// advance). A character the lettering has no glyph for is kept as a blank:
+// it takes its cell and shows nothing, as in the pixels.
+struct DrawnText {
+  std::string text;
+  double left_px = 0;
+  double baseline_px = 0;
+  double scale = 1;
+  uint8_t colour = 15;
+};
+
+class ChartDrawing {
+ public:
+  void Clear() {
+    lines_.clear();
+    texts_.clear();
+  }
+  void AddLine(const DrawnLine& line) {
+    if (lettering_depth_ == 0) lines_.push_back(line);
+  }
+  void AddText(DrawnText text) {
+    if (lettering_depth_ == 0) texts_.push_back(std::move(text));
+  }
+  bool lettering() const { return lettering_depth_ > 0; }
+
+  const std::vector<DrawnLine>& lines() const { return lines_; }
+  const std::vector<DrawnText>& texts() const { return texts_; }
+
+  // While one lives, lines and texts are not kept: the strokes of a text
+  // already kept as a text.
+  class LetteringScope {
+   public:
+    explicit LetteringScope(ChartDrawing& drawing) : drawing_(drawing) { ++drawing_.lettering_depth_; }
+    ~LetteringScope() { --drawing_.lettering_depth_; }
+    LetteringScope(const LetteringScope&) = delete;
+    LetteringScope& operator=(const LetteringScope&) = delete;
+
+   private:
+    ChartDrawing& drawing_;
+  };
+
+ private:
+  std::vector<DrawnLine> lines_;
+  std::vector<DrawnText> texts_;
+  int lettering_depth_ = 0;
+};
+
+}  // namespace sv

@@ -1,0 +1,73 @@
+#include "nec/nec_batch.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+#include "console/fatal_error.h"
+
+namespace sv {
+
+unsigned NecSolverSlots() {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
+    const NecSolver& solver, const WorkingDirectory& files, std::span<const NecBatchDeck> decks, unsigned parallel,
+    const std::function<bool(const NecBatchProgress&)>& keep_going) {
+  parallel = std::max(1u, parallel);
+  std::vector<NecBatchAnswer> answers(decks.size());
+  // The running solves with the index of their deck; a solve that is
+  // dropped (at the end of a stop, or by a fatal error) is killed and reaped
+  // by its destructor.
+  std::vector<std::pair<size_t, std::unique_ptr<NecSolveProcess>>> running;
+  NecBatchProgress progress;
+  progress.total = decks.size();
+  size_t next = 0;
+  for (;;) {
+    while (running.size() < parallel && next < decks.size()) {
+      const size_t index = next++;
+      try {
+        running.emplace_back(index, std::make_unique<NecSolveProcess>(solver, files, decks[index].deck_name,
+                                                                      decks[index].report_name));
+      } catch (const FatalError& error) {
+        answers[index].failure = error.what_failed();
+        ++progress.done;
+      }
+    }
+    progress.running = running.size();
+    if (running.empty() && next == decks.size()) {
+      if (!keep_going(progress)) return std::nullopt;
+      return answers;
+    }
+    bool ended_any = false;
+    for (size_t k = 0; k < running.size();) {
+      auto& [index, solve] = running[k];
+      bool ended = false;
+      try {
+        ended = solve->Poll();
+        if (ended) answers[index].report_text = solve->Finish();
+      } catch (const FatalError& error) {
+        ended = true;
+        answers[index].failure = error.what_failed();
+      }
+      if (ended) {
+        ++progress.done;
+        ended_any = true;
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
+      } else {
+        ++k;
+      }
+    }
+    progress.running = running.size();
+    if (!keep_going(progress)) return std::nullopt;  // `running` kills what is left
+    if (!ended_any) std::this_thread::sleep_for(kNecBatchPollInterval);
+  }
+}
+
+}  // namespace sv

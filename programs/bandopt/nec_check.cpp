@@ -1,0 +1,350 @@
+#include "programs/bandopt/nec_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "bandcheck/opt_csv.h"
+#include "console/entry_reason.h"
+#include "console/fatal_error.h"
+#include "console/line_input.h"
+#include "console/number_text.h"
+#include "console/text_screen.h"
+#include "graphics/screen_modes.h"
+#include "nec/nec_batch.h"
+#include "programs/bandopt/bandopt_flow.h"
+#include "programs/bandopt/dialogue.h"
+#include "programs/bandopt/nec_check_files.h"
+#include "programs/bandopt/typed_ahead.h"
+#include "xyplot/xy_plot.h"
+
+namespace sv {
+namespace {
+
+constexpr int kColumn = 3;
+constexpr int kPromptRow = 4;
+constexpr int kProgressRow = 6;
+constexpr int kRowsRow = 4;
+constexpr int kKeysRow = 22;
+constexpr size_t kBandsOnScreen = 3;
+constexpr size_t kMaxRow = 79;
+constexpr long double kHighestTerminationOhm = 100000;
+// The progress line is written again at most this often (ticks), and at
+// each deck that ends.
+constexpr uint64_t kProgressTicks = 4;
+
+void PrintAt(Machine& machine, int row, int column, std::string_view text) {
+  machine.screen.Locate(row, column);
+  machine.screen.PrintLine(text);
+}
+
+std::string Fit(std::string row) {
+  if (row.size() > kMaxRow) row = row.substr(0, kMaxRow - 3) + "...";
+  return row;
+}
+
+std::string Masked(std::string_view mask, long double value) { return FormatMasked(mask, {value}); }
+
+std::string Trimmed(std::string text) {
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+// R in 7 columns, then jX in 9: " -j1234.5".
+std::string ImpedanceText(double r_ohm, double x_ohm) {
+  return Masked("#####.#", r_ohm) + (x_ohm < 0 ? " -j" : " +j") + Masked("####.#", std::abs(x_ohm));
+}
+
+// The first failure of a band: its frequency and reason.
+std::string FirstFailure(const BandCheck& band) {
+  for (const FrequencyCheck& f : band.frequencies) {
+    if (!f.ok()) return EntryNumber(std::round(f.frequency_mhz * 1000) / 1000) + " MHz: " + f.failure;
+  }
+  return "";
+}
+
+// Why a band shows no numbers: the one reason of a deck whose every
+// frequency failed alike (the solve itself failed, or its report holds
+// none of them), else how many failed and the first.
+std::string FailureText(const BandCheck& band) {
+  const std::string& first = band.frequencies.front().failure;
+  const bool alike = std::all_of(band.frequencies.begin(), band.frequencies.end(),
+                                 [&](const FrequencyCheck& f) { return f.failure == first; });
+  if (alike && band.frequencies.size() > 1) {
+    if (first == "not in the report") return "NEC-2 failed: its report holds none of the frequencies";
+    std::string reason = first;
+    // The row names the design and band; the deck need not be named again.
+    if (const size_t at = reason.find(" while solving "); at != std::string::npos) reason.erase(at);
+    return reason.starts_with("NEC-2 ") ? reason : "NEC-2 failed: " + reason;
+  }
+  return "NEC-2 failed at " + std::to_string(band.FailedCount()) + " of " + std::to_string(band.frequencies.size()) +
+         " (" + FirstFailure(band) + ")";
+}
+
+std::string BandRow(int rank, int band_number, const BandReport& model, const BandCheck& nec) {
+  const std::string start = Masked(" #", rank) + Masked("   #", band_number) + Masked("   ####.##", model.worst_wanted_gain_dbi);
+  const std::optional<double> worst_gain = nec.WorstWantedGain();
+  const std::optional<double> worst_swr = nec.WorstSwr();
+  if (!worst_gain || !worst_swr) return Fit(start + "  " + FailureText(nec));
+  const FrequencyCheck& centre = nec.Centre();
+  return Fit(start + Masked(" ####.##", *worst_gain) +
+             Masked(" ###.##", *worst_gain - static_cast<double>(model.worst_wanted_gain_dbi)) +
+             Masked("    ##", model.centre_takeoff_deg) + Masked("    ##", centre.lobe.TakeoffDeg()) + "  " +
+             ImpedanceText(centre.feed_r_ohm, centre.feed_x_ohm) + Masked(" ####.##", model.worst_swr) +
+             Masked(" ####.##", *worst_swr) + (nec.Converged() ? "" : " *"));
+}
+
+// The termination resistance typed at the prompt; a refused entry beeps,
+// shows the prompt again and why on the suite's reason row.
+double AskTerminationOhm(Machine& machine) {
+  const std::string prompt = "Termination resistance of the NEC-2 decks in ohms (empty: 600)";
+  bool reason_shown = false;
+  for (;;) {
+    machine.screen.Locate(kPromptRow, kColumn);
+    machine.screen.Print(prompt);
+    machine.screen.Print("? ");
+    std::string line = ReadLine(machine);
+    std::optional<std::string> why;
+    long double ohm = kDefaultTerminationOhm;
+    if (line.find_first_not_of(" \t") != std::string::npos) {
+      why = FindTypingSlip(line, 1);
+      ohm = ParseNumbers(line, 1).at(0);
+      const RangeEnd low{0, false}, high{kHighestTerminationOhm, true};
+      if (!why && !(std::isfinite(ohm) && WithinRange(ohm, low, high))) {
+        why = RangeReason("termination resistance", ohm, low, high);
+      }
+    }
+    if (!why) {
+      if (reason_shown) ClearEntryReason(machine);
+      return static_cast<double>(ohm);
+    }
+    reason_shown = true;
+    Beep(machine);
+    machine.screen.Clear();
+    PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs");
+    ShowEntryReason(machine, *why);
+  }
+}
+
+std::vector<CheckDesign> CheckDesigns(const std::vector<DesignReport>& reports) {
+  std::vector<CheckDesign> designs;
+  for (size_t d = 0; d < reports.size() && d < kMaxCheckedDesigns; ++d) {
+    designs.push_back(CheckDesignOf(reports[d].ranked.design));
+  }
+  return designs;
+}
+
+[[noreturn]] void ReportMissingSolver(Machine& machine, const BandProblem& problem,
+                                      const std::vector<DesignReport>& reports, double termination_ohm) {
+  for (const PlannedDeck& deck : PlanBandDecks(CheckProblemOf(problem), CheckDesigns(reports), termination_ohm)) {
+    if (!deck.text.empty()) machine.files.ReplaceFile(deck.deck_name, deck.text);
+  }
+  const std::string suite_solver = "../" + std::string(kSuiteNecSolverFolder) + "/" + std::string(kNecSolverName);
+  PrintAt(machine, kProgressRow, kColumn, "The NEC-2 solver is missing: no " + suite_solver + " beside bandopt,");
+  PrintAt(machine, kProgressRow + 1, kColumn, "and no nec2c on PATH. The decks SV_OPT11.NEC .. are written; to");
+  PrintAt(machine, kProgressRow + 2, kColumn, "check them, build the suite's solver (Debian's nec2c with a fix):");
+  PrintAt(machine, kProgressRow + 4, kColumn + 4, kNecInstallHint);
+  PrintAt(machine, kProgressRow + 6, kColumn, "(" + std::string(kNecInstallWhere) + "),");
+  PrintAt(machine, kProgressRow + 7, kColumn, "and run bandopt again.");
+  Fail(kFileNotFound, "no NEC-2 solver (neither " + suite_solver + " nor nec2c on PATH); decks written; build it with: " +
+                          std::string(kNecInstallHint) + " (" + std::string(kNecInstallWhere) + ")");
+}
+
+std::string SecondsText(uint64_t ticks) {
+  return Trimmed(Masked("#####.#", static_cast<long double>(ticks) / kTicksPerSecond));
+}
+
+// What the check's screen shows and which chart it is at.
+struct CheckScreen {
+  const BandProblem& problem;
+  const std::vector<DesignReport>& reports;
+  const std::vector<DesignCheck>& checks;
+  double termination_ohm = 0;
+  size_t design = 0, band = 0;  // from 0
+  std::optional<std::string> last_chart;
+};
+
+void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
+  SelectScreenMode(machine, kTextMode);
+  machine.screen.SetColours(kBrightWhite, kBlue);
+  machine.screen.Clear();
+  PrintAt(machine, 1, 1,
+          Fit("NEC-2 check of the " +
+              (screen.checks.size() == 1 ? std::string("best design") : std::to_string(screen.checks.size()) + " best") +
+              " (" +
+              EntryNumber(screen.termination_ohm) + " ohm loads to ground, " +
+              EntryNumber(screen.problem.feed_line_ohm) + " ohm line)"));
+  PrintAt(machine, 2, 1,
+          Fit("Files: SV_OPT11.NEC/.OUT .., SV_OPT1.S1P .., " + std::string(kOptCsvFileName) +
+              ", SV_OPT11W.DAT/S.DAT .."));
+  const size_t first_band = screen.band / kBandsOnScreen * kBandsOnScreen;
+  int row = kRowsRow;
+  for (const std::string& text : NecCheckRows(screen.problem, screen.reports, screen.checks, first_band, kBandsOnScreen)) {
+    PrintAt(machine, row++, 1, text);
+  }
+  ++row;
+  for (const std::string& text : NecMeritRows(screen.reports, screen.checks)) PrintAt(machine, row++, 1, text);
+  PrintAt(machine, 20, 1, "W: mean gain over the wanted angles.  *: the 1/20-wave solve at the centre");
+  PrintAt(machine, 21, 1, "differs by > 0.5 dB or 1 deg (not converged).  Failed: no number is shown.");
+  const std::string bands = screen.problem.bands.size() > 1 ? "  B: next band" : "";
+  const std::string designs = screen.checks.size() > 1 ? "D: next design  " : "";
+  PrintAt(machine, kKeysRow, 1,
+          Fit("Charts of design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
+              ":  W: wanted-angle gain  S: SWR  G: grafix7"));
+  PrintAt(machine, kKeysRow + 1, 1, Fit(designs + "Esc, Q: back to the table" + bands));
+}
+
+// A chart of the screen's design and band, when NEC-2 gave it points.
+bool ShowChart(Machine& machine, CheckScreen& screen, NecChart chart) {
+  const int rank = static_cast<int>(screen.design) + 1, band = static_cast<int>(screen.band) + 1;
+  const std::vector<FrequencyCheck>& frequencies = screen.checks[screen.design].bands[screen.band].frequencies;
+  const auto solved = std::count_if(frequencies.begin(), frequencies.end(), [](const FrequencyCheck& f) { return f.ok(); });
+  if (solved < 2) return false;
+  const std::string name = NecChartFileName(rank, band, chart);
+  PlotXyFile(machine, name);
+  screen.last_chart = name;
+  return true;
+}
+
+void CheckScreenKeys(Machine& machine, CheckScreen& screen) {
+  ShowCheckScreen(machine, screen);
+  for (;;) {
+    const Key key = WaitAndReadKey(machine);
+    const char c = key.extended() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key.character)));
+    bool shown = true;
+    if (c == 'D' && screen.checks.size() > 1) {
+      screen.design = (screen.design + 1) % screen.checks.size();
+    } else if (c == 'B' && screen.problem.bands.size() > 1) {
+      screen.band = (screen.band + 1) % screen.problem.bands.size();
+    } else if (c == 'W') {
+      shown = ShowChart(machine, screen, NecChart::kWantedGain);
+    } else if (c == 'S') {
+      shown = ShowChart(machine, screen, NecChart::kSwr);
+    } else if (c == 'G' && screen.last_chart) {
+      machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(*screen.last_chart));
+      machine.programs.StartInPlace("grafix7");
+    } else if (c == kEscapeKey || c == 'Q') {
+      return;
+    } else {
+      shown = false;
+    }
+    if (!shown) {
+      Beep(machine);
+      continue;
+    }
+    ShowCheckScreen(machine, screen);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> NecCheckRows(const BandProblem& problem, const std::vector<DesignReport>& reports,
+                                      const std::vector<DesignCheck>& checks, size_t first_band, size_t band_count) {
+  std::vector<std::string> rows{
+      "         Worst wanted W (dBi)    Take-off    NEC-2 feed, centre  Worst SWR",
+      " D   B     Model   NEC-2   Diff Model NEC-2        R       jX   Model   NEC-2",
+  };
+  for (size_t b = first_band; b < problem.bands.size() && b < first_band + band_count; ++b) {
+    for (size_t d = 0; d < checks.size(); ++d) {
+      rows.push_back(BandRow(static_cast<int>(d) + 1, static_cast<int>(b) + 1, reports.at(d).bands.at(b),
+                             checks[d].bands.at(b)));
+    }
+  }
+  return rows;
+}
+
+std::vector<std::string> NecMeritRows(const std::vector<DesignReport>& reports,
+                                      const std::vector<DesignCheck>& checks) {
+  const std::vector<int> nec_ranks = NecRanks(checks);
+  std::vector<std::string> rows{"Design  Merit (dBi): model  NEC-2    Rank: model  NEC-2"};
+  bool differs = false;
+  for (size_t d = 0; d < checks.size(); ++d) {
+    const std::optional<double> merit = checks[d].Merit();
+    const bool other_rank = nec_ranks[d] != static_cast<int>(d) + 1;
+    differs = differs || other_rank;
+    // Each field ends under the last letter of its heading.
+    rows.push_back(Masked("   #", static_cast<long double>(d + 1)) +
+                   Masked("               ####.##", reports.at(d).ranked.merit_dbi) +
+                   (merit ? Masked("####.##", *merit) : std::string(" failed")) +
+                   Masked("              #", static_cast<long double>(d + 1)) +
+                   Masked("      #", static_cast<long double>(nec_ranks[d])) + (other_rank ? "  <- differs" : ""));
+  }
+  rows.push_back(differs ? "<- differs: NEC-2 ranks the design otherwise than the model."
+                         : "NEC-2 keeps the model's order.");
+  return rows;
+}
+
+void RunNecCheck(Machine& machine, const BandProblem& problem, const std::vector<DesignReport>& reports) {
+  const std::optional<NecSolver> solver = FindNecSolver();
+  // A solver with the ground fault gives wrong answers over real ground:
+  // refused at once, before the prompt (veecheck's check).
+  if (solver) RefuseNecSolverWithGroundFault(*solver);
+  RunNecCheckWith(machine, problem, reports, solver, NecSolverSlots());
+}
+
+void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vector<DesignReport>& reports,
+                     const std::optional<NecSolver>& solver, unsigned parallel) {
+  TypedAheadKeyboard keyboard(outer.keyboard);
+  Machine machine{outer.screen, keyboard,       outer.speaker, outer.clock,
+                  outer.files,  outer.graphics, outer.display, outer.programs};
+  machine.screen.SetColours(kBrightWhite, kBlue);
+  machine.screen.Clear();
+  PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs");
+  const double termination_ohm = AskTerminationOhm(machine);
+  if (!solver) ReportMissingSolver(machine, problem, reports, termination_ohm);
+  const CheckProblem check_problem = CheckProblemOf(problem);
+  const std::vector<CheckDesign> designs = CheckDesigns(reports);
+
+  const uint64_t start = machine.clock.Ticks();
+  uint64_t shown_at = 0;
+  size_t shown_done = SIZE_MAX;
+  const bool typed = machine.keyboard.KeysTyped();
+  PrintAt(machine, kProgressRow, kColumn, "Solving with " + solver->executable.string());
+  machine.display.Present();
+  const std::optional<std::vector<DesignCheck>> checks = RunBandCheck(
+      *solver, machine.files, check_problem, designs, termination_ohm, parallel, [&](const NecBatchProgress& progress) {
+        // A script's bytes are no keys typed during the solves: they stay
+        // for the screen after them.
+        while (typed && outer.keyboard.KeyWaiting()) {
+          const std::optional<Key> key = outer.keyboard.ReadKey();
+          if (!key) break;
+          if (!key->extended() && key->character == kEscapeKey) return false;
+          keyboard.Hold(*key);
+        }
+        const uint64_t now = machine.clock.Ticks() - start;
+        if (progress.done != shown_done || now >= shown_at + kProgressTicks) {
+          machine.screen.Locate(kProgressRow + 1, kColumn);
+          machine.screen.Print("NEC-2: " + std::to_string(progress.done) + " of " + std::to_string(progress.total) +
+                               " decks solved, " + std::to_string(progress.running) + " running, " +
+                               SecondsText(now) + " s   (Esc stops)   ");
+          machine.display.Present();
+          shown_done = progress.done;
+          shown_at = now;
+        }
+        return true;
+      });
+  if (!checks) {
+    PrintAt(machine, kProgressRow + 3, kColumn, "NEC-2 check stopped with Esc: the solvers are ended, and no");
+    PrintAt(machine, kProgressRow + 4, kColumn, "report of theirs is written. A key returns to the table.");
+    WaitAndReadKey(machine);
+    return;
+  }
+  std::vector<ModelAtNecFrequencies> model;
+  for (size_t d = 0; d < checks->size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, (*checks)[d]));
+  WriteNecCheckFiles(machine.files, problem, reports, *checks, model, termination_ohm);
+  CheckScreen screen{problem, reports, *checks, termination_ohm, 0, 0, std::nullopt};
+  CheckScreenKeys(machine, screen);
+}
+
+void RunBandoptWithNecCheck(Machine& machine) {
+  RunBandoptWith(
+      machine,
+      [](Machine& table_machine, char key, const BandProblem& problem, const std::vector<DesignReport>& reports) {
+        if (key != kNecCheckKey) return false;
+        RunNecCheck(table_machine, problem, reports);
+        return true;
+      },
+      kNecCheckKeyLine);
+}
+
+}  // namespace sv

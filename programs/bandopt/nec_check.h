@@ -1,0 +1,59 @@
+#pragma once
+// bandopt's key N at its table: the three best designs checked by NEC-2
+// across every band. One prompt asks the resistance of the decks'
+// terminations (an empty line takes 600); then the decks SV_OPTdb.NEC (d
+// the design's rank, b the band) and the coarse SV_OPTdbC.NEC at each
+// band's centre are written and solved side by side, one solver per core,
+// with a progress line; Esc stops them (the solvers are killed, nothing of
+// theirs is written) and returns to the table. The solver is the one
+// veecheck uses, found as veecheck finds it and refused as veecheck refuses
+// it: none is the fatal "file not found" (53, the decks written), one with
+// the ground fault the fatal "device I/O error" (57).
+//
+// Then the check's screen: per design and band the model's and NEC-2's
+// worst wanted-angle gain, take-off angle at the centre, NEC-2's feed
+// impedance there and both worst SWRs; per design both merits and ranks,
+// with a mark where NEC-2 ranks otherwise. Its files (SV_OPTd.S1P,
+// SV_OPT.CSV, the charts SV_OPTdbW.DAT and SV_OPTdbS.DAT) are complete
+// before the first key is read. Keys:
+//   D, B     the next design, the next band (the charts' and the rows')
+//   W, S     the wanted-angle gain, the SWR across that band (a key returns)
+//   G        hands over to grafix7 with the chart shown last
+//   Esc, Q   back to bandopt's table
+// Any other key beeps.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bandcheck/band_check.h"
+#include "console/machine.h"
+#include "nec/nec_solver.h"
+#include "search/band_problem.h"
+#include "search/design_report.h"
+
+namespace sv {
+
+inline constexpr char kNecCheckKey = 'N';
+inline constexpr std::string_view kNecCheckKeyLine = "N: NEC-2 check of the 3 best";
+inline constexpr double kDefaultTerminationOhm = 600;
+
+// The checks' rows (each at most 79 characters): the two heading rows and
+// one row per design for each band from `first_band` (from 0), at most
+// `band_count` bands; then the designs' merits and ranks.
+std::vector<std::string> NecCheckRows(const BandProblem& problem, const std::vector<DesignReport>& reports,
+                                      const std::vector<DesignCheck>& checks, size_t first_band, size_t band_count);
+std::vector<std::string> NecMeritRows(const std::vector<DesignReport>& reports,
+                                      const std::vector<DesignCheck>& checks);
+
+// Key N with the solver found and checked as veecheck does.
+void RunNecCheck(Machine& machine, const BandProblem& problem, const std::vector<DesignReport>& reports);
+// The same with `solver` as given (nothing: none found), not checked for
+// the ground fault, and at most `parallel` solves at a time.
+void RunNecCheckWith(Machine& machine, const BandProblem& problem, const std::vector<DesignReport>& reports,
+                     const std::optional<NecSolver>& solver, unsigned parallel);
+
+// bandopt with key N at its table.
+void RunBandoptWithNecCheck(Machine& machine);
+
+}  // namespace sv

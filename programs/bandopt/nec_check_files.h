@@ -1,0 +1,47 @@
+#pragma once
+// bandopt's leaders as NEC-2's check takes them (bandcheck/band_check.h),
+// and what the check writes besides its decks and reports: per design its
+// Touchstone file "SV_OPTd.S1P", the table "SV_OPT.CSV" with the model's
+// wanted-angle gain beside NEC-2's at every NEC-2 frequency, and per design
+// and band two charts for the plotter: the wanted-angle gain across the
+// band ("SV_OPTdbW.DAT", model solid, NEC-2 dashed) and the SWR against the
+// feed line ("SV_OPTdbS.DAT", the model's from its resistance, NEC-2's from
+// its impedance). A chart holds the frequencies where NEC-2 solved; one
+// with fewer than two of them is not written.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bandcheck/band_check.h"
+#include "files/files.h"
+#include "search/band_problem.h"
+#include "search/design_report.h"
+
+namespace sv {
+
+CheckProblem CheckProblemOf(const BandProblem& problem);
+CheckDesign CheckDesignOf(const Design& design);
+
+// The model's values at one design's NEC-2 frequencies, by band.
+struct ModelAtNecFrequencies {
+  std::vector<std::vector<long double>> wanted_gain_dbi;  // [band][frequency]
+  std::vector<std::vector<long double>> swr;
+};
+ModelAtNecFrequencies ModelAtFrequencies(const BandProblem& problem, const Design& design, const DesignCheck& check);
+
+enum class NecChart { kWantedGain, kSwr };
+std::string NecChartFileName(int rank, int band, NecChart chart);
+
+// The chart's text, or nothing when NEC-2 solved fewer than two of the
+// band's frequencies.
+std::optional<std::string> NecChartText(const BandProblem& problem, const DesignReport& report, int rank, int band,
+                                        const DesignCheck& check, const ModelAtNecFrequencies& model, NecChart chart);
+
+std::string OptCsvTextOf(const std::vector<DesignCheck>& checks, const std::vector<ModelAtNecFrequencies>& model);
+
+// Every file above, the texts all made before the first is replaced.
+void WriteNecCheckFiles(const WorkingDirectory& files, const BandProblem& problem,
+                        const std::vector<DesignReport>& reports, const std::vector<DesignCheck>& checks,
+                        const std::vector<ModelAtNecFrequencies>& model, double termination_ohm);
+
+}  // namespace sv

@@ -1,0 +1,169 @@
+// The files as the tools users would read them: the Touchstone file of the
+// stored swept reports by scikit-rf (Debian's python3-scikit-rf; the
+// impedances within 1e-6 ohm of the report's, the failed frequencies not
+// there), and SV_OPT.CSV by Python's csv module.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bandcheck/band_check.h"
+#include "bandcheck/opt_csv.h"
+#include "files/files.h"
+
+#ifndef SV_TEST_DATA_DIR
+#error "SV_TEST_DATA_DIR names the folder of the stored reports"
+#endif
+
+namespace sv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Debian's Python, where Debian's scikit-rf is installed.
+constexpr const char* kPython = "/usr/bin/python3";
+
+std::string Stored(const std::string& name) {
+  std::ifstream in(std::string(SV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string OutputOf(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, count);
+  EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << output;
+  return output;
+}
+
+bool PythonHas(const std::string& module) {
+  return std::system((std::string(kPython) + " -c 'import " + module + "' > /dev/null 2>&1").c_str()) == 0;
+}
+
+class OutsideReaders : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/sv_outside_readers_XXXXXX";
+    folder_ = ::mkdtemp(name);
+    problem_.bands = {CheckBand{1.8, 2.0}};
+    problem_.lowest_deg = 10;
+    problem_.highest_deg = 20;
+    problem_.ground_epsilon_r = 15;
+    problem_.ground_sigma = 0.01;
+    problem_.wire_diameter_cm = 0.2;
+    problem_.line_ohm = 450;
+    const std::vector<CheckDesign> designs{{90, 170, 30, 30}, {90, 170, 30, 30}};
+    plan_ = PlanBandDecks(problem_, designs, 600);
+    std::vector<NecBatchAnswer> answers(plan_.size());
+    answers[0].report_text = Stored("sweep_170m_1800khz_debian_nec2c.out");
+    answers[1].report_text = Stored("sweep_170m_1800khz_fixed_nec2c.out");
+    answers[2].report_text = Stored("sweep_170m_1800khz_fixed_nec2c.out");
+    answers[3].report_text = Stored("sweep_170m_1800khz_fixed_nec2c.out");
+    checks_ = JudgeBandDecks(plan_, answers, problem_, designs.size());
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path folder_;
+  CheckProblem problem_;
+  std::vector<PlannedDeck> plan_;
+  std::vector<DesignCheck> checks_;
+};
+
+TEST_F(OutsideReaders, ScikitRfReadsTheImpedancesBack) {
+  if (!PythonHas("skrf")) GTEST_SKIP() << "python3-scikit-rf is not installed (make test installs it)";
+  WorkingDirectory files(folder_);
+  for (int rank : {1, 2}) {
+    SCOPED_TRACE(rank);
+    const DesignCheck& design = checks_[static_cast<size_t>(rank - 1)];
+    const std::string name = DesignTouchstoneFileName(rank);
+    files.ReplaceFile(name, DesignTouchstoneText(design, rank, problem_, 600));
+    // Debian 12's scikit-rf fails on Network.z with its numpy (np.complex
+    // is gone), so the impedance is made from what it read: S and Z0.
+    const std::string script =
+        "import skrf, sys\n"
+        "n = skrf.Network(sys.argv[1])\n"
+        "for f, s, z0 in zip(n.f, n.s[:, 0, 0], n.z0[:, 0]):\n"
+        "    z = z0 * (1 + s) / (1 - s)\n"
+        "    print('Z', repr(f / 1e6), repr(z.real), repr(z.imag), repr(z0.real))\n";
+    std::ofstream(folder_ / "read.py") << script;
+    std::istringstream lines(OutputOf(std::string(kPython) + " " + (folder_ / "read.py").string() + " " +
+                                 (folder_ / name).string() + " 2>/dev/null"));
+    std::vector<const FrequencyCheck*> solved;
+    for (const FrequencyCheck& check : design.bands[0].frequencies) {
+      if (check.ok()) solved.push_back(&check);
+    }
+    EXPECT_EQ(solved.size(), rank == 1 ? 4u : 11u);
+    size_t row = 0;
+    // scikit-rf says on standard output that it plots nothing without
+    // matplotlib: only the lines the script marks are read.
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      std::string mark;
+      double mhz = 0, r = 0, x = 0, z0 = 0;
+      if (!(fields >> mark >> mhz >> r >> x >> z0) || mark != "Z") continue;
+      ASSERT_LT(row, solved.size());
+      EXPECT_NEAR(mhz, solved[row]->frequency_mhz, 1e-9);
+      EXPECT_NEAR(r, solved[row]->feed_r_ohm, 1e-6) << mhz;
+      EXPECT_NEAR(x, solved[row]->feed_x_ohm, 1e-6) << mhz;
+      EXPECT_EQ(z0, 450);
+      ++row;
+    }
+    EXPECT_EQ(row, solved.size());
+  }
+}
+
+TEST_F(OutsideReaders, PythonCsvReadsTheRows) {
+  if (!PythonHas("csv")) GTEST_SKIP() << "no Debian python3";
+  std::vector<OptCsvRow> rows;
+  for (size_t d = 0; d < checks_.size(); ++d) {
+    for (const FrequencyCheck& check : checks_[d].bands[0].frequencies) {
+      rows.push_back(OptCsvRow{static_cast<int>(d) + 1, 1, check.frequency_mhz, check.ok(), check.feed_r_ohm,
+                               check.feed_x_ohm, check.swr, check.wanted_gain_dbi, check.lobe.TakeoffDeg(), -1.25});
+    }
+  }
+  WorkingDirectory(folder_).ReplaceFile("SV_OPT.CSV", OptCsvText(rows));
+  const std::string script =
+      "import csv, sys\n"
+      "with open(sys.argv[1], newline='') as f:\n"
+      "    rows = list(csv.DictReader(f, strict=True))\n"
+      "for r in rows:\n"
+      "    print(r['rank'], r['band'], r['frequency_mhz'], r['status'], r['feed_r_ohm'] or '-', r['feed_x_ohm'] or '-',\n"
+      "          r['swr'] or '-', r['wanted_gain_dbi'] or '-', r['takeoff_deg'] or '-', r['model_wanted_gain_dbi'],\n"
+      "          len(r))\n";
+  std::ofstream(folder_ / "read.py") << script;
+  std::istringstream lines(
+      OutputOf(std::string(kPython) + " " + (folder_ / "read.py").string() + " " + (folder_ / "SV_OPT.CSV").string()));
+  size_t row = 0;
+  for (std::string line; std::getline(lines, line); ++row) {
+    ASSERT_LT(row, rows.size());
+    std::istringstream fields(line);
+    std::string rank, band, frequency, status, r, x, swr, wanted, takeoff, model;
+    int field_count = 0;
+    fields >> rank >> band >> frequency >> status >> r >> x >> swr >> wanted >> takeoff >> model >> field_count;
+    EXPECT_EQ(field_count, 10) << line;
+    EXPECT_EQ(std::stoi(rank), rows[row].rank);
+    EXPECT_NEAR(std::stod(frequency), rows[row].frequency_mhz, 1e-9);
+    EXPECT_EQ(status, rows[row].ok ? "ok" : "failed");
+    EXPECT_EQ(std::stod(model), -1.25);
+    if (rows[row].ok) {
+      EXPECT_EQ(std::stod(r), rows[row].feed_r_ohm);
+      EXPECT_EQ(std::stod(x), rows[row].feed_x_ohm);
+      EXPECT_EQ(std::stod(swr), rows[row].swr);
+      EXPECT_EQ(std::stod(wanted), rows[row].wanted_gain_dbi);
+      EXPECT_EQ(std::stoi(takeoff), rows[row].takeoff_deg);
+    } else {
+      EXPECT_EQ(r + x + swr + wanted + takeoff, "-----") << "a failed row leaves NEC-2's numbers empty";
+    }
+  }
+  EXPECT_EQ(row, rows.size());
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,187 @@
+// bandopt on the test machine: every refused entry with its reason line and
+// the same prompt again, the defaults of empty lines, the 2e8 refusal, a
+// search stopped with Esc, the table and the files, and the keys at the
+// table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "machines/test_machine.h"
+#include "programs/bandopt/bandopt_flow.h"
+#include "programs/bandopt/best_files.h"
+#include "console/entry_reason.h"
+#include "programs/bandopt/dialogue.h"
+
+namespace sv {
+namespace {
+
+bool RowsHold(const std::vector<std::string>& rows, const std::string& text) {
+  for (const std::string& row : rows) {
+    if (row.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A small problem's lines: one band, a yard of 60 x 40 m, a coarse grid.
+constexpr const char* kSmallRun = "14.0,14.35\n\n5,20,0\n13,.005,.2\n4,8,4,8\n60,60,40\n20,80,15,10,4\n\n";
+
+class BandoptFlow : public testing::Test {
+ protected:
+  void SetUp() override { test_.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n"); }
+  std::optional<FatalError> Run() { return test_.Run(RunBandopt); }
+  TestMachine test_;
+};
+
+// Each refused line: one beep, the same prompt on the cleared screen, the
+// reason on row 22; the next line goes on.
+TEST_F(BandoptFlow, RefusedEntriesSayWhyAndAskAgain) {
+  struct Case {
+    const char* before;  // the lines accepted before
+    const char* line;
+    const char* reason;
+    const char* prompt;
+  } cases[] = {
+      {"", "", "at least one band: type low,high in MHz, for example 7.0,7.3", "Band 1 (low,high)?"},
+      {"", "0,7.3", "band 1 low 0: must be above 0 and at most 9999 MHz", "Band 1"},
+      {"", "7.3,7", "band 1 7.3,7: low must not be above high", "Band 1"},
+      {"", "7,10000", "band 1 high 10000: must be above 0 and at most 9999 MHz", "Band 1"},
+      {"7,7.3\n", "7,14,21", "2 values asked, 3 typed (a decimal comma? use a point)", "Band 2"},
+      {"", "seven,8", "not a number: \"seven\"", "Band 1"},
+      {"7,7.3\n\n", "0,20,0", "take-off 0,20: whole degrees from 1 to 89", "Take-off angles"},
+      {"7,7.3\n\n", "5.5,20,0", "take-off 5.5,20: whole degrees from 1 to 89", "Take-off angles"},
+      {"7,7.3\n\n", "20,5,0", "take-off 20,5: lowest must not be above highest", "Take-off angles"},
+      {"7,7.3\n\n", "5,20,91", "azimuth 91: must be at least -90 and at most 90", "Take-off angles"},
+      {"7,7.3\n\n5,20,0\n", ".99,.005,.2", "dielectric constant .99: must be at least 1 and at most 99", "Ground"},
+      {"7,7.3\n\n5,20,0\n", "13,-1,.2", "conductivity -1: must be at least 0 and at most 99", "Ground"},
+      {"7,7.3\n\n5,20,0\n", "13,.005,0", "wire diameter 0: must be above 0 and at most 100", "Ground"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n", "4,20,4,1000", "termination high 1000: must be at least 0 and at most 999", "Heights"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n", "20,4,4,20", "feed heights 20,4: low must not be above high", "Heights"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n", "200,0,100", "yard length 0: must be above 0", "Longest leg"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n", "10,120,0,1,1", "apex step 0: must be above 0",
+       "Grid"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n", "0,120,1,1,1",
+       "apex low 0: must be above 0 and at most 180", "Grid"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n", "10,120,1,300,1",
+       "leg step 300: must not be above the longest leg 200", "Grid"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n", "10,120,1,1,.001",
+       "height step .001: at most 1000 heights per range, this gives 16001", "Grid"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n", "10,120,.1,.1,1",
+       "grid of 636378000 designs: at most 200000000; take larger steps", "Grid"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n\n", "0", "feed line 0: must be above 0 and at most 99999 ohms",
+       "Feed line"},
+  };
+  for (const Case& c : cases) {
+    TestMachine test;
+    test.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
+    test.Type(std::string(c.before) + c.line + "\n");
+    const std::optional<FatalError> error = test.Run(RunBandopt);
+    ASSERT_TRUE(error) << c.line;
+    EXPECT_EQ(error->error_number(), kInputPastEnd) << c.line;
+    EXPECT_EQ(test.beep_count(), 1) << c.line;
+    const std::vector<std::string> rows = test.ScreenRows();
+    EXPECT_EQ(rows[kReasonRow - 1], c.reason) << c.line;
+    EXPECT_TRUE(RowsHold(rows, c.prompt)) << c.line;
+    EXPECT_FALSE(test.files().Exists(kBestCsvName)) << c.line;
+  }
+}
+
+TEST_F(BandoptFlow, EmptyLinesTakeTheDefaultsAndTheTableIsReadyBeforeTheFirstKey) {
+  test_.Type("14.0,14.35\n\n5,20,0\n13,.005,.2\n4,8,4,8\n60,60,40\n\n\nq");
+  ASSERT_FALSE(Run());
+  EXPECT_EQ(test_.beep_count(), 0);
+  const std::vector<std::string> rows = test_.ScreenRows();
+  EXPECT_TRUE(RowsHold(rows, "the 10 best of")) << rows[0];
+  EXPECT_TRUE(RowsHold(rows, "line 600 ohms"));
+  // 111 apex angles, 60 legs, 5 x 5 heights.
+  EXPECT_TRUE(RowsHold(rows, " in the grid")) << rows[0];
+  EXPECT_NE(rows[0].find(" 166500 in the grid"), std::string::npos) << rows[0];
+  for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
+  EXPECT_EQ(rows[6].substr(0, 3), " 1 ");
+  EXPECT_EQ(rows[15].substr(0, 3), "10 ");
+  for (const char* name : {"SV_BEST.CSV", "SV_BEST.KEY", "SV_BAND1.DAT"}) EXPECT_TRUE(test_.files().Exists(name)) << name;
+  EXPECT_FALSE(test_.files().Exists("SV_BAND2.DAT"));
+}
+
+// A grid whose every design is left out: the reason, the heights asked
+// again, and the next grid searched.
+TEST_F(BandoptFlow, NoDesignInTheYardAsksForOtherRanges) {
+  test_.Type("14.0,14.35\n\n5,20,0\n13,.005,.2\n4,8,4,8\n60,1,1\n20,80,15,10,4\n\n");
+  test_.Type("4,8,4,8\n60,60,40\n20,80,15,10,4\n\nq");
+  ASSERT_FALSE(Run());
+  EXPECT_EQ(test_.beep_count(), 1);
+  EXPECT_TRUE(RowsHold(test_.ScreenRows(), "the 10 best of"));
+  bool told = false;
+  for (const auto& screen : test_.presented_screens()) {
+    told = told || RowsHold(screen, "no design of the 120 of the grid can be built in the yard: other ranges");
+  }
+  EXPECT_TRUE(told);
+}
+
+// Esc while the search runs: it stops, nothing is written, and the grid is
+// asked again; the keys typed after it go to what comes next.
+TEST_F(BandoptFlow, EscStopsALongSearch) {
+  test_.Type("7,7.3\n14,14.35\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n10,120,.2,.2,1\n\n");
+  test_.Type("\x1b");
+  test_.Type("20,80,30,50,8\n\nq");
+  ASSERT_FALSE(Run());
+  const std::vector<std::string> rows = test_.ScreenRows();
+  EXPECT_TRUE(RowsHold(rows, " in the grid")) << rows[0];
+  // 3 apex angles, 4 legs, 3 x 3 heights: the grid typed after Esc.
+  EXPECT_NE(rows[0].find(" 108 in the grid"), std::string::npos) << rows[0];
+  EXPECT_EQ(test_.keys_left(), 0u);
+  EXPECT_TRUE(test_.files().Exists("SV_BEST.CSV"));
+}
+
+TEST_F(BandoptFlow, KeysAtTheTable) {
+  test_.Type(std::string(kSmallRun) + "x1kykpkpk");
+  test_.Type("g");
+  ASSERT_FALSE(Run());
+  EXPECT_EQ(test_.beep_count(), 1);  // the x
+  EXPECT_EQ(test_.started_program(), "grafix7");
+  EXPECT_EQ(test_.files().ReadWholeFile("GRAFIX7.DAT"), test_.files().ReadWholeFile("SV_BAND1.DAT"));
+  EXPECT_EQ(test_.keys_left(), 0u);
+}
+
+TEST_F(BandoptFlow, BestKeysModelTheBestDesignInVeemodel) {
+  test_.Type(std::string(kSmallRun) + "q");
+  ASSERT_FALSE(Run());
+  const std::string keys = test_.files().ReadWholeFile("SV_BEST.KEY");
+  EXPECT_EQ(keys.substr(0, 7), "x14.175") << keys;
+  EXPECT_NE(keys.find("\r\n13,.005\r\n0\r\n"), std::string::npos) << keys;
+  EXPECT_NE(keys.find("\r\nkk5\r\nkkn\r\n"), std::string::npos) << keys;
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// Keys typed while a search runs that are not Esc are kept, in order, for
+// what reads keys next; the search goes on.
+TEST(BandoptSearchKeys, KeysTypedDuringASearchAreKeptForTheTable) {
+  TestMachine test;
+  BandProblem p;
+  p.bands = {{7, 7.3L}, {14, 14.35L}};
+  p.lowest_takeoff_deg = 5;
+  p.highest_takeoff_deg = 20;
+  p.ground_epsilon_r = 13;
+  p.ground_sigma = 0.005L;
+  p.wire_diameter_cm = 0.2L;
+  p.yard_length_m = 150;
+  p.yard_width_m = 100;
+  p.grid = {10, 120, 1, 1, 1, 4, 20, 4, 20, 200};  // long enough for the watch to look
+  test.Type("1y");
+  std::vector<Key> held;
+  SearchOutcome outcome;
+  ASSERT_FALSE(test.Run([&](Machine& machine) { outcome = SearchWithProgress(machine, p, held); }));
+  EXPECT_FALSE(outcome.stopped);
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held[0].character, '1');
+  EXPECT_EQ(held[1].character, 'y');
+  EXPECT_EQ(outcome.best.size(), 10u);
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,208 @@
+// Key N's flow on the test machine: the termination prompt (refusals beep
+// and ask again), the check's rows and merits from stored swept reports
+// answered by a stand-in solver (a failed band shows no number, NEC-2's
+// ranking is marked where it differs), the files and chart keys, and Esc
+// during the solves: the running solvers killed, nothing of theirs written.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bandcheck/opt_csv.h"
+#include "machines/test_machine.h"
+#include "programs/bandopt/nec_check.h"
+#include "programs/bandopt/nec_check_files.h"
+#include "search/design_report.h"
+#include "search/design_search.h"
+
+#ifndef SV_TEST_DATA_DIR
+#error "SV_TEST_DATA_DIR names the folder of the stored reports"
+#endif
+
+namespace sv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small top-band problem: the stored reports (1.8-2.0 MHz, azimuth 0)
+// answer its decks.
+BandProblem TopBand() {
+  BandProblem problem;
+  problem.bands = {Band{1.8L, 2.0L}};
+  problem.lowest_takeoff_deg = 10;
+  problem.highest_takeoff_deg = 30;
+  problem.ground_epsilon_r = 15;
+  problem.ground_sigma = 0.01L;
+  problem.wire_diameter_cm = 0.2L;
+  problem.yard_length_m = 200;
+  problem.yard_width_m = 200;
+  problem.grid = DesignGrid{60, 90, 10, 40, 10, 20, 30, 20, 30, 170};
+  problem.feed_line_ohm = 600;
+  return problem;
+}
+
+std::vector<DesignReport> Leaders(const BandProblem& problem) {
+  SearchOutcome outcome = SearchDesigns(problem, [](uint64_t) { return true; }, 2);
+  outcome.best.resize(3);
+  return ReportDesigns(problem, outcome.best);
+}
+
+// Rows of one design on one band with NEC-2's numbers as given.
+DesignCheck OneBand(double wanted_dbi, double r_ohm, double x_ohm, double swr, bool converged) {
+  FrequencyCheck f;
+  f.frequency_mhz = 1.9;
+  f.feed_r_ohm = r_ohm;
+  f.feed_x_ohm = x_ohm;
+  f.swr = swr;
+  f.wanted_gain_dbi = wanted_dbi;
+  f.lobe = MainLobe{12, wanted_dbi + 3};
+  BandCheck band;
+  band.frequencies = {f, f, f};
+  band.coarse_centre = f;
+  if (!converged) band.coarse_centre.wanted_gain_dbi -= 1;
+  DesignCheck design;
+  design.bands = {band};
+  return design;
+}
+
+TEST(NecCheckRows, ExtremeNumbersFitUnderTheirHeadingsAndBandsArePaged) {
+  BandProblem problem = TopBand();
+  std::vector<DesignReport> reports(3);
+  for (DesignReport& report : reports) {
+    report.ranked.merit_dbi = -123.45L;
+    report.bands = {BandReport{problem.bands[0], -123.45L, 89, 99999, 99.99L}};
+  }
+  const std::vector<DesignCheck> checks{OneBand(-99.99, 99999.9, -9999.9, 999.99, false),
+                                        OneBand(25.5, 0.1, 9999.9, 1.0, true), OneBand(3, 600, 0, 1, true)};
+  const std::vector<std::string> rows = NecCheckRows(problem, reports, checks, 0, 3);
+  ASSERT_EQ(rows.size(), 2u + 3u);
+  for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
+  EXPECT_EQ(rows[2], " 1   1   -123.45  -99.99  23.46    89    12  99999.9 -j9999.9   99.99  999.99 *");
+  EXPECT_EQ(rows[3], " 2   1   -123.45   25.50 148.95    89    12      0.1 +j9999.9   99.99    1.00");
+  // The heading's columns end where the fields do.
+  EXPECT_EQ(rows[1].size(), rows[3].size());
+  for (const std::string& row : NecMeritRows(reports, checks)) EXPECT_LE(row.size(), 79u) << row;
+  // Six bands, three on a page.
+  problem.bands.assign(6, problem.bands[0]);
+  std::vector<DesignReport> six = reports;
+  std::vector<DesignCheck> six_checks = checks;
+  for (size_t d = 0; d < 3; ++d) {
+    six[d].bands.assign(6, reports[d].bands[0]);
+    six_checks[d].bands.assign(6, checks[d].bands[0]);
+  }
+  const std::vector<std::string> second_page = NecCheckRows(problem, six, six_checks, 3, 3);
+  ASSERT_EQ(second_page.size(), 2u + 9u);
+  EXPECT_EQ(second_page[2].substr(0, 6), " 1   4");
+  EXPECT_EQ(second_page.back().substr(0, 6), " 3   6");
+}
+
+class NecCheckFlow : public testing::Test {
+ protected:
+  NecSolver Script(const std::string& body) {
+    const fs::path script = tools_ / "nec2c";
+    std::ofstream(script) << "#!/bin/sh\n" << body;
+    fs::permissions(script, fs::perms::owner_all);
+    return NecSolver{script};
+  }
+  std::string Stored(const std::string& name) { return std::string(SV_TEST_DATA_DIR) + "/" + name; }
+  bool ScreenHas(const std::string& text) {
+    for (const std::string& row : test_.ScreenRows()) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  void TearDown() override { fs::remove_all(tools_); }
+
+  TestMachine test_;
+  fs::path tools_ = [] {
+    char name[] = "/tmp/sv_nec_check_flow_XXXXXX";
+    return fs::path(::mkdtemp(name));
+  }();
+  const BandProblem problem_ = TopBand();
+  const std::vector<DesignReport> reports_ = Leaders(problem_);
+};
+
+TEST_F(NecCheckFlow, StoredAnswersGiveTheTableTheFilesAndTheCharts) {
+  // Design 1 answered by Debian's nec2c (7 of 11 failed), 2 and 3 by the
+  // sound solver.
+  const NecSolver solver = Script("case $2 in SV_OPT11.NEC) cp '" + Stored("sweep_170m_1800khz_debian_nec2c.out") +
+                                  "' \"$4\";; *) cp '" + Stored("sweep_170m_1800khz_fixed_nec2c.out") +
+                                  "' \"$4\";; esac\n");
+  // Two refused resistances, then 450; W shows design 1's gain chart (its
+  // four solved frequencies), D then S design 2's SWR chart, X beeps, Q ends.
+  test_.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
+  test_.Type("0\nabc\n450\nWkDSkXq");
+  std::optional<FatalError> error =
+      test_.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
+  ASSERT_FALSE(error) << error->ReportText();
+  EXPECT_EQ(test_.beep_count(), 3);
+  EXPECT_EQ(test_.keys_left(), 0u);
+  const std::vector<std::string> rows = test_.ScreenRows();
+  EXPECT_TRUE(ScreenHas("NEC-2 check of the 3 best (450 ohm loads to ground, 600 ohm line)"));
+  EXPECT_TRUE(ScreenHas("NEC-2 failed at 7 of 11 (1.8 MHz: feed R -17.4 ohms)"));
+  EXPECT_TRUE(ScreenHas("Charts of design 2, band 1"));
+  for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
+  // Design 1 has no NEC-2 merit and goes last; 2 and 3 tie and keep their order.
+  EXPECT_TRUE(ScreenHas(" failed              1      3  <- differs"));
+  EXPECT_TRUE(ScreenHas("              2      1  <- differs"));
+  EXPECT_TRUE(ScreenHas("              3      2  <- differs"));
+  EXPECT_TRUE(ScreenHas("<- differs: NEC-2 ranks the design otherwise than the model."));
+
+  const WorkingDirectory& files = test_.files();
+  EXPECT_NE(files.ReadWholeFile("SV_OPT11.NEC").find("LD 4 4 "), std::string::npos);
+  EXPECT_NE(files.ReadWholeFile("SV_OPT21.NEC").find(" 450 0\r\n"), std::string::npos);
+  const std::string csv = files.ReadWholeFile(std::string(kOptCsvFileName));
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3 * 11);
+  EXPECT_NE(csv.find("\r\n1,1,1.8,failed,,,,,,"), std::string::npos);
+  EXPECT_NE(csv.find("\r\n2,1,1.8,ok,2984.5,406.84,"), std::string::npos);
+  EXPECT_NE(files.ReadWholeFile("SV_OPT1.S1P").find("! 1.8 MHz left out: NEC-2 failed (feed R -17.4 ohms)"),
+            std::string::npos);
+  // The gain chart holds design 1's four solved frequencies; the SWR chart
+  // of design 2 all eleven.
+  std::istringstream chart(files.ReadWholeFile(NecChartFileName(1, 1, NecChart::kWantedGain)));
+  int lines = 0;
+  for (std::string line; std::getline(chart, line);) ++lines;
+  EXPECT_EQ(lines, 6 + 4);
+  EXPECT_NE(files.ReadWholeFile(NecChartFileName(2, 1, NecChart::kSwr)).find("dashed: NEC-2 (impedance)"),
+            std::string::npos);
+}
+
+TEST_F(NecCheckFlow, EscDuringTheSolvesKillsThemAndWritesNothingOfTheirs) {
+  const fs::path pids = tools_ / "pids";
+  const NecSolver solver = Script("echo $$ >> '" + pids.string() + "'\nexec sleep 30\n");
+  test_.Type("\n\x1bx");
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<FatalError> error =
+      test_.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
+  ASSERT_FALSE(error) << error->ReportText();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_TRUE(ScreenHas("NEC-2 check stopped with Esc: the solvers are ended, and no"));
+  std::ifstream in(pids);
+  int started = 0;
+  for (pid_t pid; in >> pid; ++started) EXPECT_EQ(::kill(pid, 0), -1) << "solver " << pid << " still runs";
+  EXPECT_LE(started, 2);
+  for (const auto& entry : fs::directory_iterator(test_.folder())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.ends_with(".NEC")) << name << " written by a stopped check";
+  }
+  EXPECT_TRUE(test_.files().Exists("SV_OPT31C.NEC"));
+}
+
+TEST_F(NecCheckFlow, WithoutASolverTheDecksAreWrittenAndTheRunEnds53) {
+  test_.Type("\n");
+  std::optional<FatalError> error =
+      test_.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, std::nullopt, 2); });
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->error_number(), kFileNotFound);
+  EXPECT_TRUE(test_.files().Exists("SV_OPT11.NEC"));
+  EXPECT_TRUE(test_.files().Exists("SV_OPT31C.NEC"));
+  EXPECT_FALSE(test_.files().Exists(std::string(kOptCsvFileName)));
+}
+
+}  // namespace
+}  // namespace sv

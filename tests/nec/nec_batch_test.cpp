@@ -1,0 +1,170 @@
+// Solving many decks side by side, with stand-in solvers (shell scripts
+// that answer by the deck's name): never more solvers at once than allowed,
+// each deck's answer in its place whatever the order they end in, every way
+// one solve can fail reported for that deck alone, and a stop that kills
+// every running solver and writes no report for them.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "nec/nec_batch.h"
+
+namespace sv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char name[] = "/tmp/sv_nec_batch_XXXXXX";
+    path_ = ::mkdtemp(name);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class NecBatch : public testing::Test {
+ protected:
+  NecSolver Script(const std::string& body, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    const fs::path script = tools_.path() / "nec2c";
+    std::ofstream(script) << "#!/bin/sh\n" << body;
+    fs::permissions(script, fs::perms::owner_all);
+    return NecSolver{script, limit};
+  }
+  std::vector<NecBatchDeck> Decks(const std::vector<std::string>& stems) {
+    std::vector<NecBatchDeck> decks;
+    for (const std::string& stem : stems) {
+      files_.ReplaceFile(stem + ".NEC", "CM " + stem + "\r\nEN\r\n");
+      decks.push_back(NecBatchDeck{stem + ".NEC", stem + ".OUT"});
+    }
+    return decks;
+  }
+  std::string Log() const { return ReadFile(tools_.path() / "log"); }
+
+  TempFolder work_, tools_;
+  WorkingDirectory files_{work_.path()};
+};
+
+TEST_F(NecBatch, NeverMoreSolversThanSlotsAndAnswersInDeckOrder) {
+  // Each solve notes its start and end in a log, and the earlier decks
+  // take longer, so that they end out of order.
+  const std::string log = (tools_.path() / "log").string();
+  NecSolver solver = Script("echo \"start $2\" >> " + log + "\ncase $2 in A*) sleep 0.6;; B*) sleep 0.3;; esac\n" +
+                            "echo \"report of $2\" > \"$4\"\necho \"end $2\" >> " + log + "\n");
+  const std::vector<NecBatchDeck> decks = Decks({"A1", "A2", "B1", "C1", "C2"});
+  size_t most_running = 0, calls = 0;
+  auto answers = SolveNecDecks(solver, files_, decks, 2, [&](const NecBatchProgress& progress) {
+    most_running = std::max(most_running, progress.running);
+    EXPECT_EQ(progress.total, 5u);
+    EXPECT_LE(progress.done + progress.running, progress.total);
+    ++calls;
+    return true;
+  });
+  ASSERT_TRUE(answers);
+  ASSERT_EQ(answers->size(), 5u);
+  for (size_t k = 0; k < decks.size(); ++k) {
+    ASSERT_TRUE((*answers)[k].report_text) << (*answers)[k].failure;
+    EXPECT_EQ(*(*answers)[k].report_text, "report of " + decks[k].deck_name + "\n");
+    EXPECT_EQ(files_.ReadWholeFile(decks[k].report_name), *(*answers)[k].report_text);
+  }
+  EXPECT_EQ(most_running, 2u);
+  EXPECT_GT(calls, 3u);
+  // Replaying the log: never three solvers at once.
+  int running = 0, most = 0;
+  std::istringstream lines(Log());
+  for (std::string word, deck; lines >> word >> deck;) {
+    running += word == "start" ? 1 : -1;
+    most = std::max(most, running);
+  }
+  EXPECT_EQ(most, 2);
+  EXPECT_EQ(running, 0);
+}
+
+TEST_F(NecBatch, EachFailedSolveIsThatDecksAlone) {
+  NecSolver solver = Script(
+      "case $2 in\n"
+      "  KILLED.NEC) kill -KILL $$;;\n"
+      "  REJECTED.NEC) echo 'nec2c: bad card' >&2; exit 3;;\n"
+      "  HUNG.NEC) exec sleep 30;;\n"
+      "esac\necho \"report of $2\" > \"$4\"\n",
+      std::chrono::milliseconds(500));
+  const std::vector<NecBatchDeck> decks = Decks({"KILLED", "GOOD", "REJECTED", "HUNG"});
+  const auto start = std::chrono::steady_clock::now();
+  auto answers = SolveNecDecks(solver, files_, decks, 4, [](const NecBatchProgress&) { return true; });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  ASSERT_TRUE(answers);
+  EXPECT_FALSE((*answers)[0].report_text);
+  EXPECT_EQ((*answers)[0].failure, "nec2c was killed by signal 9 (Killed) while solving KILLED.NEC");
+  ASSERT_TRUE((*answers)[1].report_text);
+  EXPECT_EQ(*(*answers)[1].report_text, "report of GOOD.NEC\n");
+  EXPECT_EQ((*answers)[2].failure, "nec2c rejected REJECTED.NEC (exit status 3): nec2c: bad card");
+  EXPECT_EQ((*answers)[3].failure, "nec2c did not finish HUNG.NEC within .5 s and was stopped");
+  for (const char* report : {"KILLED.OUT", "REJECTED.OUT", "HUNG.OUT"}) EXPECT_FALSE(files_.Exists(report)) << report;
+}
+
+TEST_F(NecBatch, SolverThatCannotStartFailsEveryDeck) {
+  const std::vector<NecBatchDeck> decks = Decks({"A", "B"});
+  auto answers = SolveNecDecks(NecSolver{tools_.path() / "absent"}, files_, decks, 2,
+                               [](const NecBatchProgress&) { return true; });
+  ASSERT_TRUE(answers);
+  for (const NecBatchAnswer& answer : *answers) {
+    EXPECT_FALSE(answer.report_text);
+    EXPECT_NE(answer.failure.find("cannot start"), std::string::npos) << answer.failure;
+  }
+}
+
+TEST_F(NecBatch, StopKillsEveryRunningSolverAndWritesNoReportForThem) {
+  const std::string pids = (tools_.path() / "pids").string();
+  NecSolver solver = Script("echo $$ >> " + pids + "\ncase $2 in QUICK*) ;; *) exec sleep 30;; esac\n" +
+                            "echo \"report of $2\" > \"$4\"\n");
+  const std::vector<NecBatchDeck> decks = Decks({"QUICK", "SLOW1", "SLOW2", "SLOW3", "SLOW4"});
+  files_.ReplaceFile("SLOW1.OUT", "an earlier report");
+  const auto start = std::chrono::steady_clock::now();
+  auto answers = SolveNecDecks(solver, files_, decks, 3, [&](const NecBatchProgress& progress) {
+    // Stop once the quick one has ended and the two slow ones beside it
+    // have noted that they run.
+    std::istringstream noted(ReadFile(pids));
+    int count = 0;
+    for (std::string line; std::getline(noted, line);) ++count;
+    return !(progress.done >= 1 && count >= 3);
+  });
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_FALSE(answers);
+  // Every solver that was started is gone, none was started after the stop.
+  std::istringstream lines(ReadFile(pids));
+  int started = 0;
+  for (pid_t pid; lines >> pid; ++started) EXPECT_EQ(::kill(pid, 0), -1) << "solver " << pid << " still runs";
+  EXPECT_EQ(started, 3);
+  EXPECT_EQ(files_.ReadWholeFile("QUICK.OUT"), "report of QUICK.NEC\n");
+  EXPECT_EQ(files_.ReadWholeFile("SLOW1.OUT"), "an earlier report");
+  EXPECT_FALSE(files_.Exists("SLOW2.OUT"));
+  // Nothing half-written: no temporary file left in the folder.
+  for (const auto& entry : fs::directory_iterator(work_.path())) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
+}
+
+TEST(NecSolverSlots, AtLeastOneAndNoMoreThanTheMachineHas) {
+  EXPECT_GE(NecSolverSlots(), 1u);
+  EXPECT_LE(NecSolverSlots(), std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+}  // namespace sv
