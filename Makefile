@@ -6,6 +6,8 @@
 #   make test            install missing packages, build, run every test, then
 #                        the same under AddressSanitizer + UndefinedBehaviorSanitizer,
 #                        then every libFuzzer target for FUZZ_TEST_SECONDS (all at once)
+#   make test-fresh      make test, then make and a scripted make run, on a
+#                        fresh Debian 12 root of its own (tools/fresh-machine-test; root only)
 #   make bench           build and run the Google Benchmark programs, the
 #                        whole-process comparison with nec2c and veecheck's whole run
 #   make fuzz            build the libFuzzer targets with clang and run each for FUZZ_SECONDS
@@ -38,9 +40,14 @@ DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 # answers (strace), and build, unpack and check the Debian package; Debian's
 # nec2c shows that veecheck refuses it for its ground fault; ncurses-term
 # has the terminfo entries of the terminals the tests play; Debian's Python
-# with scikit-rf reads the Touchstone files back as users' tools would.
+# with scikit-rf reads the Touchstone files back as users' tools would (and
+# python3 reads the terminal tests' byte logs); mount mounts the small file
+# system that the full-disk test fills; the terminal tests read process
+# states with ps (procps).
 TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian ncurses-term \
-  python3 python3-scikit-rf
+  python3 python3-scikit-rf mount procps
+# make test-fresh: mmdebstrap makes the fresh Debian root.
+FRESH_PACKAGES := mmdebstrap
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev time
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -48,7 +55,7 @@ CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 CONFIGURE_FUZZ = CXX=clang++ cmake -S . -G Ninja -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) \
   -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_FUZZ=ON
 
-.PHONY: all build run test bench fuzz install uninstall deb clean deps-build deps-test deps-bench deps-fuzz deps-deb
+.PHONY: all build run test test-fresh bench fuzz install uninstall deb clean deps-build deps-test deps-bench deps-fuzz deps-deb deps-fresh
 
 all: build
 
@@ -73,6 +80,9 @@ test: deps-test
 	$(CONFIGURE_FUZZ) >/dev/null
 	ninja -C build-fuzz -j $(JOBS)
 	./tools/run-fuzzers build-fuzz $(FUZZ_TEST_SECONDS)
+
+test-fresh: deps-fresh
+	./tools/fresh-machine-test
 
 bench: deps-bench
 	$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_BENCH=ON >/dev/null
@@ -112,3 +122,5 @@ deps-fuzz:
 	@./tools/ensure-packages $(FUZZ_PACKAGES)
 deps-deb:
 	@./tools/ensure-packages $(DEB_PACKAGES)
+deps-fresh:
+	@./tools/ensure-packages $(FRESH_PACKAGES)

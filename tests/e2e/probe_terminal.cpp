@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -121,21 +122,46 @@ class Terminal {
       if (left <= 0) return true;
       pollfd entry{master_, POLLIN, 0};
       if (poll(&entry, 1, static_cast<int>(left) + 1) <= 0) continue;
-      char buffer[65536];
-      const ssize_t count = read(master_, buffer, sizeof buffer);
-      if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (count <= 0) {
-        // Remembered for the log: the end of the program's output, or a
-        // failure of the terminal itself.
-        if (read_end_.empty()) {
-          read_end_ = (count == 0 ? std::string("end of file") : std::string(std::strerror(errno))) +
-                      " after " + std::to_string(output_.size()) + " bytes";
-        }
-        return false;
-      }
-      arrivals_.push_back({output_.size(), NowMs()});
-      output_.append(buffer, static_cast<size_t>(count));
+      if (!ReadReady()) return false;
     }
+  }
+  // One read of what poll said is there; false once the program has closed
+  // the terminal (every read then fails at once).
+  bool ReadReady() {
+    char buffer[65536];
+    const ssize_t count = read(master_, buffer, sizeof buffer);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    if (count <= 0) {
+      // Remembered for the log: the end of the program's output, or a
+      // failure of the terminal itself.
+      if (read_end_.empty()) {
+        read_end_ = (count == 0 ? std::string("end of file") : std::string(std::strerror(errno))) +
+                    " after " + std::to_string(output_.size()) + " bytes";
+      }
+      return false;
+    }
+    arrivals_.push_back({output_.size(), NowMs()});
+    output_.append(buffer, static_cast<size_t>(count));
+    return true;
+  }
+  // Waits up to `ms` for `child` to end, reading what it still writes. The
+  // wait is on the process (its pidfd), not on the terminal: a program that
+  // has closed the terminal but not yet exited is still waited for.
+  bool WaitForEnd(pid_t child, double ms, int& status) {
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    const double until = NowMs() + ms;
+    bool terminal_open = true;
+    bool ended = false;
+    while (!(ended = waitpid(child, &status, WNOHANG) == child)) {
+      const double left = until - NowMs();
+      if (left <= 0) break;
+      pollfd entries[2] = {{process, POLLIN, 0}, {terminal_open ? master_ : -1, POLLIN, 0}};
+      // Without a pidfd (an old kernel), short steps to the same deadline.
+      const int step_ms = process >= 0 ? static_cast<int>(left) + 1 : 10;
+      if (poll(entries, 2, step_ms) > 0 && entries[1].revents != 0) terminal_open = ReadReady();
+    }
+    if (process >= 0) close(process);
+    return ended;
   }
   // Reads until `condition` holds or `ms` pass.
   bool ReadUntil(const std::function<bool(const std::string&)>& condition, double ms) {
@@ -441,14 +467,7 @@ int main(int argc, char** argv) {
       5000);
   terminal.Type("x");
   int status = 0;
-  bool ended = false;
-  // Up to 10 s; once the program has closed the terminal a read returns at
-  // once, so the wait sleeps its 10 ms itself (on a busy machine the
-  // program's exit comes well after its last output).
-  for (int i = 0; i < 1000 && !ended; ++i) {
-    if (!terminal.Read(10)) usleep(10000);
-    ended = waitpid(child, &status, WNOHANG) == child;
-  }
+  bool ended = terminal.WaitForEnd(child, 10000, status);
   if (!ended) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);

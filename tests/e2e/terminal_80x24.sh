@@ -35,19 +35,19 @@ answer "height of feed point (meters)" "10"
 answer "height of termination (meters)" "10"
 answer "element lengths (meters), in order" "20,30,40"
 
-# Each pattern: a polar plot and an XY chart, a key each.
+# Each pattern: a polar plot and an XY chart, a key each. Both charts show
+# the same notice, and the program writes nothing when it moves from one to
+# the other; a key typed early waits in the terminal for the next chart.
 chart_key() {
   wait_until "the chart notice on the last row ($1)" 'row 24 | grep -q "^Chart not shown"'
   tmux_cmd send-keys -t main k
 }
 chart_key "elevation polar plot"
-sleep 0.3
 chart_key "elevation XY chart"
 wait_until "the INFO line on row 10" \
   'grep -n "INFO:  At  0  deg Azimuth, maximum gain is at  13  deg Take-Off angle" screen.txt | grep -q "^10:"'
 answer "Take-Off Angle for Azimuth Pattern" "13"
 chart_key "azimuth polar plot"
-sleep 0.3
 chart_key "azimuth XY chart"
 answer "Another Run (Y/N)" "n"
 

@@ -4,7 +4,8 @@
 # small window), mlterm, kitty, alacritty, not at all, or too late: the
 # picture of each kind, within the reported limits and cells; the key typed
 # during the exchange taken, and no answer taken as a key; a silent
-# terminal not waited for.
+# terminal not waited for; a program that ends a while after closing the
+# terminal waited for.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 # The tests' own programs (probes, stand-ins) are built apart from the suite's.
@@ -23,4 +24,15 @@ for persona in xterm xterm-small mlterm kitty alacritty silent late; do
     status=1
   fi
 done
+# A wrapper that outlives its terminal: sh closes it once the program has
+# ended and exits half a second later. Its end must be waited for, though
+# every read of the terminal fails at once by then.
+if "$test_bin/probeterminal" xterm wrapper.log /bin/sh -c \
+    "'$test_bin/chartprobe' && exec <&- >&- && sleep 0.5" 2> wrapper.err; then
+  echo "ok: a wrapper that ends after closing its terminal: $(grep -E '^terminal_read_ended=' wrapper.log)"
+else
+  echo "FAIL: a wrapper that ends after closing its terminal" >&2
+  cat wrapper.log >&2
+  status=1
+fi
 exit $status

@@ -37,17 +37,20 @@ tmux_cmd send-keys -t main "28,4"
 wait_until "the typed text" 'grep -qF "(cm)? 28,4" screen.txt'
 capture_colours > picture_80x25.txt
 
+# Each resize is answered by a redraw: what the pane shows counts once the
+# program has written after the resize, and the redraw back at 80x25 must
+# end up as the screen was before.
+before_resize=$(output_size)
 resize_pane 100 30
-sleep 0.3
-wait_until "the screen at 100x30" '[ "$(sed -n 3p screen.txt)" = "  Enter Frequency (MHz), Apex Angle (Deg), Wire Diameter (cm)? 28,4" ]'
+wait_after_output "the screen at 100x30" "$before_resize" \
+  '[ "$(sed -n 3p screen.txt)" = "  Enter Frequency (MHz), Apex Angle (Deg), Wire Diameter (cm)? 28,4" ]'
 # Nothing beside or below the 80 x 25 screen.
 [ -z "$(sed -n '26,30p' screen.txt | tr -d ' ')" ] || fail "text below row 25 at 100x30"
 [ -z "$(cut -c81- screen.txt | tr -d ' \n')" ] || fail "text right of column 80 at 100x30"
+before_resize=$(output_size)
 resize_pane 80 25
-sleep 0.3
-wait_until "the screen back at 80x25" 'grep -qF "(cm)? 28,4" screen.txt'
-capture_colours > picture_back.txt
-cmp -s picture_80x25.txt picture_back.txt || fail "the redraw after 100x30 and back differs: $(diff picture_80x25.txt picture_back.txt)"
+wait_after_output "the redraw back at 80x25, the same as before 100x30" "$before_resize" \
+  'capture_colours > picture_back.txt && cmp -s picture_80x25.txt picture_back.txt'
 
 # Ctrl-L: a garbled terminal is drawn again, and the entry goes on unchanged.
 tmux_cmd send-keys -t main C-l

@@ -57,6 +57,16 @@ wait_until() {
   exit 1
 }
 
+# The bytes the pane's program has written so far (the size of raw.log).
+output_size() { stat -c %s "$work/raw.log" 2>/dev/null || echo 0; }
+
+# As wait_until, but only what the program wrote after it had written $2
+# bytes counts: a screen that still shows what it showed before a key or a
+# resize is not taken for the answer to it.
+wait_after_output() {
+  wait_until "$1" "[ \"\$(output_size)\" -gt $2 ] && { $3; }"
+}
+
 # Poll until file $2 exists and is complete (its writer ends it with a line end).
 wait_for_file() {
   wait_until "$1" "[ -s '$2' ] && [ \"\$(tail -c 1 '$2' | od -An -c | tr -d ' ')\" = '\n' ]"

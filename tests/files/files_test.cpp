@@ -312,13 +312,23 @@ TEST(WorkingDirectory, FullDiskIsErrorSixtyOneAndKeepsTheOldFile) {
   TestMachine test;
   const std::filesystem::path small = test.folder() / "small";
   std::filesystem::create_directory(small);
+  // Why the file system could not be had, for the skip message.
+  Pipe mount_failure;
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    auto fail = [&](const std::string& call) {
+      mount_failure.Write(call + ": " + std::strerror(errno));
       ::_exit(99);
+    };
+    // Needs CAP_SYS_ADMIN (root). The mounts are made private first, so that
+    // the tmpfs stays in this namespace; that needs "/" to be a mount point,
+    // which it is not in a chroot whose root is a plain folder.
+    if (::unshare(CLONE_NEWNS) != 0) fail("unshare(CLONE_NEWNS)");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      fail("making the mounts of / private (is / a mount point?)");
     }
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) fail("mounting a 64 KiB tmpfs");
     WorkingDirectory files(small);
     files.ReplaceFile("A.DAT", "old\r\n");
     int number = 0;
@@ -333,7 +343,10 @@ TEST(WorkingDirectory, FullDiskIsErrorSixtyOneAndKeepsTheOldFile) {
   int wait_status = 0;
   ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
   ASSERT_TRUE(WIFEXITED(wait_status));
-  if (WEXITSTATUS(wait_status) == 99) GTEST_SKIP() << "cannot mount a small file system here";
+  mount_failure.CloseWrite();
+  if (WEXITSTATUS(wait_status) == 99) {
+    GTEST_SKIP() << "cannot mount a small file system here: " << mount_failure.ReadAll();
+  }
   EXPECT_EQ(WEXITSTATUS(wait_status), 0) << "error number " << WEXITSTATUS(wait_status)
                                          << " or the old file was lost";
 }

@@ -131,8 +131,12 @@ TEST_F(NecBatch, SolverThatCannotStartFailsEveryDeck) {
 
 TEST_F(NecBatch, StopKillsEveryRunningSolverAndWritesNoReportForThem) {
   const std::string pids = (tools_.path() / "pids").string();
-  NecSolver solver = Script("echo $$ >> " + pids + "\ncase $2 in QUICK*) ;; *) exec sleep 30;; esac\n" +
-                            "echo \"report of $2\" > \"$4\"\n");
+  // The quick one ends only once the two slow ones beside it have noted
+  // that they run (within 5 s), so that the stop below comes before a slot
+  // is free for a fourth, however the three are scheduled.
+  NecSolver solver = Script("echo $$ >> " + pids + "\ncase $2 in\n" +
+                            "  QUICK*) for i in $(seq 500); do [ $(wc -l < " + pids + ") -ge 3 ] && break; " +
+                            "sleep 0.01; done;;\n  *) exec sleep 30;;\nesac\necho \"report of $2\" > \"$4\"\n");
   const std::vector<NecBatchDeck> decks = Decks({"QUICK", "SLOW1", "SLOW2", "SLOW3", "SLOW4"});
   files_.ReplaceFile("SLOW1.OUT", "an earlier report");
   const auto start = std::chrono::steady_clock::now();

@@ -1,10 +1,15 @@
 // What terminfo and the environment's conventions make of a terminal. The
-// entries are the system's own terminfo database (ncurses-base and
-// ncurses-term).
+// entries are the tests' own (test_terminals.terminfo, compiled with tic
+// into a folder that TERMINFO names), whatever terminfo packages the machine
+// has.
 #include "terminal/terminal_description.h"
+
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace sv {
@@ -16,7 +21,31 @@ struct DescriptionCase {
   TerminalDescription expected;
 };
 
-class TerminalDescriptions : public testing::TestWithParam<DescriptionCase> {};
+class TerminalDescriptions : public testing::TestWithParam<DescriptionCase> {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = testing::TempDir() + "terminfo-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    terminfo_ = new std::string(pattern);
+    const std::string command =
+        "tic -x -o '" + *terminfo_ + "' '" SV_TEST_TERMINFO_SOURCE "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  static void TearDownTestSuite() {
+    if (terminfo_ == nullptr) return;
+    std::filesystem::remove_all(*terminfo_);
+    delete terminfo_;
+    terminfo_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(terminfo_, nullptr);
+    ::setenv("TERMINFO", terminfo_->c_str(), 1);
+  }
+  void TearDown() override { ::unsetenv("TERMINFO"); }
+
+  static std::string* terminfo_;
+};
+std::string* TerminalDescriptions::terminfo_ = nullptr;
 
 TEST_P(TerminalDescriptions, FromTerminfoAndTheEnvironment) {
   const DescriptionCase& c = GetParam();
@@ -41,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 24-bit colour by terminfo: the RGB flag, tmux's Tc extension.
         DescriptionCase{"XtermDirect", E{"xterm-direct", {}, {}}, D{true, kTrue}},
         DescriptionCase{"KittyTc", E{"xterm-kitty", {}, {}}, D{true, kTrue}},
+        DescriptionCase{"RgbNumber", E{"rgb-number", {}, {}}, D{true, kTrue}},
+        DescriptionCase{"ColourCountAlone", E{"colours-only-direct", {}, {}}, D{true, kTrue}},
         // No cursor addressing: no full screen.
         DescriptionCase{"Dumb", E{"dumb", {}, {}}, D{false, kNone}},
         // Addressing but no colours.

@@ -15,7 +15,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -142,13 +144,15 @@ enum StopResult {
   kSetupFailed,
 };
 
-// waitpid with a bound of a few seconds.
-bool WaitBounded(pid_t child, int options, int& wait_status) {
-  for (int i = 0; i < 500; ++i) {
+// waitpid with a deadline (5 s unless told).
+bool WaitBounded(pid_t child, int options, int& wait_status,
+                 std::chrono::milliseconds bound = std::chrono::seconds(5)) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  for (;;) {
     if (::waitpid(child, &wait_status, options | WNOHANG) == child) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return false;
 }
 
 // The program: a session on `slave` (output to `output_fd`), then it says it
@@ -223,7 +227,12 @@ int RunShell(int slave, const StopCase& c) {
   pid_t program = ::fork();
   if (program < 0) return kSetupFailed;
   if (program == 0) {
+    // The job in the foreground before the program starts, set by the
+    // child as well as by the shell, as shells do: otherwise the program
+    // can take the terminal before the shell has given it (and be stopped
+    // by SIGTTOU, which is still ignored here).
     ::setpgid(0, 0);
+    ::tcsetpgrp(slave, ::getpid());
     ::close(ready[0]);
     ::close(go[1]);
     RunProgram(slave, slave, "", continue_ignored, ready[1], go[0]);
@@ -233,8 +242,7 @@ int RunShell(int slave, const StopCase& c) {
   ::close(go[0]);
   ::setpgid(program, program);
   ::tcsetpgrp(slave, program);
-  char byte = 0;
-  if (::read(ready[0], &byte, 1) != 1) return kNotReady;
+  if (!ReadBounded(ready[0])) return kNotReady;
   // The shell's own settings, told apart by an end-of-file key of Ctrl-A.
   termios shell{};
   ::tcgetattr(slave, &shell);
@@ -276,13 +284,16 @@ TEST_P(TerminalSessionStops, ContinueGivesRawModeBackAndNeverLeavesTheProgramSto
   ASSERT_GE(shell, 0);
   if (shell == 0) ::_exit(RunShell(terminal_.slave(), c));
   int wait_status = 0;
-  if (!WaitBounded(shell, 0, wait_status)) {
+  // Longer than the shell's own bounded waits together, so that a slow step
+  // fails as what it is.
+  if (!WaitBounded(shell, 0, wait_status, std::chrono::seconds(30))) {
     ::kill(shell, SIGKILL);
     ::waitpid(shell, nullptr, 0);
     FAIL() << "the shell did not end";
   }
   ASSERT_TRUE(WIFEXITED(wait_status));
   const int result = WEXITSTATUS(wait_status);
+  EXPECT_NE(result, kNotReady) << "the program never got as far as its session (stopped on the way?)";
   EXPECT_NE(result, kWrongStop) << "the program was stopped while giving the terminal back";
   EXPECT_NE(result, kShellSettingsOverwritten) << "the shell's settings were overwritten";
   EXPECT_NE(result, kNoAnswerInTheBackground) << "the program stopped when continued in the background";
@@ -314,11 +325,12 @@ struct ContinueCase {
 class TerminalSessionEarlyContinue : public TerminalSessionTest,
                                      public testing::WithParamInterface<ContinueCase> {};
 
-// Whether a thread of `pid` is blocked in write(2).
+// Whether a thread of `pid` is blocked in write(2). Every thread is looked
+// at: a second thread's id need not be near the process's on a busy machine.
 bool InWrite(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  for (int tid = pid; tid < pid + 64; ++tid) {
-    FILE* file = std::fopen((tasks + "/" + std::to_string(tid) + "/syscall").c_str(), "r");
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    FILE* file = std::fopen((task.path() / "syscall").c_str(), "r");
     if (file == nullptr) continue;
     long number = -1;
     const bool read = std::fscanf(file, "%ld", &number) == 1;
