@@ -5,7 +5,8 @@
 #                        veemodel)
 #   make test            install missing packages, build, run every test, then
 #                        the same under AddressSanitizer + UndefinedBehaviorSanitizer,
-#                        then every libFuzzer target for FUZZ_TEST_SECONDS (all at once)
+#                        then every libFuzzer target for FUZZ_TEST_SECONDS (all at once),
+#                        and builds (does not run) the benchmarks
 #   make test-fresh      make test, then make and a scripted make run, on a
 #                        fresh Debian 12 root of its own (tools/fresh-machine-test; root only)
 #   make bench           build and run the Google Benchmark programs, the
@@ -43,9 +44,10 @@ DEB_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 # with scikit-rf reads the Touchstone files back as users' tools would (and
 # python3 reads the terminal tests' byte logs); mount mounts the small file
 # system that the full-disk test fills; the terminal tests read process
-# states with ps (procps).
+# states with ps (procps); make test also builds the benchmarks
+# (libbenchmark-dev), without running them.
 TEST_PACKAGES := $(FUZZ_PACKAGES) tmux nec2c time man-db groff strace dpkg-dev file lintian ncurses-term \
-  python3 python3-scikit-rf mount procps
+  python3 python3-scikit-rf mount procps libbenchmark-dev
 # make test-fresh: mmdebstrap makes the fresh Debian root.
 FRESH_PACKAGES := mmdebstrap
 BENCH_PACKAGES := $(BUILD_PACKAGES) libbenchmark-dev time
@@ -80,6 +82,9 @@ test: deps-test
 	$(CONFIGURE_FUZZ) >/dev/null
 	ninja -C build-fuzz -j $(JOBS)
 	./tools/run-fuzzers build-fuzz $(FUZZ_TEST_SECONDS)
+	@# The benchmarks are built (not run), so that none of them falls behind the code.
+	$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DSLOPINGVEE_TESTS=OFF -DSLOPINGVEE_BENCH=ON >/dev/null
+	ninja -C build-bench -j $(JOBS)
 
 test-fresh: deps-fresh
 	./tools/fresh-machine-test
