@@ -23,11 +23,8 @@ struct Point {
   double x = 0, y = 0, z = 0;
 };
 
-std::string CardNumber(double value) { return NecCardNumber(value); }
-std::string Card(std::string_view name, std::initializer_list<double> fields) { return NecCard(name, fields); }
-
 std::string WireCard(int tag, int segments, const Point& from, const Point& to, double radius_m) {
-  return Card("GW", {double(tag), double(segments), from.x, from.y, from.z, to.x, to.y, to.z, radius_m});
+  return NecCard("GW", {double(tag), double(segments), from.x, from.y, from.z, to.x, to.y, to.z, radius_m});
 }
 
 int SegmentsFor(double length_m, double wavelength_m, int segments_per_wavelength) {
@@ -161,18 +158,18 @@ NecStructure NecStructureOf(const NecDesign& design, int segments_per_wavelength
     structure.cards += WireCard(4, vertical_segments, Point{end_1.x, end_1.y, 0}, end_1, radius_m);
     structure.cards += WireCard(5, vertical_segments, Point{end_2.x, end_2.y, 0}, end_2, radius_m);
   }
-  structure.cards += Card("GE", {1});
+  structure.cards += NecCard("GE", {1});
   if (vertical_wires) {
     const double top = vertical_segments;
-    structure.cards += Card("LD", {4, 4, top, top, termination_ohm, 0});
-    structure.cards += Card("LD", {4, 5, top, top, termination_ohm, 0});
+    structure.cards += NecCard("LD", {4, 4, top, top, termination_ohm, 0});
+    structure.cards += NecCard("LD", {4, 5, top, top, termination_ohm, 0});
   } else {
     const double last = leg_segments;
-    structure.cards += Card("LD", {4, 2, last, last, termination_ohm, 0});
-    structure.cards += Card("LD", {4, 3, last, last, termination_ohm, 0});
+    structure.cards += NecCard("LD", {4, 2, last, last, termination_ohm, 0});
+    structure.cards += NecCard("LD", {4, 3, last, last, termination_ohm, 0});
   }
-  structure.cards += Card("GN", {2, 0, 0, 0, design.ground_epsilon_r, design.ground_sigma});
-  structure.cards += Card("EX", {0, kFeedWireTag, 1, 0, 1, 0});
+  structure.cards += NecCard("GN", {2, 0, 0, 0, design.ground_epsilon_r, design.ground_sigma});
+  structure.cards += NecCard("EX", {0, kFeedWireTag, 1, 0, 1, 0});
   return structure;
 }
 
@@ -180,17 +177,17 @@ std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
   const NecStructure structure = NecStructureOf(design, segments_per_wavelength, kTerminationOhm);
   std::string deck;
   deck += "CM Sloping V over real ground, one leg length, written by veecheck\r\n";
-  deck += "CM F=" + CardNumber(design.frequency_mhz) + " MHz  Apex=" + CardNumber(design.apex_deg) +
-          " deg  L=" + CardNumber(design.leg_length_m) + " m  D=" + CardNumber(design.wire_diameter_cm) +
+  deck += "CM F=" + NecCardNumber(design.frequency_mhz) + " MHz  Apex=" + NecCardNumber(design.apex_deg) +
+          " deg  L=" + NecCardNumber(design.leg_length_m) + " m  D=" + NecCardNumber(design.wire_diameter_cm) +
           " cm\r\n";
-  deck += "CM Hf=" + CardNumber(design.feed_height_m) + " m  Ht=" + CardNumber(design.term_height_m) +
-          " m  Er=" + CardNumber(design.ground_epsilon_r) + "  S=" + CardNumber(design.ground_sigma) +
-          " S/m  Azimuth=" + CardNumber(design.azimuth_deg) + " deg\r\n";
+  deck += "CM Hf=" + NecCardNumber(design.feed_height_m) + " m  Ht=" + NecCardNumber(design.term_height_m) +
+          " m  Er=" + NecCardNumber(design.ground_epsilon_r) + "  S=" + NecCardNumber(design.ground_sigma) +
+          " S/m  Azimuth=" + NecCardNumber(design.azimuth_deg) + " deg\r\n";
   deck += "CM Segments of at most 1/" + std::to_string(segments_per_wavelength) + " wavelength\r\n";
   deck += "CE Feed wire 1 at the apex; legs 2 and 3; 600 ohm loads to ground\r\n";
   deck += structure.cards;
-  deck += Card("FR", {0, 1, 0, 0, design.frequency_mhz, 0});
-  deck += Card("RP", {0, kCutDirections, 1, 1000, -90, design.azimuth_deg, 1, 0});
+  deck += NecCard("FR", {0, 1, 0, 0, design.frequency_mhz, 0});
+  deck += NecCard("RP", {0, kCutDirections, 1, 1000, -90, design.azimuth_deg, 1, 0});
   deck += "EN\r\n";
   return deck;
 }
