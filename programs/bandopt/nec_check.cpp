@@ -214,10 +214,14 @@ void CheckScreenKeys(Machine& machine, CheckScreen& screen) {
       shown = ShowChart(machine, screen, NecChart::kWantedGain);
     } else if (c == 'S') {
       shown = ShowChart(machine, screen, NecChart::kSwr);
-    } else if (c == 'G' && ChartOfScreen(screen, screen.last_kind)) {
-      const std::string name = *ChartOfScreen(screen, screen.last_kind);
-      machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(name));
-      machine.programs.StartInPlace("grafix7");
+    } else if (c == 'G') {
+      const std::optional<std::string> name = ChartOfScreen(screen, screen.last_kind);
+      if (name) {
+        machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(*name));
+        machine.programs.StartInPlace("grafix7");
+      } else {
+        shown = false;
+      }
     } else if (c == kEscapeKey || c == 'Q') {
       return;
     } else {
