@@ -190,8 +190,6 @@ Symbol ChooseSymbol(uint64_t ink) {
 
 }  // namespace
 
-// The text screen's colours of a terminal that has what `colours` says: the
-// symbols are drawn with the same SGR sequences as the text screen.
 std::string SymbolPicture(const Framebuffer& framebuffer, int columns, int rows,
                           SymbolColours colours) {
   const int points_across = columns * kPointsPerCellSide;
