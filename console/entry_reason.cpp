@@ -50,4 +50,10 @@ bool WithinRange(long double value, std::optional<RangeEnd> low, std::optional<R
   return true;
 }
 
+std::optional<std::string> OutOfRangeReason(std::string_view name, long double value, std::optional<RangeEnd> low,
+                                            std::optional<RangeEnd> high) {
+  if (WithinRange(value, low, high)) return std::nullopt;
+  return RangeReason(name, value, low, high);
+}
+
 }  // namespace sv

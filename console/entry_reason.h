@@ -43,4 +43,9 @@ std::string RangeReason(std::string_view name, long double value, std::optional<
 // Whether `value` lies within the ends given.
 bool WithinRange(long double value, std::optional<RangeEnd> low, std::optional<RangeEnd> high);
 
+// RangeReason when `value` lies outside the ends given, else nothing: one
+// place for the check and its words, so that the two cannot disagree.
+std::optional<std::string> OutOfRangeReason(std::string_view name, long double value, std::optional<RangeEnd> low,
+                                            std::optional<RangeEnd> high);
+
 }  // namespace sv

@@ -33,8 +33,8 @@ bool IsChartOption(long double value, int option) {
 // both below `limit`), or nothing.
 std::optional<std::string> RangeRefusal(double start, double stop, double limit) {
   const std::optional<RangeEnd> below_limit = RangeEnd{limit, false};
-  if (!WithinRange(start, RangeEnd{0, true}, below_limit)) return RangeReason("start", start, RangeEnd{0, true}, below_limit);
-  if (!WithinRange(stop, RangeEnd{0, false}, below_limit)) return RangeReason("stop", stop, RangeEnd{0, false}, below_limit);
+  if (auto reason = OutOfRangeReason("start", start, RangeEnd{0, true}, below_limit)) return reason;
+  if (auto reason = OutOfRangeReason("stop", stop, RangeEnd{0, false}, below_limit)) return reason;
   if (!(stop > start)) return "stop " + EntryNumber(stop) + ": must be above the start " + EntryNumber(start);
   return std::nullopt;
 }
@@ -42,7 +42,7 @@ std::optional<std::string> RangeRefusal(double start, double stop, double limit)
 // Why a list of three is refused: the first value outside (0, limit].
 std::optional<std::string> ListRefusal(const std::array<double, 3>& values, std::string_view name, double limit) {
   for (double value : values) {
-    if (!(value > 0 && value <= limit)) return RangeReason(name, value, RangeEnd{0, false}, RangeEnd{limit, true});
+    if (auto reason = OutOfRangeReason(name, value, RangeEnd{0, false}, RangeEnd{limit, true})) return reason;
   }
   return std::nullopt;
 }

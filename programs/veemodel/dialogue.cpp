@@ -76,7 +76,7 @@ Refusal FirstOutOfRange(const Values& values, std::initializer_list<RangeCheck> 
   size_t i = 0;
   for (const RangeCheck& check : checks) {
     const long double value = values[i++];
-    if (!WithinRange(value, check.low, check.high)) return RangeReason(check.name, value, check.low, check.high);
+    if (Refusal reason = OutOfRangeReason(check.name, value, check.low, check.high)) return reason;
   }
   return std::nullopt;
 }
