@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/number_text.h"
 #include "console/word_wrap.h"
 
 namespace sv {
@@ -29,8 +28,8 @@ void ClearEntryReason(Machine& machine, int row) {
   }
 }
 
-std::string EntryNumber(long double value) {
-  std::string text = FormatFree(value, kDoubleDigits);
+std::string EntryNumber(long double value, int digit_count) {
+  std::string text = FormatFree(value, digit_count);
   if (text[0] == ' ') text.erase(0, 1);
   return text;
 }

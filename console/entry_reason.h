@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/machine.h"
+#include "console/number_text.h"
 
 namespace sv {
 
@@ -26,8 +27,9 @@ void ShowEntryReason(Machine& machine, std::string_view reason, int row = kReaso
 void ClearEntryReason(Machine& machine, int row = kReasonRow);
 
 // A typed or computed value as a reason shows it: the free format of 15
-// digits without its leading blank ("0", "-90", ".2", "1E+20").
-std::string EntryNumber(long double value);
+// digits (or `digit_count`) without its leading blank ("0", "-90", ".2",
+// "1E+20").
+std::string EntryNumber(long double value, int digit_count = kDoubleDigits);
 
 // One end of a range: its value and whether the value itself is accepted.
 struct RangeEnd {

@@ -8,7 +8,6 @@
 
 #include "console/entry_reason.h"
 #include "console/line_input.h"
-#include "console/number_text.h"
 #include "console/word_wrap.h"
 #include "console/rounding.h"
 
@@ -55,7 +54,7 @@ std::optional<std::string> LongestElementRefusal(const std::array<double, 3>& va
   for (double value : values) {
     const double wavelengths = value * stop / 299.8f;
     if (wavelengths > kLongestElementWavelengths) {
-      return std::string(name) + " " + EntryNumber(value) + ": " + FormatFree(wavelengths, 4).substr(1) +
+      return std::string(name) + " " + EntryNumber(value) + ": " + EntryNumber(wavelengths, 4) +
              " wavelengths at " + EntryNumber(stop) + " " + std::string(stop_unit) + ", at most " +
              EntryNumber(kLongestElementWavelengths);
     }
