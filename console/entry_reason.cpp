@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/number_text.h"
 #include "console/word_wrap.h"
 
 namespace sv {
@@ -29,8 +28,8 @@ void ClearEntryReason(Machine& machine, int row) {
   }
 }
 
-std::string EntryNumber(long double value) {
-  std::string text = FormatFree(value, kDoubleDigits);
+std::string EntryNumber(long double value, int digit_count) {
+  std::string text = FormatFree(value, digit_count);
   if (text[0] == ' ') text.erase(0, 1);
   return text;
 }
@@ -48,6 +47,12 @@ bool WithinRange(long double value, std::optional<RangeEnd> low, std::optional<R
   if (low && !(low->inclusive ? value >= low->value : value > low->value)) return false;
   if (high && !(high->inclusive ? value <= high->value : value < high->value)) return false;
   return true;
+}
+
+std::optional<std::string> OutOfRangeReason(std::string_view name, long double value, std::optional<RangeEnd> low,
+                                            std::optional<RangeEnd> high) {
+  if (WithinRange(value, low, high)) return std::nullopt;
+  return RangeReason(name, value, low, high);
 }
 
 }  // namespace sv

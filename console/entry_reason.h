@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/machine.h"
+#include "console/number_text.h"
 
 namespace sv {
 
@@ -26,8 +27,9 @@ void ShowEntryReason(Machine& machine, std::string_view reason, int row = kReaso
 void ClearEntryReason(Machine& machine, int row = kReasonRow);
 
 // A typed or computed value as a reason shows it: the free format of 15
-// digits without its leading blank ("0", "-90", ".2", "1E+20").
-std::string EntryNumber(long double value);
+// digits (or `digit_count`) without its leading blank ("0", "-90", ".2",
+// "1E+20").
+std::string EntryNumber(long double value, int digit_count = kDoubleDigits);
 
 // One end of a range: its value and whether the value itself is accepted.
 struct RangeEnd {
@@ -42,5 +44,10 @@ std::string RangeReason(std::string_view name, long double value, std::optional<
 
 // Whether `value` lies within the ends given.
 bool WithinRange(long double value, std::optional<RangeEnd> low, std::optional<RangeEnd> high);
+
+// RangeReason when `value` lies outside the ends given, else nothing: one
+// place for the check and its words, so that the two cannot disagree.
+std::optional<std::string> OutOfRangeReason(std::string_view name, long double value, std::optional<RangeEnd> low,
+                                            std::optional<RangeEnd> high);
 
 }  // namespace sv

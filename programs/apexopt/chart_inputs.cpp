@@ -8,7 +8,6 @@
 
 #include "console/entry_reason.h"
 #include "console/line_input.h"
-#include "console/number_text.h"
 #include "console/word_wrap.h"
 #include "console/rounding.h"
 
@@ -33,8 +32,8 @@ bool IsChartOption(long double value, int option) {
 // both below `limit`), or nothing.
 std::optional<std::string> RangeRefusal(double start, double stop, double limit) {
   const std::optional<RangeEnd> below_limit = RangeEnd{limit, false};
-  if (!WithinRange(start, RangeEnd{0, true}, below_limit)) return RangeReason("start", start, RangeEnd{0, true}, below_limit);
-  if (!WithinRange(stop, RangeEnd{0, false}, below_limit)) return RangeReason("stop", stop, RangeEnd{0, false}, below_limit);
+  if (auto reason = OutOfRangeReason("start", start, RangeEnd{0, true}, below_limit)) return reason;
+  if (auto reason = OutOfRangeReason("stop", stop, RangeEnd{0, false}, below_limit)) return reason;
   if (!(stop > start)) return "stop " + EntryNumber(stop) + ": must be above the start " + EntryNumber(start);
   return std::nullopt;
 }
@@ -42,7 +41,7 @@ std::optional<std::string> RangeRefusal(double start, double stop, double limit)
 // Why a list of three is refused: the first value outside (0, limit].
 std::optional<std::string> ListRefusal(const std::array<double, 3>& values, std::string_view name, double limit) {
   for (double value : values) {
-    if (!(value > 0 && value <= limit)) return RangeReason(name, value, RangeEnd{0, false}, RangeEnd{limit, true});
+    if (auto reason = OutOfRangeReason(name, value, RangeEnd{0, false}, RangeEnd{limit, true})) return reason;
   }
   return std::nullopt;
 }
@@ -55,7 +54,7 @@ std::optional<std::string> LongestElementRefusal(const std::array<double, 3>& va
   for (double value : values) {
     const double wavelengths = value * stop / 299.8f;
     if (wavelengths > kLongestElementWavelengths) {
-      return std::string(name) + " " + EntryNumber(value) + ": " + FormatFree(wavelengths, 4).substr(1) +
+      return std::string(name) + " " + EntryNumber(value) + ": " + EntryNumber(wavelengths, 4) +
              " wavelengths at " + EntryNumber(stop) + " " + std::string(stop_unit) + ", at most " +
              EntryNumber(kLongestElementWavelengths);
     }

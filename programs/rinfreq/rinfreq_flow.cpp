@@ -48,8 +48,7 @@ std::vector<double> AskUntilAccepted(Machine& machine, std::string_view prompt, 
 ValueRefusal FinitePositive(std::string_view name) {
   return [name](double value) -> std::optional<std::string> {
     if (!std::isfinite(value)) return std::string(name) + ": too large for the chart";
-    if (value > 0) return std::nullopt;
-    return RangeReason(name, value, RangeEnd{0, false}, std::nullopt);
+    return OutOfRangeReason(name, value, RangeEnd{0, false}, std::nullopt);
   };
 }
 
@@ -77,10 +76,8 @@ RinChartInputs AskRinChart(Machine& machine) {
       AskUntilAccepted(machine, "Enter element diameter (cm): ", 1, FinitePositive("diameter"))[0];
   machine.screen.NewLine();
   std::vector<double> angles = AskUntilAccepted(
-      machine, "Enter three apex angles (degrees): ", 3, [](double apex) -> std::optional<std::string> {
-        if (apex > 0 && apex < 360) return std::nullopt;
-        return RangeReason("apex", apex, RangeEnd{0, false}, RangeEnd{360, false});
-      });
+      machine, "Enter three apex angles (degrees): ", 3,
+      [](double apex) { return OutOfRangeReason("apex", apex, RangeEnd{0, false}, RangeEnd{360, false}); });
   for (size_t k = 0; k < 3; ++k) inputs.apex_angles_deg[k] = angles[k];
   machine.screen.NewLine();
   std::vector<double> range =

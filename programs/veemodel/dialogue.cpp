@@ -76,7 +76,7 @@ Refusal FirstOutOfRange(const Values& values, std::initializer_list<RangeCheck> 
   size_t i = 0;
   for (const RangeCheck& check : checks) {
     const long double value = values[i++];
-    if (!WithinRange(value, check.low, check.high)) return RangeReason(check.name, value, check.low, check.high);
+    if (Refusal reason = OutOfRangeReason(check.name, value, check.low, check.high)) return reason;
   }
   return std::nullopt;
 }
@@ -208,7 +208,7 @@ void AskElementLengths(Machine& machine, RunInputs& inputs, const RunValues& run
         // The longest leg decides whether the model can compute the phases.
         if (!LegPhaseComputable(run_values, v[2])) {
           return "length " + EntryNumber(v[2]) + ": must be at most " +
-                 FormatFree(kMaxLegPhaseRad / run_values.wave_number, 3).substr(1) + " m at this frequency";
+                 EntryNumber(kMaxLegPhaseRad / run_values.wave_number, 3) + " m at this frequency";
         }
         return std::nullopt;
       });
@@ -248,9 +248,9 @@ std::string SlopeWarningReason(const RunInputs& inputs, const RunValues& values,
     } else {
       const long double degrees = 45 / constants.quarter_pi;
       reason = EntryNumber(length_m) + " m legs slope " +
-               FormatFree(std::fabs(geometry.slope_rad) * degrees, 3).substr(1) + " deg, apex " +
+               EntryNumber(std::fabs(geometry.slope_rad) * degrees, 3) + " deg, apex " +
                EntryNumber(inputs.apex_deg) + " allows at most " +
-               FormatFree(90 - inputs.apex_deg / 2, 4).substr(1) + " deg";
+               EntryNumber(90 - inputs.apex_deg / 2, 4) + " deg";
     }
     break;
   }

@@ -22,6 +22,7 @@
 #include "support/fake_terminal.h"
 #include "support/fd_pair.h"
 #include "support/pseudo_terminal.h"
+#include "support/temp_folder.h"
 
 namespace sv {
 namespace {
@@ -29,23 +30,7 @@ namespace {
 using testing_support::FakeTerminal;
 using testing_support::Pipe;
 using testing_support::PseudoTerminal;
-
-// A folder of its own for each test, removed afterwards.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "runner-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempFolder;
 
 // A run in pipe mode: input from a pipe, standard output and error into pipes.
 struct PipeRun {
@@ -55,7 +40,7 @@ struct PipeRun {
 };
 
 PipeRun RunOnPipes(const std::function<void(Machine&)>& flow, const std::string& input = "") {
-  TemporaryFolder folder;
+  TempFolder folder;
   Pipe in, out, err;
   in.Write(input);
   in.CloseWrite();
@@ -167,7 +152,7 @@ class RunProgramOnTerminal : public testing::Test {
     EXPECT_EQ(after.c_cc[VMIN], before_.c_cc[VMIN]);
   }
 
-  TemporaryFolder folder_;
+  TempFolder folder_;
   PseudoTerminal terminal_;
   Pipe errors_;
   termios before_{};
