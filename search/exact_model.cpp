@@ -57,17 +57,6 @@ RunInputs DesignInputs(const FrequencyModel& model, const Design& design) {
 
 }  // namespace
 
-long double DesignGainAt(const FrequencyModel& model, const Design& design, const ModelConstants& constants,
-                         long double takeoff_deg) {
-  const RunInputs inputs = DesignInputs(model, design);
-  const LegGeometry geometry = ComputeLegGeometry(design.leg_m, inputs, model.values, constants);
-  const LegAzimuthTerms terms =
-      ComputeLegAzimuthTerms(geometry, constants.degrees_to_radians * inputs.pattern_azimuth_deg);
-  const long double theta_rad = constants.degrees_to_radians * (90 - takeoff_deg);
-  return PatternGain(ComputeDirectionTerms(theta_rad, inputs, model.values), design.leg_m, geometry, terms,
-                     model.values);
-}
-
 std::vector<long double> DesignGains(const FrequencyModel& model, const Design& design,
                                      const ModelConstants& constants, int lowest_deg, int highest_deg) {
   const RunInputs inputs = DesignInputs(model, design);
