@@ -100,8 +100,8 @@ ExactMerit EvaluateDesignExactly(const BandProblem& problem, const Design& desig
   if (merit.left_out) return merit;
   merit.footprint = FootprintOf(design.leg_m, geometry);
   std::vector<FrequencyModel> models;
-  for (long double f : frequencies_mhz) {
-    models.push_back(MakeFrequencyModel(problem, f, design.apex_deg, constants));
+  for (size_t i = 0; i < frequencies_mhz.size(); ++i) {
+    models.push_back(i == 0 ? first : MakeFrequencyModel(problem, frequencies_mhz[i], design.apex_deg, constants));
     if (!(models.back().values.input_resistance_ohm > 0)) {
       merit.left_out = LeftOut::kResistance;
       return merit;
