@@ -272,6 +272,37 @@ LegGeometry GroupGeometry(const Grid& grid, const ApexValues& apex, long double 
   return ComputeLegGeometry(leg_m, inputs, apex.values, grid.constants);
 }
 
+// The fast merit of every design of one apex angle and leg, height group by
+// height group: the designs the rules leave out are counted in `counts`
+// (under the first rule they break) and every other design is given to
+// `offer(feed, term, fast_merit_db)`. Returns false, leaving the rest,
+// when `stopping()` says so before a group.
+template <typename Stopping, typename Offer>
+bool FastMeritsOfLeg(const BandProblem& problem, const Grid& grid, const ApexValues& apex_values, uint64_t apex,
+                     uint64_t leg, long double azimuth_rad, FastKernel& kernel, SearchCounts& counts,
+                     Stopping&& stopping, Offer&& offer) {
+  const long double leg_m = grid.legs[leg];
+  for (const HeightGroup& group : grid.groups) {
+    if (stopping()) return false;
+    const uint64_t designs = group.pairs.size();
+    counts.grid_designs += designs;
+    const LegGeometry geometry = GroupGeometry(grid, apex_values, leg_m, group);
+    const auto [m0, n0] = group.pairs.front();
+    std::optional<LeftOut> left_out = GeometryLeftOut(grid.DesignAt(apex, leg, m0, n0), geometry, problem);
+    if (!left_out && !apex_values.resistance_positive) left_out = LeftOut::kResistance;
+    if (left_out) {
+      counts.left_out[static_cast<size_t>(*left_out)] += designs;
+      continue;
+    }
+    counts.evaluated += designs;
+    kernel.PrepareGeometry(FastGeometryOf(geometry, leg_m, azimuth_rad));
+    for (const auto& [m, n] : group.pairs) {
+      offer(m, n, 10 * std::log10(kernel.LowestMeanPower(m, apex_values.power_factor.data())));
+    }
+  }
+  return true;
+}
+
 RankedDesign RankedFrom(const Design& design, ExactMerit&& merit) {
   return {0, design, merit.footprint, merit.merit_dbi, std::move(merit.wanted_gain_dbi)};
 }
@@ -355,21 +386,16 @@ std::vector<FastMerit> FastMeritsOfGrid(const BandProblem& problem) {
   const FastTables tables = MakeFastTables(problem, grid);
   const long double azimuth_rad = grid.constants.degrees_to_radians * problem.azimuth_deg;
   FastKernel kernel(tables);
+  SearchCounts counts;
   std::vector<FastMerit> merits;
   for (uint64_t apex = 0; apex < grid.apexes.count; ++apex) {
     const ApexValues apex_values = MakeApexValues(problem, grid, grid.apexes[apex]);
     if (!apex_values.resistance_positive) continue;
     for (uint64_t leg = 0; leg < grid.legs.count; ++leg) {
-      for (const HeightGroup& group : grid.groups) {
-        const LegGeometry geometry = GroupGeometry(grid, apex_values, grid.legs[leg], group);
-        const auto [m0, n0] = group.pairs.front();
-        if (GeometryLeftOut(grid.DesignAt(apex, leg, m0, n0), geometry, problem)) continue;
-        kernel.PrepareGeometry(FastGeometryOf(geometry, grid.legs[leg], azimuth_rad));
-        for (const auto& [m, n] : group.pairs) {
-          merits.push_back({grid.DesignAt(apex, leg, m, n),
-                            10 * std::log10(kernel.LowestMeanPower(m, apex_values.power_factor.data()))});
-        }
-      }
+      FastMeritsOfLeg(problem, grid, apex_values, apex, leg, azimuth_rad, kernel, counts, [] { return false; },
+                      [&](size_t m, size_t n, double merit_db) {
+                        merits.push_back({grid.DesignAt(apex, leg, m, n), merit_db});
+                      });
     }
   }
   return merits;
@@ -399,26 +425,13 @@ SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch
     // Each apex angle's values once, by the first item that needs them.
     const ApexValues apex_values = apex_cache.Get(apex);
     for (uint64_t leg = first_leg; leg < last_leg; ++leg) {
-      const long double leg_m = grid.legs[leg];
-      for (const HeightGroup& group : grid.groups) {
-        if (context.stopping()) return 0;
-        const uint64_t designs = group.pairs.size();
-        state.counts.grid_designs += designs;
-        const LegGeometry geometry = GroupGeometry(grid, apex_values, leg_m, group);
-        const auto [m0, n0] = group.pairs.front();
-        std::optional<LeftOut> left_out = GeometryLeftOut(grid.DesignAt(apex, leg, m0, n0), geometry, problem);
-        if (!left_out && !apex_values.resistance_positive) left_out = LeftOut::kResistance;
-        if (left_out) {
-          state.counts.left_out[static_cast<size_t>(*left_out)] += designs;
-          continue;
-        }
-        state.counts.evaluated += designs;
-        state.kernel->PrepareGeometry(FastGeometryOf(geometry, leg_m, azimuth_rad));
-        for (const auto& [m, n] : group.pairs) {
-          const double power = state.kernel->LowestMeanPower(m, apex_values.power_factor.data());
-          state.keeper.Offer({10 * std::log10(power), apex, leg, static_cast<uint32_t>(m), static_cast<uint32_t>(n)});
-        }
-      }
+      const bool went_on = FastMeritsOfLeg(
+          problem, grid, apex_values, apex, leg, azimuth_rad, *state.kernel, state.counts,
+          [&] { return context.stopping(); },
+          [&](size_t m, size_t n, double merit_db) {
+            state.keeper.Offer({merit_db, apex, leg, static_cast<uint32_t>(m), static_cast<uint32_t>(n)});
+          });
+      if (!went_on) return 0;
     }
     return grid.designs_of_item(item);
   });

@@ -57,17 +57,6 @@ RunInputs DesignInputs(const FrequencyModel& model, const Design& design) {
 
 }  // namespace
 
-long double DesignGainAt(const FrequencyModel& model, const Design& design, const ModelConstants& constants,
-                         long double takeoff_deg) {
-  const RunInputs inputs = DesignInputs(model, design);
-  const LegGeometry geometry = ComputeLegGeometry(design.leg_m, inputs, model.values, constants);
-  const LegAzimuthTerms terms =
-      ComputeLegAzimuthTerms(geometry, constants.degrees_to_radians * inputs.pattern_azimuth_deg);
-  const long double theta_rad = constants.degrees_to_radians * (90 - takeoff_deg);
-  return PatternGain(ComputeDirectionTerms(theta_rad, inputs, model.values), design.leg_m, geometry, terms,
-                     model.values);
-}
-
 std::vector<long double> DesignGains(const FrequencyModel& model, const Design& design,
                                      const ModelConstants& constants, int lowest_deg, int highest_deg) {
   const RunInputs inputs = DesignInputs(model, design);
@@ -85,15 +74,8 @@ std::vector<long double> DesignGains(const FrequencyModel& model, const Design& 
 
 long double WantedAngleGain(const FrequencyModel& model, const Design& design, const ModelConstants& constants,
                             int lowest_takeoff_deg, int highest_takeoff_deg) {
-  const RunInputs inputs = DesignInputs(model, design);
-  const LegGeometry geometry = ComputeLegGeometry(design.leg_m, inputs, model.values, constants);
-  const LegAzimuthTerms terms =
-      ComputeLegAzimuthTerms(geometry, constants.degrees_to_radians * inputs.pattern_azimuth_deg);
   long double power_sum = 0;
-  for (int e = lowest_takeoff_deg; e <= highest_takeoff_deg; ++e) {
-    const long double theta_rad = constants.degrees_to_radians * (90 - e);
-    const long double gain_dbi = PatternGain(ComputeDirectionTerms(theta_rad, inputs, model.values), design.leg_m,
-                                             geometry, terms, model.values);
+  for (long double gain_dbi : DesignGains(model, design, constants, lowest_takeoff_deg, highest_takeoff_deg)) {
     power_sum += powl(10, gain_dbi / 10);
   }
   return 10 * log10l(power_sum / (highest_takeoff_deg - lowest_takeoff_deg + 1));
@@ -111,8 +93,8 @@ ExactMerit EvaluateDesignExactly(const BandProblem& problem, const Design& desig
   if (merit.left_out) return merit;
   merit.footprint = FootprintOf(design.leg_m, geometry);
   std::vector<FrequencyModel> models;
-  for (long double f : frequencies_mhz) {
-    models.push_back(MakeFrequencyModel(problem, f, design.apex_deg, constants));
+  for (size_t i = 0; i < frequencies_mhz.size(); ++i) {
+    models.push_back(i == 0 ? first : MakeFrequencyModel(problem, frequencies_mhz[i], design.apex_deg, constants));
     if (!(models.back().values.input_resistance_ohm > 0)) {
       merit.left_out = LeftOut::kResistance;
       return merit;

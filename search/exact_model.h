@@ -63,10 +63,6 @@ long double WantedAngleGain(const FrequencyModel& model, const Design& design, c
 std::vector<long double> DesignGains(const FrequencyModel& model, const Design& design,
                                      const ModelConstants& constants, int lowest_deg, int highest_deg);
 
-// The gain (dBi) at take-off angle `takeoff_deg` in the azimuth of interest.
-long double DesignGainAt(const FrequencyModel& model, const Design& design, const ModelConstants& constants,
-                         long double takeoff_deg);
-
 struct ExactMerit {
   std::optional<LeftOut> left_out;
   Footprint footprint;

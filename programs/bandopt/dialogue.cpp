@@ -44,13 +44,8 @@ bool Within(long double value, long double low, long double high) {
 
 bool WholeNumber(long double value) { return value == std::floor(value); }
 
-void PrintAt(Machine& machine, int row, std::string_view text) {
-  machine.screen.Locate(row, kColumn);
-  machine.screen.PrintLine(text);
-}
-
 void ShowTitle(Machine& machine) {
-  PrintAt(machine, kTitleRow, "BANDOPT   the best sloping V for your bands and yard, by exhaustive search");
+  PrintAt(machine, kTitleRow, kColumn, "BANDOPT   the best sloping V for your bands and yard, by exhaustive search");
 }
 
 // One step: `draw` shows what the step shows before its prompt (the
@@ -202,9 +197,9 @@ namespace {
 
 void DrawBands(Machine& machine, const std::vector<Band>& bands) {
   ShowTitle(machine);
-  PrintAt(machine, kBandsHeadingRow, "Bands (MHz), one per line as low,high; an empty line ends the list.");
+  PrintAt(machine, kBandsHeadingRow, kColumn, "Bands (MHz), one per line as low,high; an empty line ends the list.");
   for (size_t i = 0; i < bands.size(); ++i) {
-    PrintAt(machine, kFirstBandRow + static_cast<int>(i),
+    PrintAt(machine, kFirstBandRow + static_cast<int>(i), kColumn,
             "Band " + EntryNumber(i + 1) + " (low,high)? " + EntryNumber(bands[i].low_mhz) + "," +
                 EntryNumber(bands[i].high_mhz));
   }
@@ -284,7 +279,7 @@ void AskYard(Machine& machine, BandProblem& problem) {
 
 void DrawGridNote(Machine& machine) {
   ShowTitle(machine);
-  PrintAt(machine, kGridNoteRow, "Grid: apex low,high,step (deg), leg step, height step (m); Enter: " +
+  PrintAt(machine, kGridNoteRow, kColumn, "Grid: apex low,high,step (deg), leg step, height step (m); Enter: " +
                                      std::string(kDefaultGridLine));
 }
 
