@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "bandcheck/feed_match.h"
+#include "bandcheck/front_to_back.h"
 #include "bandcheck/plain_number.h"
 #include "bandcheck/touchstone.h"
 #include "console/fatal_error.h"
@@ -175,6 +176,13 @@ FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const CheckProble
   check.wanted_gain_dbi = WantedGainDbi(solve.gain_dbi, problem.lowest_deg, problem.highest_deg);
   const std::span<const double> gains(solve.gain_dbi), fields(solve.field_v_per_m);
   check.lobe = FindMainLobe(gains.first(kFrontDirections), fields.first(kFrontDirections));
+  check.front_to_back_db = FrontToBackDb(solve.gain_dbi, problem.lowest_deg, problem.highest_deg);
+  // A budget whose loss is no share of its input is no solve to show.
+  if (!(solve.power.input_power_w > 0)) return Failed(answer.frequency_mhz, "no input power");
+  check.termination_loss_percent = TerminationLossPercent(solve.power);
+  if (!(check.termination_loss_percent >= 0 && check.termination_loss_percent <= 100)) {
+    return Failed(answer.frequency_mhz, "termination loss " + PlainNumber(std::round(check.termination_loss_percent * 10) / 10) + " %");
+  }
   return check;
 }
 

@@ -66,6 +66,9 @@ struct FrequencyCheck {
   double wanted_gain_dbi = 0;
   // The largest gain from the front horizon to the zenith at the azimuth.
   MainLobe lobe;
+  // FrontToBackDb and TerminationLossPercent (bandcheck/front_to_back.h).
+  double front_to_back_db = 0;
+  double termination_loss_percent = 0;
   bool ok() const { return failure.empty(); }
 };
 
