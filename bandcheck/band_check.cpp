@@ -36,18 +36,22 @@ NecDesign NecDesignFor(const CheckProblem& problem, const CheckDesign& design, d
   return nec;
 }
 
-PlannedDeck Plan(const CheckProblem& problem, const CheckDesign& design, int rank, int band, bool coarse,
-                 double termination_ohm) {
+}  // namespace
+
+PlannedDeck PlanSweptDeck(const CheckProblem& problem, const CheckDesign& design, const SweptDeckAsked& asked) {
+  const int band = asked.band;
+  const bool coarse = asked.coarse;
   const CheckBand& edges = problem.bands.at(static_cast<size_t>(band - 1));
   PlannedDeck planned;
-  planned.rank = rank;
+  planned.rank = asked.rank;
   planned.band = band;
   planned.coarse = coarse;
-  planned.deck_name = BandDeckFileName(rank, band, coarse);
-  planned.report_name = BandReportFileName(rank, band, coarse);
+  planned.deck_name = asked.stem + ".NEC";
+  planned.report_name = asked.stem + ".OUT";
   NecBandDeck deck;
   deck.design = NecDesignFor(problem, design, edges.high_mhz);
-  deck.termination_ohm = termination_ohm;
+  deck.termination_ohm = asked.termination_ohm;
+  deck.layout = asked.layout;
   try {
     const NecSweep sweep = BandSweep(edges.low_mhz, edges.high_mhz);
     if (coarse) {
@@ -61,10 +65,10 @@ PlannedDeck Plan(const CheckProblem& problem, const CheckDesign& design, int ran
       deck.sweep = sweep;
       deck.segments_per_wavelength = kFineSegmentsPerWavelength;
     }
-    deck.title = "Sloping V over real ground: design " + std::to_string(rank) + " on band " + std::to_string(band) +
-                 (coarse ? " at its centre (coarse)" : "") + ", written by bandopt";
+    deck.title = asked.title;
     planned.frequencies_mhz = NecSweepFrequencies(deck.sweep);
-    planned.segments = NecStructureOf(deck.design, deck.segments_per_wavelength, termination_ohm).total_segments;
+    planned.segments =
+        NecStructureOf(deck.design, deck.segments_per_wavelength, deck.termination_ohm, deck.layout).total_segments;
     planned.text = NecBandDeckText(deck);
   } catch (const FatalError& error) {
     planned.text.clear();
@@ -72,6 +76,21 @@ PlannedDeck Plan(const CheckProblem& problem, const CheckDesign& design, int ran
     if (planned.frequencies_mhz.empty()) planned.frequencies_mhz = {coarse ? (edges.low_mhz + edges.high_mhz) / 2 : edges.low_mhz};
   }
   return planned;
+}
+
+namespace {
+
+PlannedDeck Plan(const CheckProblem& problem, const CheckDesign& design, int rank, int band, bool coarse,
+                 double termination_ohm) {
+  SweptDeckAsked asked;
+  asked.rank = rank;
+  asked.band = band;
+  asked.coarse = coarse;
+  asked.termination_ohm = termination_ohm;
+  asked.stem = Stem(rank, band, coarse);
+  asked.title = "Sloping V over real ground: design " + std::to_string(rank) + " on band " + std::to_string(band) +
+                (coarse ? " at its centre (coarse)" : "") + ", written by bandopt";
+  return PlanSweptDeck(problem, design, asked);
 }
 
 FrequencyCheck Failed(double frequency_mhz, std::string failure) {
@@ -82,8 +101,10 @@ FrequencyCheck Failed(double frequency_mhz, std::string failure) {
   return check;
 }
 
-std::vector<FrequencyCheck> JudgeDeck(const PlannedDeck& deck, const NecBatchAnswer* answer,
-                                      const CheckProblem& problem) {
+}  // namespace
+
+std::vector<FrequencyCheck> JudgePlannedDeck(const PlannedDeck& deck, const NecBatchAnswer* answer,
+                                             const CheckProblem& problem) {
   std::vector<FrequencyCheck> checks;
   if (deck.text.empty() || answer == nullptr || !answer->report_text) {
     const std::string why = deck.text.empty() ? deck.cannot_model : answer ? answer->failure : "";
@@ -96,8 +117,6 @@ std::vector<FrequencyCheck> JudgeDeck(const PlannedDeck& deck, const NecBatchAns
   }
   return checks;
 }
-
-}  // namespace
 
 std::string BandDeckFileName(int rank, int band, bool coarse) { return Stem(rank, band, coarse) + ".NEC"; }
 std::string BandReportFileName(int rank, int band, bool coarse) { return Stem(rank, band, coarse) + ".OUT"; }
@@ -211,7 +230,7 @@ std::vector<DesignCheck> JudgeBandDecks(std::span<const PlannedDeck> plan, std::
   for (size_t k = 0; k < plan.size(); ++k) {
     const PlannedDeck& deck = plan[k];
     BandCheck& band = designs.at(static_cast<size_t>(deck.rank - 1)).bands.at(static_cast<size_t>(deck.band - 1));
-    std::vector<FrequencyCheck> checks = JudgeDeck(deck, k < answers.size() ? &answers[k] : nullptr, problem);
+    std::vector<FrequencyCheck> checks = JudgePlannedDeck(deck, k < answers.size() ? &answers[k] : nullptr, problem);
     if (deck.coarse) {
       band.coarse_centre = checks.front();
     } else {
@@ -226,6 +245,15 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
                                                      double termination_ohm, unsigned parallel,
                                                      const std::function<bool(const NecBatchProgress&)>& keep_going) {
   const std::vector<PlannedDeck> plan = PlanBandDecks(problem, designs, termination_ohm);
+  NecBatchOutcome solved = SolvePlannedDecks(solver, files, plan, parallel, keep_going);
+  if (solved.stopped) return std::nullopt;
+  return JudgeBandDecks(plan, solved.answers, problem, designs.size());
+}
+
+NecBatchOutcome SolvePlannedDecks(const NecSolver& solver, const WorkingDirectory& files,
+                                  std::span<const PlannedDeck> plan, unsigned parallel,
+                                  const std::function<bool(const NecBatchProgress&)>& keep_going,
+                                  DeckOrder deck_order) {
   // The largest solves first (segments cubed, times the frequencies), so
   // that the last one to end is a small one.
   // A coarse deck is solved only beside its swept one (planned just
@@ -239,22 +267,44 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
     const double segments = plan[k].segments;
     return segments * segments * segments * static_cast<double>(plan[k].frequencies_mhz.size());
   };
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cost(a) > cost(b); });
+  if (deck_order == DeckOrder::kLargestFirst) {
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cost(a) > cost(b); });
+  }
   std::vector<NecBatchDeck> batch;
   for (size_t k : order) {
     files.ReplaceFile(plan[k].deck_name, plan[k].text);
     batch.push_back(NecBatchDeck{plan[k].deck_name, plan[k].report_name});
   }
-  std::optional<std::vector<NecBatchAnswer>> solved = SolveNecDecks(solver, files, batch, parallel, keep_going);
-  if (!solved) return std::nullopt;
-  std::vector<NecBatchAnswer> answers(plan.size());
-  for (NecBatchAnswer& answer : answers) answer.failure = "not solved: its swept deck cannot be made";
-  for (size_t i = 0; i < order.size(); ++i) answers[order[i]] = std::move((*solved)[i]);
-  return JudgeBandDecks(plan, answers, problem, designs.size());
+  // The progress by planned deck: those not solved have ended already.
+  std::vector<bool> ended(plan.size(), true);
+  for (size_t k : order) ended[k] = false;
+  NecBatchOutcome solved =
+      SolveNecDecksUntilStopped(solver, files, batch, parallel, [&](const NecBatchProgress& progress) {
+        NecBatchProgress by_plan = progress;
+        if (progress.ended != nullptr) {
+          for (size_t i = 0; i < order.size(); ++i) ended[order[i]] = (*progress.ended)[i];
+          by_plan.ended = &ended;
+        }
+        return keep_going(by_plan);
+      });
+  NecBatchOutcome outcome;
+  outcome.stopped = solved.stopped;
+  outcome.answers.resize(plan.size());
+  for (NecBatchAnswer& answer : outcome.answers) answer.failure = "not solved: its swept deck cannot be made";
+  for (size_t i = 0; i < order.size(); ++i) outcome.answers[order[i]] = std::move(solved.answers[i]);
+  return outcome;
 }
 
 std::string DesignTouchstoneText(const DesignCheck& design, int rank, const CheckProblem& problem,
                                  double termination_ohm) {
+  return CheckTouchstoneText(
+      design, problem.line_ohm,
+      {"Sloping V, design " + std::to_string(rank) + " of bandopt: feed-point reflection by NEC-2 (nec2c)",
+       "reference: the feed line, " + PlainNumber(problem.line_ohm) + " ohms; terminations " +
+           PlainNumber(termination_ohm) + " ohms; decks and reports SV_OPT" + std::to_string(rank) + "b.NEC/.OUT"});
+}
+
+std::string CheckTouchstoneText(const DesignCheck& design, double line_ohm, std::vector<std::string> comments) {
   std::vector<TouchstonePoint> points;
   int failed = 0;
   for (const BandCheck& band : design.bands) {
@@ -262,7 +312,7 @@ std::string DesignTouchstoneText(const DesignCheck& design, int rank, const Chec
       TouchstonePoint point;
       point.frequency_mhz = check.frequency_mhz;
       if (check.ok()) {
-        point.reflection = ReflectionCoefficient({check.feed_r_ohm, check.feed_x_ohm}, problem.line_ohm);
+        point.reflection = ReflectionCoefficient({check.feed_r_ohm, check.feed_x_ohm}, line_ohm);
       } else {
         point.left_out_because = "NEC-2 failed (" + check.failure + ")";
         ++failed;
@@ -270,16 +320,11 @@ std::string DesignTouchstoneText(const DesignCheck& design, int rank, const Chec
       points.push_back(std::move(point));
     }
   }
-  std::vector<std::string> comments{
-      "Sloping V, design " + std::to_string(rank) + " of bandopt: feed-point reflection by NEC-2 (nec2c)",
-      "reference: the feed line, " + PlainNumber(problem.line_ohm) + " ohms; terminations " +
-          PlainNumber(termination_ohm) + " ohms; decks and reports SV_OPT" + std::to_string(rank) + "b.NEC/.OUT",
-  };
   if (failed > 0) {
     comments.push_back(std::to_string(failed) + " frequenc" + (failed == 1 ? "y" : "ies") +
                        " where NEC-2 failed left out (comment lines below)");
   }
-  return TouchstoneText(points, problem.line_ohm, comments);
+  return TouchstoneText(points, line_ohm, comments);
 }
 
 }  // namespace sv

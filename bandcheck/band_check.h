@@ -17,6 +17,7 @@
 
 #include "nec/nec_batch.h"
 #include "nec/nec_cut.h"
+#include "nec/nec_deck.h"
 #include "nec/nec_sweep_report.h"
 
 namespace sv {
@@ -116,6 +117,36 @@ struct PlannedDeck {
   int segments = 0;
 };
 
+// What one swept deck is: its design's number and band (1-based), coarse
+// (one frequency at the centre, 1/20 wave) or fine (the band's sweep, 1/40
+// wave), its loads, the stem of its deck and report names (stem.NEC,
+// stem.OUT) and its title line.
+struct SweptDeckAsked {
+  int rank = 1, band = 1;
+  bool coarse = false;
+  double termination_ohm = kTerminationOhm;
+  LoadLayout layout = LoadLayout::kLegEnd;
+  std::string stem, title;
+};
+PlannedDeck PlanSweptDeck(const CheckProblem& problem, const CheckDesign& design, const SweptDeckAsked& asked);
+
+// The frequencies of one planned deck judged from its answer (nothing, or
+// an answer without a report: every frequency failed with its reason).
+std::vector<FrequencyCheck> JudgePlannedDeck(const PlannedDeck& deck, const NecBatchAnswer* answer,
+                                             const CheckProblem& problem);
+
+// Writes every deck of `plan` that can be made and solves them, `parallel`
+// at a time, the largest first or in the plan's order; a coarse deck only
+// beside its fine one (planned just before it). One answer per planned
+// deck, in its order; a stop keeps the answers of the solves that had
+// ended. The progress's `ended` is by planned deck (one that cannot be made
+// counts as ended).
+enum class DeckOrder { kLargestFirst, kAsPlanned };
+NecBatchOutcome SolvePlannedDecks(const NecSolver& solver, const WorkingDirectory& files,
+                                  std::span<const PlannedDeck> plan, unsigned parallel,
+                                  const std::function<bool(const NecBatchProgress&)>& keep_going,
+                                  DeckOrder deck_order = DeckOrder::kLargestFirst);
+
 // The decks of `designs` (at most three, best first) on every band of
 // `problem`, the loads of `termination_ohm`; a deck NEC-2 cannot model is
 // planned with the reason instead of a text. Fatal only for a problem or
@@ -139,5 +170,8 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
 // line at every NEC-2 frequency of its bands, failed ones left out.
 std::string DesignTouchstoneText(const DesignCheck& design, int rank, const CheckProblem& problem,
                                  double termination_ohm);
+// The same of any checked design: `comments` first, then a line counting
+// the failed frequencies when there are any.
+std::string CheckTouchstoneText(const DesignCheck& design, double line_ohm, std::vector<std::string> comments);
 
 }  // namespace sv

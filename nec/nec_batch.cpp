@@ -20,14 +20,35 @@ unsigned NecSolverSlots() {
 std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
     const NecSolver& solver, const WorkingDirectory& files, std::span<const NecBatchDeck> decks, unsigned parallel,
     const std::function<bool(const NecBatchProgress&)>& keep_going) {
+  NecBatchOutcome outcome = SolveNecDecksUntilStopped(solver, files, decks, parallel, keep_going);
+  if (outcome.stopped) return std::nullopt;
+  return std::move(outcome.answers);
+}
+
+NecBatchOutcome SolveNecDecksUntilStopped(const NecSolver& solver, const WorkingDirectory& files,
+                                          std::span<const NecBatchDeck> decks, unsigned parallel,
+                                          const std::function<bool(const NecBatchProgress&)>& keep_going) {
   parallel = std::max(1u, parallel);
-  std::vector<NecBatchAnswer> answers(decks.size());
+  NecBatchOutcome outcome;
+  std::vector<NecBatchAnswer>& answers = outcome.answers;
+  answers.resize(decks.size());
   // The running solves with the index of their deck; a solve that is
   // dropped (at the end of a stop, or by a fatal error) is killed and reaped
   // by its destructor.
   std::vector<std::pair<size_t, std::unique_ptr<NecSolveProcess>>> running;
+  // The decks that have ended, well or not; the others fail as stopped.
+  std::vector<bool> ended_deck(decks.size(), false);
+  auto stop = [&] {
+    running.clear();  // kills and reaps what is left
+    for (size_t k = 0; k < decks.size(); ++k) {
+      if (!ended_deck[k]) answers[k] = NecBatchAnswer{std::nullopt, std::string(kNecBatchStopped)};
+    }
+    outcome.stopped = true;
+    return std::move(outcome);
+  };
   NecBatchProgress progress;
   progress.total = decks.size();
+  progress.ended = &ended_deck;
   size_t next = 0;
   for (;;) {
     while (running.size() < parallel && next < decks.size()) {
@@ -37,13 +58,14 @@ std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
                                                                       decks[index].report_name));
       } catch (const FatalError& error) {
         answers[index].failure = error.what_failed();
+        ended_deck[index] = true;
         ++progress.done;
       }
     }
     progress.running = running.size();
     if (running.empty() && next == decks.size()) {
-      if (!keep_going(progress)) return std::nullopt;
-      return answers;
+      if (!keep_going(progress)) return stop();
+      return outcome;
     }
     bool ended_any = false;
     for (size_t k = 0; k < running.size();) {
@@ -57,6 +79,7 @@ std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
         answers[index].failure = error.what_failed();
       }
       if (ended) {
+        ended_deck[index] = true;
         ++progress.done;
         ended_any = true;
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
@@ -65,7 +88,7 @@ std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
       }
     }
     progress.running = running.size();
-    if (!keep_going(progress)) return std::nullopt;  // `running` kills what is left
+    if (!keep_going(progress)) return stop();
     if (!ended_any) std::this_thread::sleep_for(kNecBatchPollInterval);
   }
 }

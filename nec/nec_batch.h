@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nec/nec_solver.h"
@@ -32,6 +33,8 @@ struct NecBatchProgress {
   size_t done = 0;
   size_t running = 0;
   size_t total = 0;
+  // Which decks have ended (solved or failed), by their index.
+  const std::vector<bool>* ended = nullptr;
 };
 
 // How often the running solvers are looked at and the caller asked.
@@ -39,6 +42,20 @@ inline constexpr std::chrono::milliseconds kNecBatchPollInterval{20};
 
 // The cores this process may run on (its CPU affinity), at least 1.
 unsigned NecSolverSlots();
+
+// What a batch that may be stopped gives: one answer per deck, in the
+// order of the decks; when it was stopped, each deck that had not ended
+// failed with kNecBatchStopped (the answers of those that had ended stay).
+inline constexpr std::string_view kNecBatchStopped = "stopped before it was solved";
+struct NecBatchOutcome {
+  bool stopped = false;
+  std::vector<NecBatchAnswer> answers;
+};
+
+// As SolveNecDecks below, keeping what ended before a stop.
+NecBatchOutcome SolveNecDecksUntilStopped(const NecSolver& solver, const WorkingDirectory& files,
+                                          std::span<const NecBatchDeck> decks, unsigned parallel,
+                                          const std::function<bool(const NecBatchProgress&)>& keep_going);
 
 // Solves `decks` with at most `parallel` solvers at a time (at least one),
 // in the order given. `keep_going` is asked with the progress every poll
