@@ -14,6 +14,7 @@
 #include "nec/nec_batch.h"
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/dialogue.h"
+#include "programs/bandopt/match_search.h"
 #include "programs/bandopt/nec_check_files.h"
 #include "programs/bandopt/typed_ahead.h"
 #include "xyplot/xy_plot.h"
@@ -335,11 +336,15 @@ void RunBandoptWithNecCheck(Machine& machine) {
   RunBandoptWith(
       machine,
       [](Machine& table_machine, char key, const BandProblem& problem, const std::vector<DesignReport>& reports) {
+        if (key == kMatchSearchKey) {
+          RunMatchSearch(table_machine, problem);
+          return true;
+        }
         if (key != kNecCheckKey) return false;
         RunNecCheck(table_machine, problem, reports);
         return true;
       },
-      kNecCheckKeyLine);
+      std::string(kNecCheckKeyLine) + "  " + std::string(kMatchSearchKeyLine));
 }
 
 }  // namespace sv

@@ -17,6 +17,7 @@
 #include "bandcheck/match_summary.h"
 #include "bandcheck/opt_csv.h"
 #include "files/files.h"
+#include "support/python_run.h"
 
 #ifndef SV_TEST_DATA_DIR
 #error "SV_TEST_DATA_DIR names the folder of the stored reports"
@@ -27,26 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Debian's Python, where Debian's scikit-rf is installed.
-constexpr const char* kPython = "/usr/bin/python3";
+using testing_support::kPython;
+using testing_support::OutputOf;
+using testing_support::PythonHas;
 
 std::string Stored(const std::string& name) {
   std::ifstream in(std::string(SV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string OutputOf(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, count);
-  EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << output;
-  return output;
-}
-
-bool PythonHas(const std::string& module) {
-  return std::system((std::string(kPython) + " -c 'import " + module + "' > /dev/null 2>&1").c_str()) == 0;
 }
 
 class OutsideReaders : public testing::Test {

@@ -1,0 +1,456 @@
+#include "programs/bandopt/match_search.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+
+#include "bandcheck/plateau_choice.h"
+#include "console/entry_reason.h"
+#include "console/fatal_error.h"
+#include "console/line_input.h"
+#include "console/number_text.h"
+#include "console/text_screen.h"
+#include "graphics/screen_modes.h"
+#include "nec/nec_batch.h"
+#include "programs/bandopt/bandopt_flow.h"
+#include "programs/bandopt/esc_entry.h"
+#include "programs/bandopt/typed_ahead.h"
+#include "search/grid.h"
+#include "search/plateau_search.h"
+#include "xyplot/xy_plot.h"
+
+namespace sv {
+namespace {
+
+constexpr int kColumn = 3;
+constexpr int kTitleRow = 2;
+constexpr int kFirstPromptRow = 4;
+constexpr int kProgressRow = 8;
+constexpr int kTableRow = 3;
+constexpr int kKeysRow = 22;
+constexpr size_t kTableRows = 12;
+constexpr size_t kMaxRow = 79;
+constexpr long double kHighestTerminationOhm = 100000;
+constexpr uint64_t kProgressTicks = 4;
+
+constexpr std::string_view kTitle = "NEC-2 match search over the gain plateau";
+constexpr std::string_view kMarginPrompt =
+    "Designs within how many dB of the best, at most how many solved (Enter: 0.5,40)";
+constexpr std::string_view kTerminationPrompt = "Terminations (ohms) low,high,step (Enter: 600)";
+constexpr std::string_view kLayoutPrompt = "Resistors at the legs' ends or at the ground, E or G (Enter: E)";
+
+std::string Fit(std::string row) {
+  if (row.size() > kMaxRow) row = row.substr(0, kMaxRow - 3) + "...";
+  return row;
+}
+
+std::string Masked(std::string_view mask, long double value) { return FormatMasked(mask, {value}); }
+std::string Trimmed(std::string_view mask, long double value) {
+  const std::string text = Masked(mask, value);
+  return text.substr(std::min(text.size(), text.find_first_not_of(' ')));
+}
+
+bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+using Refusal = std::optional<std::string>;
+
+// One prompt, asked until `refuse` accepts the line (an empty line is
+// replaced by `empty_line` first); nothing when Esc came on an empty entry.
+std::optional<std::string> AskLine(Machine& machine, EscOnEmptyEntry& keys, int row, std::string_view prompt,
+                                   std::string_view empty_line, const std::function<Refusal(const std::string&)>& refuse,
+                                   const std::function<void()>& redraw) {
+  bool reason_shown = false;
+  for (;;) {
+    machine.screen.Locate(row, kColumn);
+    machine.screen.Print(prompt);
+    machine.screen.Print("? ");
+    keys.Reset();
+    std::string line = ReadLine(machine);
+    if (keys.escaped()) return std::nullopt;
+    if (Blank(line)) line = std::string(empty_line);
+    const Refusal why = refuse(line);
+    if (!why) {
+      if (reason_shown) ClearEntryReason(machine);
+      return line;
+    }
+    reason_shown = true;
+    Beep(machine);
+    machine.screen.Clear();
+    redraw();
+    ShowEntryReason(machine, *why);
+  }
+}
+
+Refusal MarginRefusal(const std::string& line) {
+  if (Refusal slip = FindTypingSlip(line, 2)) return slip;
+  const std::vector<long double> v = ParseNumbers(line, 2);
+  if (Refusal why = OutOfRangeReason("margin", v[0], RangeEnd{0, false}, RangeEnd{kMaxPlateauDb, true})) return why;
+  if (Refusal why = OutOfRangeReason("designs solved", v[1], RangeEnd{1, true},
+                                     RangeEnd{static_cast<long double>(kMaxMatchDesigns), true})) {
+    return why;
+  }
+  if (v[1] != std::floor(v[1])) return "designs solved " + EntryNumber(v[1]) + ": must be a whole number";
+  return std::nullopt;
+}
+
+Refusal LayoutRefusal(const std::string& line) {
+  const std::string text = ParseText(line);
+  if (text == "E" || text == "e" || text == "G" || text == "g") return std::nullopt;
+  return "\"" + text + "\": E (the legs' ends) or G (the ground)";
+}
+
+std::optional<MatchAsked> AskMatch(Machine& machine, EscOnEmptyEntry& keys) {
+  MatchAsked asked;
+  std::vector<std::string> answered;
+  auto redraw = [&] {
+    PrintAt(machine, kTitleRow, kColumn, kTitle);
+    for (size_t k = 0; k < answered.size(); ++k) PrintAt(machine, kFirstPromptRow + static_cast<int>(k), kColumn, answered[k]);
+  };
+  const std::optional<std::string> margin =
+      AskLine(machine, keys, kFirstPromptRow, kMarginPrompt, "0.5,40", MarginRefusal, redraw);
+  if (!margin) return std::nullopt;
+  const std::vector<long double> v = ParseNumbers(*margin, 2);
+  asked.within_db = static_cast<double>(v[0]);
+  asked.design_count = static_cast<size_t>(v[1]);
+  answered.push_back(std::string(kMarginPrompt) + "? " + *margin);
+
+  const std::optional<std::string> terminations = AskLine(
+      machine, keys, kFirstPromptRow + 1, kTerminationPrompt, "600",
+      [](const std::string& line) { return ReadTerminations(line).refused; }, redraw);
+  if (!terminations) return std::nullopt;
+  asked.terminations_ohm = ReadTerminations(*terminations).ohms;
+  answered.push_back(std::string(kTerminationPrompt) + "? " + *terminations);
+
+  const std::optional<std::string> layout =
+      AskLine(machine, keys, kFirstPromptRow + 2, kLayoutPrompt, "E", LayoutRefusal, redraw);
+  if (!layout) return std::nullopt;
+  asked.layout = std::toupper(static_cast<unsigned char>(ParseText(*layout)[0])) == 'G' ? LoadLayout::kGround
+                                                                                         : LoadLayout::kLegEnd;
+  return asked;
+}
+
+DesignSpans SpansOf(const DesignGrid& grid) {
+  const std::vector<long double> legs = LegValues(grid.leg_step_m, grid.longest_leg_m);
+  const std::vector<long double> feeds = AxisValues(grid.feed_low_m, grid.feed_high_m, grid.height_step_m);
+  const std::vector<long double> terms = AxisValues(grid.term_low_m, grid.term_high_m, grid.height_step_m);
+  auto span = [](const std::vector<long double>& values) {
+    return values.empty() ? 0.0 : static_cast<double>(values.back() - values.front());
+  };
+  const std::vector<long double> apexes = AxisValues(grid.apex_low_deg, grid.apex_high_deg, grid.apex_step_deg);
+  return DesignSpans{span(apexes), span(legs), span(feeds), span(terms)};
+}
+
+std::string SecondsLeftText(double seconds) {
+  return "about " + ProgressSecondsText(static_cast<long double>(seconds)) + " s left";
+}
+
+// The chart the answer screen shows or hands over, and its band.
+enum class MatchChart { kFront, kGain, kSwr };
+
+struct AnswerScreen {
+  const BandProblem& problem;
+  const MatchAnswer& answer;
+  size_t band = 0;
+  MatchChart last = MatchChart::kFront;
+};
+
+std::string ChartFile(const AnswerScreen& screen, MatchChart chart) {
+  const int band = static_cast<int>(screen.band) + 1;
+  switch (chart) {
+    case MatchChart::kFront: return std::string(kMatchChartFileName);
+    case MatchChart::kGain: return MatchBandChartFileName(band, NecChart::kWantedGain);
+    case MatchChart::kSwr: return MatchBandChartFileName(band, NecChart::kSwr);
+  }
+  return "";
+}
+
+void ShowAnswer(Machine& machine, const AnswerScreen& screen) {
+  SelectScreenMode(machine, kTextMode);
+  machine.screen.SetColours(kBrightWhite, kBlue);
+  machine.screen.Clear();
+  const MatchAnswer& answer = screen.answer;
+  PrintAt(machine, 1, 1,
+          Fit("NEC-2 match search: " + std::to_string(answer.chosen.size()) + " of the " +
+              std::to_string(answer.plateau_size) + " designs within " + EntryNumber(answer.within_db) +
+              " dB, loads " + (answer.layout == LoadLayout::kGround ? "at the ground (G)" : "at the legs' ends (E)")));
+  PrintAt(machine, 2, 1, "The front: no other solved design has a higher NEC-2 merit and a lower SWR.");
+  int row = kTableRow;
+  for (const std::string& text : MatchTableRows(answer, kTableRows)) PrintAt(machine, row++, 1, text);
+  row = std::max(row + 1, 17);
+  for (const std::string& text : MatchNoteRows(screen.problem, answer)) PrintAt(machine, row++, 1, text);
+  const std::string bands = screen.problem.bands.size() > 1 ? "  B: next band" : "";
+  PrintAt(machine, kKeysRow, 1,
+          Fit("C: SWR against merit  Recommended, band " + std::to_string(screen.band + 1) +
+              ": W: gain  S: SWR  G: grafix7"));
+  PrintAt(machine, kKeysRow + 1, 1, Fit("Esc, Q: back to the table" + bands));
+}
+
+void AnswerKeys(Machine& machine, AnswerScreen& screen) {
+  ShowAnswer(machine, screen);
+  for (;;) {
+    const Key key = WaitAndReadKey(machine);
+    const char c = key.extended() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key.character)));
+    std::optional<MatchChart> chart;
+    if (c == 'C') chart = MatchChart::kFront;
+    if (c == 'W') chart = MatchChart::kGain;
+    if (c == 'S') chart = MatchChart::kSwr;
+    bool shown = true;
+    if (chart) {
+      const std::string name = ChartFile(screen, *chart);
+      if (machine.files.Exists(name)) {
+        PlotXyFile(machine, name);
+        screen.last = *chart;
+      } else {
+        shown = false;
+      }
+    } else if (c == 'B' && screen.problem.bands.size() > 1) {
+      screen.band = (screen.band + 1) % screen.problem.bands.size();
+    } else if (c == 'G') {
+      const std::string name = ChartFile(screen, screen.last);
+      if (machine.files.Exists(name)) {
+        machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(name));
+        machine.programs.StartInPlace("grafix7");
+      } else {
+        shown = false;
+      }
+    } else if (c == kEscapeKey || c == 'Q') {
+      return;
+    } else {
+      shown = false;
+    }
+    if (!shown) {
+      Beep(machine);
+      continue;
+    }
+    ShowAnswer(machine, screen);
+  }
+}
+
+void Message(Machine& machine, int row, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) PrintAt(machine, row++, kColumn, Fit(line));
+  machine.display.Present();
+  WaitAndReadKey(machine);
+}
+
+}  // namespace
+
+TerminationsTyped ReadTerminations(std::string_view line) {
+  TerminationsTyped typed;
+  if (Refusal slip = FindTypingSlip(line, 3)) {
+    typed.refused = slip;
+    return typed;
+  }
+  // The fields by their place: the last one typed says how many were meant.
+  size_t fields = 0, position = 0;
+  for (size_t start = 0; start <= line.size();) {
+    size_t end = line.find(',', start);
+    if (end == std::string_view::npos) end = line.size();
+    ++position;
+    if (!Blank(line.substr(start, end - start))) fields = position;
+    start = end + 1;
+  }
+  const std::vector<long double> v = ParseNumbers(line, 3);
+  const RangeEnd above_zero{0, false}, highest{kHighestTerminationOhm, true};
+  if (Refusal why = OutOfRangeReason("termination", v[0], above_zero, highest)) {
+    typed.refused = why;
+    return typed;
+  }
+  if (fields <= 1) {
+    typed.ohms = {static_cast<double>(v[0])};
+    return typed;
+  }
+  if (fields != 3) {
+    typed.refused = "one resistance, or three values (low,high,step): " + std::to_string(fields) + " typed";
+    return typed;
+  }
+  if (Refusal why = OutOfRangeReason("high end", v[1], RangeEnd{v[0], true}, highest)) {
+    typed.refused = why;
+    return typed;
+  }
+  if (Refusal why = OutOfRangeReason("step", v[2], above_zero, highest)) {
+    typed.refused = why;
+    return typed;
+  }
+  const std::vector<long double> values = AxisValues(v[0], v[1], v[2]);
+  if (values.size() > kMaxMatchTerminations) {
+    typed.refused = std::to_string(values.size()) + " terminations from " + EntryNumber(v[0]) + " to " +
+                    EntryNumber(v[1]) + " by " + EntryNumber(v[2]) + ": at most " +
+                    std::to_string(kMaxMatchTerminations);
+    return typed;
+  }
+  for (long double ohm : values) typed.ohms.push_back(static_cast<double>(ohm));
+  return typed;
+}
+
+std::vector<std::string> MatchTableRows(const MatchAnswer& answer, size_t max_rows) {
+  // Each heading ends where its field does.
+  constexpr size_t kWidths[] = {1, 6, 7, 6, 6, 6, 7, 7, 7, 7, 6, 5, 6};
+  auto heading = [&](std::initializer_list<std::string_view> labels) {
+    std::string row;
+    size_t k = 0;
+    for (std::string_view label : labels) row += std::string(kWidths[k++] - label.size(), ' ') + std::string(label);
+    return row;
+  };
+  std::vector<std::string> rows{
+      heading({"", "Apex", "Leg", "Feed", "Ends", "Loads", "Merit", "(dBi)", "Worst", "SWR", "Balun", "F/B", "Loss"}),
+      heading({"", "deg", "m", "m", "m", "ohm", "Model", "NEC-2", "line", "50 ohm", "ratio", "dB", "%"}),
+  };
+  std::vector<size_t> front;
+  for (size_t k = 0; k < answer.solved.size(); ++k) {
+    if (answer.solved[k].on_front) front.push_back(k);
+  }
+  std::stable_sort(front.begin(), front.end(), [&](size_t a, size_t b) {
+    return answer.solved[a].summary.worst_swr < answer.solved[b].summary.worst_swr;
+  });
+  if (front.size() > max_rows) {
+    const auto shown_end = front.begin() + static_cast<std::ptrdiff_t>(max_rows);
+    const bool shown = answer.recommended && std::find(front.begin(), shown_end, *answer.recommended) != shown_end;
+    front.resize(max_rows);
+    if (answer.recommended && !shown) front.back() = *answer.recommended;
+  }
+  for (size_t k : front) {
+    const MatchSolved& s = answer.solved[k];
+    const Design& d = answer.chosen.at(s.design).design;
+    const MatchSummary& m = s.summary;
+    rows.push_back(Fit(std::string(answer.recommended == k ? ">" : " ") + Masked("####.#", d.apex_deg) +
+                       Masked(" ####.#", d.leg_m) + Masked(" ###.#", d.feed_height_m) + Masked(" ###.#", d.term_height_m) +
+                       Masked(" #####", s.termination_ohm) + Masked(" ###.##", answer.chosen.at(s.design).merit_dbi) +
+                       Masked(" ###.##", m.nec_merit_dbi) + Masked(" ###.##", m.worst_swr) +
+                       Masked(" ###.##", m.balun.worst_swr_50) + Masked("  ##", m.balun.ratio) + ":1" +
+                       Masked(" ##.#", m.worst_front_to_back_db) + Masked(" ###.#", m.termination_loss_percent)));
+  }
+  return rows;
+}
+
+std::vector<std::string> MatchNoteRows(const BandProblem& problem, const MatchAnswer& answer) {
+  std::vector<std::string> rows;
+  size_t on_front = 0;
+  for (const MatchSolved& s : answer.solved) on_front += s.on_front ? 1 : 0;
+  std::string counts = "Solved " + std::to_string(answer.solved.size() - answer.FailedCount()) + " of " +
+                       std::to_string(answer.case_count) + " (designs x terminations), " +
+                       std::to_string(answer.FailedCount()) + " failed";
+  if (answer.solved.size() < answer.case_count) {
+    counts += ", " + std::to_string(answer.case_count - answer.solved.size()) + " stopped";
+  }
+  rows.push_back(Fit(counts + "; " + std::to_string(on_front) + " on the front."));
+  if (answer.recommended) {
+    const MatchSummary& r = answer.solved[*answer.recommended].summary;
+    const MatchSolved* best = answer.ModelsBest();
+    if (best != nullptr && best->summary.ok()) {
+      const MatchSummary& b = best->summary;
+      rows.push_back(Fit(">: recommended, " + Trimmed("###.##", std::abs(r.nec_merit_dbi - b.nec_merit_dbi)) + " dB " +
+                         (r.nec_merit_dbi < b.nec_merit_dbi ? "below" : "above") +
+                         " the model's best design in NEC-2 merit, its worst"));
+      rows.push_back(Fit("SWR " + Trimmed("####.##", r.worst_swr) + " against " + Trimmed("####.##", b.worst_swr) +
+                         " on the " + EntryNumber(problem.feed_line_ohm) + " ohm line."));
+    } else {
+      rows.push_back(Fit(">: recommended; the model's best design " +
+                         std::string(best == nullptr ? "was not solved" : "failed in NEC-2") + "."));
+    }
+  }
+  rows.push_back("NEC-2's numbers are the ones to build by; Model is the model's merit.");
+  rows.push_back("Files: SV_MATCH.CSV, SV_MATCH1.NEC/.OUT/.S1P .., SV_MATCHC.DAT");
+  return rows;
+}
+
+void RunMatchSearch(Machine& machine, const BandProblem& problem) {
+  const std::optional<NecSolver> solver = FindNecSolver();
+  if (solver) RefuseNecSolverWithGroundFault(*solver);
+  RunMatchSearchWith(machine, problem, solver, NecSolverSlots());
+}
+
+void RunMatchSearchWith(Machine& outer, const BandProblem& problem, const std::optional<NecSolver>& solver,
+                        unsigned parallel) {
+  TypedAheadKeyboard typed_ahead(outer.keyboard);
+  EscOnEmptyEntry keys(typed_ahead);
+  Machine machine{outer.screen, keys,           outer.speaker, outer.clock,
+                  outer.files,  outer.graphics, outer.display, outer.programs};
+  machine.screen.SetColours(kBrightWhite, kBlue);
+  machine.screen.Clear();
+  PrintAt(machine, kTitleRow, kColumn, kTitle);
+  const std::optional<MatchAsked> asked = AskMatch(machine, keys);
+  if (!asked) return;
+  if (!solver) {
+    PrintAt(machine, kProgressRow, kColumn, "The NEC-2 solver is missing: nothing is solved or written.");
+    Fail(kFileNotFound, "no NEC-2 solver (neither the suite's nor nec2c on PATH); build it with: " +
+                            std::string(kNecInstallHint) + " (" + std::string(kNecInstallWhere) + ")");
+  }
+
+  // The plateau: the search is as quick as the table's (the keys typed
+  // meanwhile, Esc too, is left for the solves).
+  PrintAt(machine, kProgressRow, kColumn, "Finding every design within " + EntryNumber(asked->within_db) + " dB of the best ...");
+  machine.display.Present();
+  const PlateauOutcome plateau = SearchPlateau(problem, asked->within_db, [](uint64_t) { return true; });
+  if (plateau.designs.empty()) {
+    Message(machine, kProgressRow + 2,
+            {"No design of the grid can be built: nothing solved or written.", "A key returns to the table."});
+    return;
+  }
+  std::vector<CheckDesign> plateau_designs;
+  for (const RankedDesign& d : plateau.designs) plateau_designs.push_back(CheckDesignOf(d.design));
+  std::vector<RankedDesign> chosen;
+  for (size_t k : ChoosePlateauDesigns(plateau_designs, SpansOf(problem.grid), asked->design_count)) {
+    chosen.push_back(plateau.designs[k]);
+  }
+  std::vector<MatchCase> cases;
+  std::vector<size_t> case_design;
+  for (size_t d = 0; d < chosen.size(); ++d) {
+    for (double ohm : asked->terminations_ohm) {
+      cases.push_back(MatchCase{CheckDesignOf(chosen[d].design), ohm});
+      case_design.push_back(d);
+    }
+  }
+
+  PrintAt(machine, kProgressRow, kColumn,
+          Fit(std::to_string(plateau.designs.size()) + " designs within " + EntryNumber(asked->within_db) +
+              " dB; solving " + std::to_string(cases.size()) + " with " + solver->executable.string()));
+  const uint64_t solves_start = machine.clock.Ticks();
+  uint64_t shown_at = 0;
+  size_t shown_done = SIZE_MAX;
+  const bool typed_now = machine.keyboard.KeysTyped();
+  auto progress_line = [&](const MatchProgress& progress) {
+    const uint64_t now = machine.clock.Ticks() - solves_start;
+    if (progress.decks_done == shown_done && now < shown_at + kProgressTicks) return;
+    const double seconds = static_cast<double>(now) / kTicksPerSecond;
+    std::string left = "time left: estimating";
+    if (progress.decks_done > 0) {
+      left = SecondsLeftText(seconds / static_cast<double>(progress.decks_done) *
+                             static_cast<double>(progress.deck_count - progress.decks_done));
+    }
+    machine.screen.Locate(kProgressRow + 1, kColumn);
+    machine.screen.Print(Fit("NEC-2: " + std::to_string(progress.cases_done) + " of " +
+                             std::to_string(progress.case_count) + " designs solved, " + left + "   (Esc stops)   "));
+    machine.display.Present();
+    shown_done = progress.decks_done;
+    shown_at = now;
+  };
+  progress_line(MatchProgress{0, cases.size(), 0, cases.size() * problem.bands.size()});
+  const MatchRun run = RunMatchSolves(*solver, machine.files, CheckProblemOf(problem), cases, asked->layout, parallel,
+                                      [&](const MatchProgress& progress) {
+                                        std::vector<Key> meanwhile;
+                                        const bool going = TakeKeysTypedMeanwhile(outer.keyboard, typed_now, meanwhile);
+                                        typed_ahead.Hold(meanwhile);
+                                        if (!going) return false;
+                                        progress_line(progress);
+                                        return true;
+                                      });
+  const MatchAnswer answer =
+      JudgeMatchRun(chosen, plateau.designs.size(), cases, case_design, run, asked->within_db, asked->layout);
+  if (!answer.recommended) {
+    std::string why = run.stopped && answer.solved.empty()
+                          ? "Match search stopped with Esc before any design was solved:"
+                          : "NEC-2 solved none of the designs (" +
+                                (answer.solved.empty() ? std::string("none ended") : answer.solved.front().summary.failure) +
+                                "):";
+    Message(machine, kProgressRow + 3, {why, "nothing is written. A key returns to the table."});
+    return;
+  }
+  AnswerScreen screen{problem, answer, 0, MatchChart::kFront};
+  ShowAnswer(machine, screen);
+  machine.display.Present();
+  WriteMatchFiles(machine.files, problem, answer);
+  AnswerKeys(machine, screen);
+}
+
+}  // namespace sv
