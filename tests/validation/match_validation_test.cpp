@@ -152,6 +152,8 @@ TEST(MatchValidation, RecommendedDesignAgainstAHandWrittenDeck) {
   const NecSolver solver{solver_path};
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("sv_match_validation_" + std::to_string(::getpid()));
+  double largest_z = 0, largest_w = 0;
+  size_t hand_frequencies = 0;
   std::printf("| problem | plateau | solved | front | design | NEC-2 merit | worst SWR | worst F/B (dB) | model merit |\n"
               "|---|---|---|---|---|---|---|---|---|\n");
   for (const MatchValidationProblem& p : kProblems) {
@@ -207,6 +209,9 @@ TEST(MatchValidation, RecommendedDesignAgainstAHandWrittenDeck) {
         ASSERT_TRUE(hand[k].ok()) << "band " << b + 1 << " " << frequencies[k] << " MHz: " << hand[k].failure;
         const FrequencyCheck by_hand = JudgeFrequency(hand[k], check_problem);
         const std::complex<double> z(suite[k].feed_r_ohm, suite[k].feed_x_ohm), zh(by_hand.feed_r_ohm, by_hand.feed_x_ohm);
+        largest_z = std::max(largest_z, std::abs(zh - z) / std::abs(z));
+        largest_w = std::max(largest_w, std::abs(by_hand.wanted_gain_dbi - suite[k].wanted_gain_dbi));
+        ++hand_frequencies;
         EXPECT_LE(std::abs(zh - z) / std::abs(z), kImpedanceTolerance)
             << "band " << b + 1 << " " << frequencies[k] << " MHz: " << z << " against " << zh << " by hand";
         EXPECT_LE(std::abs(by_hand.wanted_gain_dbi - suite[k].wanted_gain_dbi), kGainToleranceDb)
@@ -227,6 +232,8 @@ TEST(MatchValidation, RecommendedDesignAgainstAHandWrittenDeck) {
       if (k == *recommended) break;
     }
   }
+  std::printf("\nBy hand: %zu frequencies, impedance within %.4f %%, W within %.4f dB.\n", hand_frequencies,
+              100 * largest_z, largest_w);
   std::filesystem::remove_all(root);
 }
 
