@@ -14,29 +14,20 @@ namespace sv {
 class EscOnEmptyEntry : public Keyboard {
  public:
   explicit EscOnEmptyEntry(Keyboard& keyboard) : keyboard_(keyboard) {}
+  // Whether the line typed last was ended by Esc on its empty entry.
   bool escaped() const { return escaped_; }
-  // Before each prompt; the keys of the line are watched until it ends,
-  // those read after it (a table's keys) pass as they are.
-  void Reset() {
-    escaped_ = false;
-    length_ = 0;
-    watching_ = true;
-  }
   bool KeyWaiting() override { return keyboard_.KeyWaiting(); }
   std::optional<Key> ReadKey() override {
     std::optional<Key> key = keyboard_.ReadKey();
-    if (!key || !watching_) return key;
+    if (!key || !typing_) return key;
     const unsigned char code = static_cast<unsigned char>(key->character);
     if (key->extended()) {
       if (key->scan_code == kScanLeft && length_ > 0) --length_;
-    } else if (key->character == kEnterKey || key->character == '\n') {
-      watching_ = false;
     } else if (key->character == kBackspaceKey || code == 0x7F) {
       if (length_ > 0) --length_;
     } else if (key->character == kEscapeKey) {
       if (length_ == 0) {
         escaped_ = true;
-        watching_ = false;
         return Key{kEnterKey, 0};
       }
       length_ = 0;
@@ -48,14 +39,23 @@ class EscOnEmptyEntry : public Keyboard {
     return key;
   }
   void WaitForKey() override { keyboard_.WaitForKey(); }
-  void LineEntry(bool typing) override { keyboard_.LineEntry(typing); }
+  // The line editor says when a line begins and ends: only its keys are
+  // watched, so that a table's Esc after it passes as it is.
+  void LineEntry(bool typing) override {
+    if (typing) {
+      escaped_ = false;
+      length_ = 0;
+    }
+    typing_ = typing;
+    keyboard_.LineEntry(typing);
+  }
   void DropTypedKeys() override { keyboard_.DropTypedKeys(); }
   bool KeysTyped() override { return keyboard_.KeysTyped(); }
 
  private:
   Keyboard& keyboard_;
   bool escaped_ = false;
-  bool watching_ = false;
+  bool typing_ = false;
   size_t length_ = 0;
 };
 

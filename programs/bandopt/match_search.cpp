@@ -9,6 +9,7 @@
 #include "console/entry_reason.h"
 #include "console/fatal_error.h"
 #include "console/line_input.h"
+#include "console/prompt_loop.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "graphics/screen_modes.h"
@@ -55,36 +56,8 @@ bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std:
 
 using Refusal = std::optional<std::string>;
 
-// One prompt, asked until `refuse` accepts the line (an empty line is
-// replaced by `empty_line` first); nothing when Esc came on an empty entry.
-std::optional<std::string> AskLine(Machine& machine, EscOnEmptyEntry& keys, int row, std::string_view prompt,
-                                   std::string_view empty_line, const std::function<Refusal(const std::string&)>& refuse,
-                                   const std::function<void()>& redraw) {
-  bool reason_shown = false;
-  for (;;) {
-    machine.screen.Locate(row, kColumn);
-    machine.screen.Print(prompt);
-    machine.screen.Print("? ");
-    keys.Reset();
-    std::string line = ReadLine(machine);
-    if (keys.escaped()) return std::nullopt;
-    if (Blank(line)) line = std::string(empty_line);
-    const Refusal why = refuse(line);
-    if (!why) {
-      if (reason_shown) ClearEntryReason(machine);
-      return line;
-    }
-    reason_shown = true;
-    Beep(machine);
-    machine.screen.Clear();
-    redraw();
-    ShowEntryReason(machine, *why);
-  }
-}
-
-Refusal MarginRefusal(const std::string& line) {
-  if (Refusal slip = FindTypingSlip(line, 2)) return slip;
-  const std::vector<long double> v = ParseNumbers(line, 2);
+Refusal MarginRefusal(const PromptAnswer& answer) {
+  const std::vector<long double>& v = answer.values;
   if (Refusal why = OutOfRangeReason("margin", v[0], RangeEnd{0, false}, RangeEnd{kMaxPlateauDb, true})) return why;
   if (Refusal why = OutOfRangeReason("designs solved", v[1], RangeEnd{1, true},
                                      RangeEnd{static_cast<long double>(kMaxMatchDesigns), true})) {
@@ -94,39 +67,51 @@ Refusal MarginRefusal(const std::string& line) {
   return std::nullopt;
 }
 
-Refusal LayoutRefusal(const std::string& line) {
-  const std::string text = ParseText(line);
+// The layout typed, "E" for an empty line.
+std::string LayoutTyped(const PromptAnswer& answer) { return answer.empty ? "E" : ParseText(answer.line); }
+
+Refusal LayoutRefusal(const PromptAnswer& answer) {
+  const std::string text = LayoutTyped(answer);
   if (text == "E" || text == "e" || text == "G" || text == "g") return std::nullopt;
   return "\"" + text + "\": E (the legs' ends) or G (the ground)";
 }
 
-std::optional<MatchAsked> AskMatch(Machine& machine, EscOnEmptyEntry& keys) {
+// The three prompts; nothing when Esc came on an empty entry.
+std::optional<MatchAsked> AskMatch(Machine& machine, const EscOnEmptyEntry& keys) {
   MatchAsked asked;
   std::vector<std::string> answered;
   auto redraw = [&] {
     PrintAt(machine, kTitleRow, kColumn, kTitle);
     for (size_t k = 0; k < answered.size(); ++k) PrintAt(machine, kFirstPromptRow + static_cast<int>(k), kColumn, answered[k]);
   };
-  const std::optional<std::string> margin =
-      AskLine(machine, keys, kFirstPromptRow, kMarginPrompt, "0.5,40", MarginRefusal, redraw);
-  if (!margin) return std::nullopt;
-  const std::vector<long double> v = ParseNumbers(*margin, 2);
-  asked.within_db = static_cast<double>(v[0]);
-  asked.design_count = static_cast<size_t>(v[1]);
-  answered.push_back(std::string(kMarginPrompt) + "? " + *margin);
+  auto echo = [&](std::string_view prompt, const PromptAnswer& answer) {
+    answered.push_back(std::string(prompt) + "? " + answer.line);
+  };
 
-  const std::optional<std::string> terminations = AskLine(
-      machine, keys, kFirstPromptRow + 1, kTerminationPrompt, "600",
-      [](const std::string& line) { return ReadTerminations(line).refused; }, redraw);
-  if (!terminations) return std::nullopt;
-  asked.terminations_ohm = ReadTerminations(*terminations).ohms;
-  answered.push_back(std::string(kTerminationPrompt) + "? " + *terminations);
+  Prompt margin{kFirstPromptRow, kColumn, std::string(kMarginPrompt), 2};
+  margin.empty_line = "0.5,40";
+  const PromptAnswer margin_answer = AskUntilAccepted(machine, margin, MarginRefusal, redraw);
+  if (keys.escaped()) return std::nullopt;
+  asked.within_db = static_cast<double>(margin_answer.values[0]);
+  asked.design_count = static_cast<size_t>(margin_answer.values[1]);
+  echo(kMarginPrompt, margin_answer);
 
-  const std::optional<std::string> layout =
-      AskLine(machine, keys, kFirstPromptRow + 2, kLayoutPrompt, "E", LayoutRefusal, redraw);
-  if (!layout) return std::nullopt;
-  asked.layout = std::toupper(static_cast<unsigned char>(ParseText(*layout)[0])) == 'G' ? LoadLayout::kGround
-                                                                                         : LoadLayout::kLegEnd;
+  Prompt terminations{kFirstPromptRow + 1, kColumn, std::string(kTerminationPrompt), 3};
+  terminations.empty_line = "600";
+  const PromptAnswer termination_answer = AskUntilAccepted(
+      machine, terminations,
+      [](const PromptAnswer& answer) { return ReadTerminations(answer.empty ? "600" : answer.line).refused; }, redraw);
+  if (keys.escaped()) return std::nullopt;
+  asked.terminations_ohm = ReadTerminations(termination_answer.empty ? "600" : termination_answer.line).ohms;
+  echo(kTerminationPrompt, termination_answer);
+
+  Prompt layout{kFirstPromptRow + 2, kColumn, std::string(kLayoutPrompt), 0};
+  layout.text_answer = true;
+  const PromptAnswer layout_answer = AskUntilAccepted(machine, layout, LayoutRefusal, redraw);
+  if (keys.escaped()) return std::nullopt;
+  asked.layout = std::toupper(static_cast<unsigned char>(LayoutTyped(layout_answer)[0])) == 'G'
+                     ? LoadLayout::kGround
+                     : LoadLayout::kLegEnd;
   return asked;
 }
 
@@ -354,6 +339,18 @@ std::vector<std::string> MatchNoteRows(const BandProblem& problem, const MatchAn
   return rows;
 }
 
+ScreenKey<TableScreen> MatchSearchTableKey() {
+  return {std::string(1, kMatchSearchKey), std::string(1, kMatchSearchKey),
+          "the match search: NEC-2 across the gain plateau for the feed match\n"
+          "and front-to-back (asks the margin and designs, the terminations,\n"
+          "the loads' layout E or G; Esc stops the solves, keeps those solved)",
+          1, [](const TableScreen&) { return std::string(kMatchSearchKeyLine); }, nullptr,
+          [](Machine& machine, TableScreen& screen, char) {
+            RunMatchSearch(machine, screen.problem);
+            return KeyDone::kShowAgain;
+          }};
+}
+
 void RunMatchSearch(Machine& machine, const BandProblem& problem) {
   const std::optional<NecSolver> solver = FindNecSolver();
   if (solver) RefuseNecSolverWithGroundFault(*solver);
@@ -364,8 +361,7 @@ void RunMatchSearchWith(Machine& outer, const BandProblem& problem, const std::o
                         unsigned parallel) {
   TypedAheadKeyboard typed_ahead(outer.keyboard);
   EscOnEmptyEntry keys(typed_ahead);
-  Machine machine{outer.screen, keys,           outer.speaker, outer.clock,
-                  outer.files,  outer.graphics, outer.display, outer.programs};
+  Machine machine = WithKeyboard(outer, keys);
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
   PrintAt(machine, kTitleRow, kColumn, kTitle);
@@ -405,23 +401,19 @@ void RunMatchSearchWith(Machine& outer, const BandProblem& problem, const std::o
   PrintAt(machine, kProgressRow, kColumn,
           Fit(std::to_string(plateau.designs.size()) + " designs within " + EntryNumber(asked->within_db) +
               " dB; solving " + std::to_string(cases.size()) + " with " + solver->executable.string()));
-  const uint64_t solves_start = machine.clock.Ticks();
+  EscProgress watch(machine, outer.keyboard, kProgressRow + 1, kColumn);
   uint64_t shown_at = 0;
   size_t shown_done = SIZE_MAX;
-  const bool typed_now = machine.keyboard.KeysTyped();
   auto progress_line = [&](const MatchProgress& progress) {
-    const uint64_t now = machine.clock.Ticks() - solves_start;
+    const uint64_t now = watch.ElapsedTicks();
     if (progress.decks_done == shown_done && now < shown_at + kProgressTicks) return;
-    const double seconds = static_cast<double>(now) / kTicksPerSecond;
     std::string left = "time left: estimating";
     if (progress.decks_done > 0) {
-      left = SecondsLeftText(seconds / static_cast<double>(progress.decks_done) *
+      left = SecondsLeftText(static_cast<double>(watch.Seconds()) / static_cast<double>(progress.decks_done) *
                              static_cast<double>(progress.deck_count - progress.decks_done));
     }
-    machine.screen.Locate(kProgressRow + 1, kColumn);
-    machine.screen.Print(Fit("NEC-2: " + std::to_string(progress.cases_done) + " of " +
-                             std::to_string(progress.case_count) + " designs solved, " + left + "   (Esc stops)   "));
-    machine.display.Present();
+    watch.Show("NEC-2: " + std::to_string(progress.cases_done) + " of " + std::to_string(progress.case_count) +
+               " designs solved, " + left);
     shown_done = progress.decks_done;
     shown_at = now;
   };
@@ -429,7 +421,7 @@ void RunMatchSearchWith(Machine& outer, const BandProblem& problem, const std::o
   const MatchRun run = RunMatchSolves(*solver, machine.files, CheckProblemOf(problem), cases, asked->layout, parallel,
                                       [&](const MatchProgress& progress) {
                                         std::vector<Key> meanwhile;
-                                        const bool going = TakeKeysTypedMeanwhile(outer.keyboard, typed_now, meanwhile);
+                                        const bool going = watch.Going(meanwhile);
                                         typed_ahead.Hold(meanwhile);
                                         if (!going) return false;
                                         progress_line(progress);

@@ -30,8 +30,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/key_table.h"
 #include "console/machine.h"
 #include "nec/nec_solver.h"
+#include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/match_files.h"
 #include "search/band_problem.h"
 #include "search/design_report.h"
@@ -64,6 +66,9 @@ TerminationsTyped ReadTerminations(std::string_view line);
 // one always among them, marked ">"); and the rows under it.
 std::vector<std::string> MatchTableRows(const MatchAnswer& answer, size_t max_rows);
 std::vector<std::string> MatchNoteRows(const BandProblem& problem, const MatchAnswer& answer);
+
+// Key M at bandopt's table.
+ScreenKey<TableScreen> MatchSearchTableKey();
 
 // Key M with the solver found and checked as veecheck does.
 void RunMatchSearch(Machine& machine, const BandProblem& problem);

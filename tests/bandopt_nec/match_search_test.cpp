@@ -318,18 +318,21 @@ TEST(EscOnEmptyEntry, EscLeavesOnlyAnEmptyEntryAndOnlyWhileALineIsTyped) {
   test.Type("ab\x1b\x1bx\b\x1b\x1b");
   EscOnEmptyEntry keys(test.machine().keyboard);
   auto next = [&] { return keys.ReadKey()->character; };
-  keys.Reset();
+  keys.LineEntry(true);
   EXPECT_EQ(next(), 'a');
   EXPECT_EQ(next(), 'b');
   EXPECT_EQ(next(), kEscapeKey) << "clears the entry";
   EXPECT_FALSE(keys.escaped());
   EXPECT_EQ(next(), kEnterKey) << "on the empty entry: the line ends";
   EXPECT_TRUE(keys.escaped());
-  keys.Reset();
+  keys.LineEntry(false);
+  keys.LineEntry(true);
+  EXPECT_FALSE(keys.escaped()) << "a new line";
   EXPECT_EQ(next(), 'x');
   EXPECT_EQ(next(), kBackspaceKey);
   EXPECT_EQ(next(), kEnterKey) << "emptied by Backspace";
   EXPECT_TRUE(keys.escaped());
+  keys.LineEntry(false);
   EXPECT_EQ(next(), kEscapeKey) << "no line typed: a table's Esc";
 }
 
