@@ -29,31 +29,30 @@
 namespace sv {
 namespace {
 
-const BandProblem& Problem() {
-  static const BandProblem problem = testing_support::WorkedBandProblem();
-  return problem;
+// The benchmark problem, or bandopt's public problem with both heights
+// fixed at 12 m (the first and second problem).
+const BandProblem& Problem(int which = 0) {
+  static const BandProblem problems[2] = {testing_support::WorkedBandProblem(), [] {
+                                            BandProblem p = testing_support::WorkedBandProblem();
+                                            p.grid.feed_low_m = p.grid.feed_high_m = 12;
+                                            p.grid.term_low_m = p.grid.term_high_m = 12;
+                                            return p;
+                                          }()};
+  return problems[which];
 }
 
-const PlateauOutcome& Plateau() {
-  static const PlateauOutcome plateau = SearchPlateau(Problem(), 0.5L, [](uint64_t) { return true; });
-  return plateau;
+const PlateauOutcome& Plateau(int which = 0) {
+  static const PlateauOutcome plateaus[2] = {SearchPlateau(Problem(0), 0.5L, [](uint64_t) { return true; }),
+                                             SearchPlateau(Problem(1), 0.5L, [](uint64_t) { return true; })};
+  return plateaus[which];
 }
+
+std::vector<MatchCase> Choose(int which);
 
 // The 40 designs the match search solves, as it chooses them.
-const std::vector<MatchCase>& Cases() {
-  static const std::vector<MatchCase> cases = [] {
-    const DesignGrid& g = Problem().grid;
-    const DesignSpans spans{static_cast<double>(g.apex_high_deg - g.apex_low_deg),
-                            static_cast<double>(g.longest_leg_m - g.leg_step_m),
-                            static_cast<double>(g.feed_high_m - g.feed_low_m),
-                            static_cast<double>(g.term_high_m - g.term_low_m)};
-    std::vector<CheckDesign> designs;
-    for (const RankedDesign& d : Plateau().designs) designs.push_back(CheckDesignOf(d.design));
-    std::vector<MatchCase> chosen;
-    for (size_t k : ChoosePlateauDesigns(designs, spans, 40)) chosen.push_back(MatchCase{designs[k], 600});
-    return chosen;
-  }();
-  return cases;
+const std::vector<MatchCase>& Cases(int which = 0) {
+  static const std::vector<MatchCase> cases[2] = {Choose(0), Choose(1)};
+  return cases[which];
 }
 
 class Folder {
@@ -75,35 +74,58 @@ std::optional<NecSolver> Solver(benchmark::State& state) {
   return solver;
 }
 
-void BM_PlateauOfTheBenchmarkProblem(benchmark::State& state) {
+std::vector<MatchCase> Choose(int which) {
+  const DesignGrid& g = Problem(which).grid;
+  const DesignSpans spans{static_cast<double>(g.apex_high_deg - g.apex_low_deg),
+                          static_cast<double>(g.longest_leg_m - g.leg_step_m),
+                          static_cast<double>(g.feed_high_m - g.feed_low_m),
+                          static_cast<double>(g.term_high_m - g.term_low_m)};
+  std::vector<CheckDesign> designs;
+  for (const RankedDesign& d : Plateau(which).designs) designs.push_back(CheckDesignOf(d.design));
+  std::vector<MatchCase> chosen;
+  for (size_t k : ChoosePlateauDesigns(designs, spans, 40)) chosen.push_back(MatchCase{designs[k], 600});
+  return chosen;
+}
+
+// range(0): the problem.
+void BM_PlateauWithinHalfADb(benchmark::State& state) {
   size_t designs = 0;
-  for (auto _ : state) designs = SearchPlateau(Problem(), 0.5L, [](uint64_t) { return true; }).designs.size();
+  const BandProblem& problem = Problem(static_cast<int>(state.range(0)));
+  for (auto _ : state) designs = SearchPlateau(problem, 0.5L, [](uint64_t) { return true; }).designs.size();
   state.counters["plateau_designs"] = static_cast<double>(designs);
 }
-BENCHMARK(BM_PlateauOfTheBenchmarkProblem)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlateauWithinHalfADb)->Arg(0)->Arg(1)->ArgName("fixed_heights")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// range(0): solvers at once, 0 for one per core.
+// range(0): solvers at once, 0 for one per core; range(1): the problem.
 void BM_MatchSolvesOf40Designs(benchmark::State& state) {
   const std::optional<NecSolver> solver = Solver(state);
   if (!solver) return;
   const unsigned parallel = state.range(0) == 0 ? NecSolverSlots() : static_cast<unsigned>(state.range(0));
-  const CheckProblem problem = CheckProblemOf(Problem());
+  const int which = static_cast<int>(state.range(1));
+  const CheckProblem problem = CheckProblemOf(Problem(which));
   size_t solved = 0;
   for (auto _ : state) {
     Folder folder;
     const WorkingDirectory files(folder.path());
-    const MatchRun run = RunMatchSolves(*solver, files, problem, Cases(), LoadLayout::kLegEnd, parallel,
+    const MatchRun run = RunMatchSolves(*solver, files, problem, Cases(which), LoadLayout::kLegEnd, parallel,
                                         [](const MatchProgress&) { return true; });
     solved = static_cast<size_t>(std::count_if(run.checks.begin(), run.checks.end(), [](const auto& c) {
       return c && c->Merit().has_value();
     }));
   }
-  state.counters["designs"] = static_cast<double>(Cases().size());
+  state.counters["designs"] = static_cast<double>(Cases(which).size());
   state.counters["solved"] = static_cast<double>(solved);
   state.counters["solvers_at_once"] = parallel;
-  state.counters["plateau_designs"] = static_cast<double>(Plateau().designs.size());
+  state.counters["plateau_designs"] = static_cast<double>(Plateau(which).designs.size());
 }
-BENCHMARK(BM_MatchSolvesOf40Designs)->Arg(0)->Arg(1)->ArgName("parallel")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_MatchSolvesOf40Designs)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->ArgNames({"parallel", "fixed_heights"})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The best design's deck of the 14 MHz band.
 NecBandDeck BestDeck(int segments_per_wavelength, std::optional<double> one_frequency_mhz) {
