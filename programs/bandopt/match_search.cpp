@@ -257,13 +257,14 @@ TerminationsTyped ReadTerminations(std::string_view line) {
     typed.refused = why;
     return typed;
   }
-  const std::vector<long double> values = AxisValues(v[0], v[1], v[2]);
-  if (values.size() > kMaxMatchTerminations) {
-    typed.refused = std::to_string(values.size()) + " terminations from " + EntryNumber(v[0]) + " to " +
-                    EntryNumber(v[1]) + " by " + EntryNumber(v[2]) + ": at most " +
-                    std::to_string(kMaxMatchTerminations);
+  // Counted before they are made: a tiny step is refused, not allocated.
+  const double count = AxisCount(v[0], v[1], v[2]);
+  if (count > kMaxMatchTerminations) {
+    typed.refused = EntryNumber(count) + " terminations from " + EntryNumber(v[0]) + " to " + EntryNumber(v[1]) +
+                    " by " + EntryNumber(v[2]) + ": at most " + std::to_string(kMaxMatchTerminations);
     return typed;
   }
+  const std::vector<long double> values = AxisValues(v[0], v[1], v[2]);
   for (long double ohm : values) typed.ohms.push_back(static_cast<double>(ohm));
   return typed;
 }

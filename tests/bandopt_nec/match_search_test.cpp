@@ -57,6 +57,7 @@ TEST(ReadTerminations, OneValueOrARangeOfAtMostSix) {
            Case{"450,450,50", {450}, ""},
            Case{"400,1000,100", {}, "7 terminations from 400 to 1000 by 100: at most 6"},
            Case{"0", {}, "termination 0: must be above 0"},
+           Case{"1,100000,1E-12", {}, "terminations from 1 to 100000 by .000000000001: at most 6"},
            Case{"400,300,50", {}, "high end 300: must be at least 400"},
            Case{"400,800,0", {}, "step 0: must be above 0"},
            Case{"400,800", {}, "three values (low,high,step): 2 typed"},
