@@ -11,14 +11,14 @@ namespace {
 constexpr double kTie = 1e-12;
 }  // namespace
 
-BalunMatch BestBalun(std::span<const std::complex<double>> impedances_ohm) {
+BalunMatch BestMatchBalun(std::span<const std::complex<double>> impedances_ohm) {
   if (impedances_ohm.empty()) Fail(kIllegalFunctionCall, "a balun chosen for no impedance at all");
   BalunMatch best;
   bool first = true;
-  for (int ratio : kBalunRatios) {
+  for (int ratio : kMatchBalunRatios) {
     double worst = 0;
     for (std::complex<double> z : impedances_ohm) {
-      worst = std::max(worst, StandingWaveRatio(z, kTransmitterOhm * ratio));
+      worst = std::max(worst, StandingWaveRatio(z, kMatchTransmitterOhm * ratio));
     }
     if (first || worst < best.worst_swr_50 - kTie) best = BalunMatch{ratio, worst};
     first = false;

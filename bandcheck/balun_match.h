@@ -9,8 +9,8 @@
 
 namespace sv {
 
-inline constexpr double kTransmitterOhm = 50;
-inline constexpr std::array<int, 5> kBalunRatios{1, 4, 9, 12, 16};
+inline constexpr double kMatchTransmitterOhm = 50;
+inline constexpr std::array<int, 5> kMatchBalunRatios{1, 4, 9, 12, 16};
 
 struct BalunMatch {
   int ratio = 1;            // n of n:1
@@ -20,6 +20,6 @@ struct BalunMatch {
 // The ratio with the lowest worst SWR (of equal ones, the lower ratio).
 // Fatal ("illegal function call") without impedances, and as
 // StandingWaveRatio for one without a positive resistance.
-BalunMatch BestBalun(std::span<const std::complex<double>> impedances_ohm);
+BalunMatch BestMatchBalun(std::span<const std::complex<double>> impedances_ohm);
 
 }  // namespace sv

@@ -33,7 +33,7 @@ MatchSummary SummariseMatch(const DesignCheck& check) {
   }
   if (summary.ok() && impedances.empty()) summary.failure = "no frequency solved";
   if (!summary.ok()) return MatchSummary{summary.failure, 0, 0, {}, 0, 0};
-  summary.balun = BestBalun(impedances);
+  summary.balun = BestMatchBalun(impedances);
   return summary;
 }
 

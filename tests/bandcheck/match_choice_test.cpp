@@ -85,12 +85,12 @@ TEST(BalunMatch, RatioOfTheLowestWorstSwrOnFiftyOhms) {
            Case{"reactance", {Z(50, 50)}, 1, (1 + 50 / std::abs(Z(100, 50))) / (1 - 50 / std::abs(Z(100, 50)))},
            Case{"tie: the lower ratio", {Z(between, 0)}, 9, between / 450},
        }) {
-    const BalunMatch match = BestBalun(c.impedances);
+    const BalunMatch match = BestMatchBalun(c.impedances);
     EXPECT_EQ(match.ratio, c.ratio) << c.name;
     EXPECT_NEAR(match.worst_swr_50, c.worst_swr_50, 1e-9) << c.name;
   }
-  EXPECT_TRUE(FatalOf([] { BestBalun({}); }));
-  EXPECT_TRUE(FatalOf([] { BestBalun(std::vector<Z>{Z(-5, 0)}); }));
+  EXPECT_TRUE(FatalOf([] { BestMatchBalun({}); }));
+  EXPECT_TRUE(FatalOf([] { BestMatchBalun(std::vector<Z>{Z(-5, 0)}); }));
 }
 
 TEST(FrontToBack, WantedAnglesAgainstTheSameElevationsBehind) {
@@ -196,8 +196,8 @@ TEST(MatchSummary, WorstOverEveryFrequencyOfEveryBand) {
   EXPECT_EQ(summary.worst_front_to_back_db, 7);
   EXPECT_EQ(summary.termination_loss_percent, 45);
   const std::vector<std::complex<double>> all{{600, 0}, {450, 100}, {800, -50}, {700, 0}};
-  EXPECT_EQ(summary.balun.ratio, BestBalun(all).ratio);
-  EXPECT_EQ(summary.balun.worst_swr_50, BestBalun(all).worst_swr_50);
+  EXPECT_EQ(summary.balun.ratio, BestMatchBalun(all).ratio);
+  EXPECT_EQ(summary.balun.worst_swr_50, BestMatchBalun(all).worst_swr_50);
 
   check.bands[1].frequencies[1].failure = "feed R -3.2 ohms";
   const MatchSummary failed = SummariseMatch(check);
