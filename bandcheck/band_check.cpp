@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "bandcheck/feed_match.h"
+#include "bandcheck/front_to_back.h"
 #include "bandcheck/plain_number.h"
 #include "bandcheck/touchstone.h"
 #include "console/fatal_error.h"
@@ -89,9 +90,12 @@ std::vector<FrequencyCheck> JudgeDeck(const PlannedDeck& deck, const NecBatchAns
     for (double frequency_mhz : deck.frequencies_mhz) checks.push_back(Failed(frequency_mhz, why));
     return checks;
   }
-  for (const NecFrequencySolve& solve :
-       ReadNecSweepReport(*answer->report_text, deck.report_name, deck.frequencies_mhz, problem.azimuth_deg)) {
-    checks.push_back(JudgeFrequency(solve, problem));
+  const std::vector<NecFrequencySolve> solves =
+      ReadNecSweepReport(*answer->report_text, deck.report_name, deck.frequencies_mhz, problem.azimuth_deg);
+  const std::vector<std::optional<std::string_view>> blocks = NecSweepBlocks(*answer->report_text, deck.frequencies_mhz);
+  for (size_t k = 0; k < solves.size(); ++k) {
+    checks.push_back(JudgeFrequency(solves[k], problem));
+    if (checks.back().ok()) JudgeWires(checks.back(), blocks.at(k), solves[k].solve->power, deck.report_name);
   }
   return checks;
 }
@@ -175,7 +179,29 @@ FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const CheckProble
   check.wanted_gain_dbi = WantedGainDbi(solve.gain_dbi, problem.lowest_deg, problem.highest_deg);
   const std::span<const double> gains(solve.gain_dbi), fields(solve.field_v_per_m);
   check.lobe = FindMainLobe(gains.first(kFrontDirections), fields.first(kFrontDirections));
+  check.front_to_back_db = FrontToBackDb(solve.gain_dbi, problem.lowest_deg, problem.highest_deg);
   return check;
+}
+
+void JudgeWires(FrequencyCheck& check, std::optional<std::string_view> block, const NecPowerBudget& budget,
+                std::string_view report_name) {
+  check.wires.reset();
+  if (!block) {
+    check.wires_failure = "not in the report";
+    return;
+  }
+  const std::string where = std::string(report_name) + " at " + NecCardNumber(check.frequency_mhz) + " MHz";
+  try {
+    const NecCurrents currents = ReadNecCurrents(*block, where);
+    FrequencyCheck::Wires wires;
+    wires.leg_profile = LegCurrentProfile(currents);
+    wires.leg_current_ratio = LegCurrentRatio(currents);
+    wires.termination = TerminationPowerOf(currents, budget, where);
+    check.wires = std::move(wires);
+    check.wires_failure.clear();
+  } catch (const FatalError& error) {
+    check.wires_failure = error.what_failed();
+  }
 }
 
 std::vector<PlannedDeck> PlanBandDecks(const CheckProblem& problem, std::span<const CheckDesign> designs,
