@@ -18,6 +18,7 @@
 #include "bandcheck/wire_figures.h"
 #include "nec/nec_batch.h"
 #include "nec/nec_cut.h"
+#include "nec/nec_deck.h"
 #include "nec/nec_sweep_report.h"
 
 namespace sv {
@@ -46,6 +47,9 @@ struct CheckDesign {
 };
 
 inline constexpr int kMaxCheckedDesigns = 3;
+
+// The antenna of a design for NEC-2, its wires cut for `segment_frequency_mhz`.
+NecDesign NecDesignOf(const CheckProblem& problem, const CheckDesign& design, double segment_frequency_mhz);
 
 // "SV_OPT12.NEC", "SV_OPT12C.NEC" (coarse), "SV_OPT12.OUT", ...; "SV_OPT1.S1P".
 std::string BandDeckFileName(int rank, int band, bool coarse);
@@ -153,5 +157,11 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
 // line at every NEC-2 frequency of its bands, failed ones left out.
 std::string DesignTouchstoneText(const DesignCheck& design, int rank, const CheckProblem& problem,
                                  double termination_ohm);
+
+// "SV_OPTdb.S1P" of one design's band b (from 1): the same for that band's
+// frequencies alone, so that a chart of it has one trace per band.
+std::string BandTouchstoneFileName(int rank, int band);
+std::string BandTouchstoneText(const DesignCheck& design, int rank, int band, const CheckProblem& problem,
+                               double termination_ohm);
 
 }  // namespace sv

@@ -116,6 +116,14 @@ std::string OptCsvTextOf(const std::vector<DesignCheck>& checks, const std::vect
         row.wanted_gain_dbi = f.wanted_gain_dbi;
         row.takeoff_deg = f.lobe.TakeoffDeg();
         row.model_wanted_gain_dbi = static_cast<double>(model.at(d).wanted_gain_dbi.at(b).at(k));
+        row.front_to_back_db = f.front_to_back_db;
+        if (f.ok() && f.wires) {
+          row.wires = true;
+          row.termination_w_per_kw = f.wires->termination.HotterWPerKw();
+          row.termination_loss_percent = f.wires->termination.loss_percent;
+          row.efficiency_percent = f.wires->termination.efficiency_percent;
+          row.leg_current_ratio = f.wires->leg_current_ratio;
+        }
         rows.push_back(row);
       }
     }
@@ -132,6 +140,11 @@ void WriteNecCheckFiles(const WorkingDirectory& files, const BandProblem& proble
     const int rank = static_cast<int>(d) + 1;
     texts.emplace_back(DesignTouchstoneFileName(rank),
                        DesignTouchstoneText(checks[d], rank, check_problem, termination_ohm));
+    for (size_t b = 0; b < checks[d].bands.size(); ++b) {
+      const int band = static_cast<int>(b) + 1;
+      texts.emplace_back(BandTouchstoneFileName(rank, band),
+                         BandTouchstoneText(checks[d], rank, band, check_problem, termination_ohm));
+    }
   }
   texts.emplace_back(std::string(kOptCsvFileName), OptCsvTextOf(checks, model));
   for (size_t d = 0; d < checks.size(); ++d) {

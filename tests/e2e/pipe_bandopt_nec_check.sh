@@ -4,7 +4,9 @@
 # table, the decks (FR card across each band, the loads), the reports, and
 # the files read back as users would: SV_OPTd.S1P by scikit-rf (Debian's
 # python3-scikit-rf), its impedances within 1e-6 ohm of the reports', and
-# SV_OPT.CSV by Python's csv module; then a chart at its key.
+# SV_OPT.CSV by Python's csv module (the terminations' power adding up with
+# the efficiency), and per band SV_OPTdb.S1P, each one band of SV_OPTd.S1P;
+# then a chart at its key.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -67,8 +69,17 @@ def report_impedances(name):
     return found
 
 rows = list(csv.DictReader(open('SV_OPT.CSV', newline=''), strict=True))
-assert rows[0].keys() == {'rank', 'band', 'frequency_mhz', 'status', 'feed_r_ohm', 'feed_x_ohm', 'swr',
-                          'wanted_gain_dbi', 'takeoff_deg', 'model_wanted_gain_dbi'}, rows[0].keys()
+assert list(rows[0].keys()) == ['rank', 'band', 'frequency_mhz', 'status', 'feed_r_ohm', 'feed_x_ohm', 'swr',
+                                'wanted_gain_dbi', 'takeoff_deg', 'model_wanted_gain_dbi', 'front_to_back_db',
+                                'termination_w_per_kw', 'termination_loss_percent', 'efficiency_percent',
+                                'leg_current_ratio'], rows[0].keys()
+for row in rows:
+    # Two terminations alike (the V is symmetric): each takes half the loss;
+    # what they do not take is radiated.
+    loss, efficiency = float(row['termination_loss_percent']), float(row['efficiency_percent'])
+    assert abs(float(row['termination_w_per_kw']) / 10 * 2 - loss) <= 0.05, row
+    assert abs(loss + efficiency - 100) <= 0.1, row
+    assert float(row['leg_current_ratio']) >= 1 and float(row['front_to_back_db']) > -30, row
 assert len(rows) == 3 * 2 * 11, len(rows)
 for d in (1, 2, 3):
     network = skrf.Network('SV_OPT%d.S1P' % d)
@@ -77,6 +88,10 @@ for d in (1, 2, 3):
     assert len(points) == 22, len(points)
     expected = report_impedances('SV_OPT%d1.OUT' % d) + report_impedances('SV_OPT%d2.OUT' % d)
     mine = [r for r in rows if r['rank'] == str(d)]
+    for b in (1, 2):
+        band = skrf.Network('SV_OPT%d%d.S1P' % (d, b))
+        whole = [mhz for mhz in network.f if (mhz < 26e6) == (b == 1)]
+        assert list(band.f) == whole, (d, b, band.f, whole)
     for (mhz, s), (report_mhz, r, x), row in zip(points, expected, mine):
         z = 600 * (1 + s) / (1 - s)
         assert abs(mhz - report_mhz) <= 5e-5 * mhz, (mhz, report_mhz)
