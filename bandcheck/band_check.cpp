@@ -195,6 +195,7 @@ void JudgeWires(FrequencyCheck& check, std::optional<std::string_view> block, co
     const NecCurrents currents = ReadNecCurrents(*block, where);
     FrequencyCheck::Wires wires;
     wires.leg_profile = LegCurrentProfile(currents);
+    wires.input_power_w = budget.input_power_w;
     wires.leg_current_ratio = LegCurrentRatio(currents);
     wires.termination = TerminationPowerOf(currents, budget, where);
     check.wires = std::move(wires);

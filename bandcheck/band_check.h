@@ -76,7 +76,8 @@ struct FrequencyCheck {
   // What the report's currents and loads say, when they could be read
   // (else `wires_failure` says why): a solve is judged without them.
   struct Wires {
-    std::vector<CurrentPoint> leg_profile;
+    std::vector<CurrentPoint> leg_profile;  // for the deck's 1 V at the feed
+    double input_power_w = 0;               // that 1 V's, from the budget
     double leg_current_ratio = 0;
     TerminationPower termination;
   };

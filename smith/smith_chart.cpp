@@ -110,7 +110,9 @@ void DrawTrace(Painter& painter, const SmithLayout& layout, const SmithTrace& tr
 }
 
 // The first and last solved points of the trace lettered with their
-// frequencies, beside the point, away from the centre.
+// frequencies: the low edge to the left of its point and above it, the high
+// edge to the right and below, so that the two never cover each other
+// however close the points lie.
 void LabelEdges(Painter& painter, const SmithLayout& layout, const SmithTrace& trace, double text_scale) {
   std::optional<size_t> first, last;
   for (size_t k = 0; k < trace.reflection.size() && k < trace.frequency_mhz.size(); ++k) {
@@ -119,16 +121,15 @@ void LabelEdges(Painter& painter, const SmithLayout& layout, const SmithTrace& t
     last = k;
   }
   if (!first) return;
-  std::vector<size_t> edges{*first};
-  if (*last != *first) edges.push_back(*last);
-  for (size_t k : edges) {
-    const std::complex<double> gamma = *trace.reflection[k];
-    const SmithPixel at = SmithPixelOf(layout, gamma);
+  const auto label = [&](size_t k, bool low) {
+    const SmithPixel at = SmithPixelOf(layout, *trace.reflection[k]);
     const std::string text = MhzText(trace.frequency_mhz[k]) + " MHz";
-    const double left = gamma.real() < 0 ? at.x - TextWidth(text, text_scale) - 4 : at.x + 4;
-    const double baseline = gamma.imag() >= 0 ? at.y - 3 : at.y + 8 * text_scale + 3;
+    const double left = low ? at.x - TextWidth(text, text_scale) - 4 : at.x + 4;
+    const double baseline = low ? at.y - 3 : at.y + 8 * text_scale + 3;
     Label(painter, text, left, baseline, text_scale);
-  }
+  };
+  label(*first, true);
+  if (*last != *first) label(*last, false);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/nec_check_files.h"
+#include "programs/bandopt/nec_views.h"
 #include "programs/bandopt/typed_ahead.h"
 #include "xyplot/xy_plot.h"
 
@@ -145,11 +146,15 @@ struct CheckScreen {
   const BandProblem& problem;
   const std::vector<DesignReport>& reports;
   const std::vector<DesignCheck>& checks;
+  // NEC-2's azimuth cut of each design and band.
+  const std::vector<std::vector<AzimuthCut>>& cuts;
   double termination_ohm = 0;
   size_t design = 0, band = 0;  // from 0
   // The kind of chart shown last; G hands over that kind for the design
   // and band the key line names (the gain chart before any is shown).
   NecChart last_kind = NecChart::kWantedGain;
+  // The table's second view (key F): front-to-back and the terminations.
+  bool figures = false;
 };
 
 void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
@@ -167,19 +172,23 @@ void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
               ", SV_OPT11W.DAT/S.DAT .."));
   const size_t first_band = screen.band / kBandsOnScreen * kBandsOnScreen;
   int row = kRowsRow;
-  for (const std::string& text : NecCheckRows(screen.problem, screen.reports, screen.checks, first_band, kBandsOnScreen)) {
-    PrintAt(machine, row++, 1, text);
-  }
+  const std::vector<std::string> rows =
+      screen.figures ? NecFigureRows(screen.problem, screen.checks, first_band, kBandsOnScreen)
+                     : NecCheckRows(screen.problem, screen.reports, screen.checks, first_band, kBandsOnScreen);
+  for (const std::string& text : rows) PrintAt(machine, row++, 1, text);
   ++row;
   for (const std::string& text : NecMeritRows(screen.reports, screen.checks)) PrintAt(machine, row++, 1, text);
-  PrintAt(machine, 20, 1, "W: mean gain over the wanted angles.  *: the 1/20-wave solve at the centre");
-  PrintAt(machine, 21, 1, "differs by > 0.5 dB or 1 deg (not converged).  Failed: no number is shown.");
-  const std::string bands = screen.problem.bands.size() > 1 ? "  B: next band" : "";
-  const std::string designs = screen.checks.size() > 1 ? "D: next design  " : "";
+  PrintAt(machine, kKeysRow - 1, 1,
+          screen.figures ? "Per kW into the feed where a termination is hottest.  Front/back: W less behind"
+                         : "W: mean gain at the wanted angles.  *: coarse centre off by > .5 dB or 1 deg");
+  const std::string bands = screen.problem.bands.size() > 1 ? "  B: band" : "";
+  const std::string designs = screen.checks.size() > 1 ? "  D: design" : "";
   PrintAt(machine, kKeysRow, 1,
           Fit("Charts of design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
-              ":  W: wanted-angle gain  S: SWR  G: grafix7"));
-  PrintAt(machine, kKeysRow + 1, 1, Fit(designs + "Esc, Q: back to the table" + bands));
+              ":  W: gain  S: SWR  Z: R and X  R: Smith chart"));
+  PrintAt(machine, kKeysRow + 1, 1,
+          Fit("I: currents  A: azimuth  G: grafix7  F: " + std::string(screen.figures ? "feed" : "power") + designs +
+              bands + "  Q: back"));
 }
 
 // The data file of a chart of the screen's design and band, when NEC-2
@@ -214,6 +223,28 @@ void CheckScreenKeys(Machine& machine, CheckScreen& screen) {
       shown = ShowChart(machine, screen, NecChart::kWantedGain);
     } else if (c == 'S') {
       shown = ShowChart(machine, screen, NecChart::kSwr);
+    } else if (c == 'Z') {
+      shown = ShowChart(machine, screen, NecChart::kImpedance);
+    } else if (c == 'I') {
+      shown = ShowChart(machine, screen, NecChart::kCurrents);
+    } else if (c == 'R') {
+      const DesignCheck& check = screen.checks[screen.design];
+      shown = std::any_of(check.bands.begin(), check.bands.end(), [](const BandCheck& band) {
+        return std::any_of(band.frequencies.begin(), band.frequencies.end(), [](const FrequencyCheck& f) { return f.ok(); });
+      });
+      if (shown) {
+        ShowSmithChart(machine, screen.problem, screen.reports.at(screen.design), check,
+                       static_cast<int>(screen.design) + 1, static_cast<int>(screen.band) + 1, screen.termination_ohm);
+      }
+    } else if (c == 'A') {
+      const AzimuthCut& cut = screen.cuts.at(screen.design).at(screen.band);
+      shown = cut.ok();
+      if (shown) {
+        ShowAzimuthPattern(machine, screen.problem, screen.reports.at(screen.design).ranked.design, cut,
+                           screen.termination_ohm);
+      }
+    } else if (c == 'F') {
+      screen.figures = !screen.figures;
     } else if (c == 'G') {
       const std::optional<std::string> name = ChartOfScreen(screen, screen.last_kind);
       if (name) {
@@ -300,25 +331,34 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   const bool typed = machine.keyboard.KeysTyped();
   PrintAt(machine, kProgressRow, kColumn, "Solving with " + solver->executable.string());
   machine.display.Present();
-  const std::optional<std::vector<DesignCheck>> checks = RunBandCheck(
-      *solver, machine.files, check_problem, designs, termination_ohm, parallel, [&](const NecBatchProgress& progress) {
-        std::vector<Key> held;
-        const bool going = TakeKeysTypedMeanwhile(outer.keyboard, typed, held);
-        keyboard.Hold(held);
-        if (!going) return false;
-        const uint64_t now = machine.clock.Ticks() - start;
-        if (progress.done != shown_done || now >= shown_at + kProgressTicks) {
-          machine.screen.Locate(kProgressRow + 1, kColumn);
-          machine.screen.Print("NEC-2: " + std::to_string(progress.done) + " of " + std::to_string(progress.total) +
-                               " decks solved, " + std::to_string(progress.running) + " running, " +
-                               ProgressSecondsText(static_cast<long double>(now) / kTicksPerSecond) + " s   (Esc stops)   ");
-          machine.display.Present();
-          shown_done = progress.done;
-          shown_at = now;
-        }
-        return true;
-      });
-  if (!checks) {
+  const auto keep_going = [&](const NecBatchProgress& progress) {
+    std::vector<Key> held;
+    const bool going = TakeKeysTypedMeanwhile(outer.keyboard, typed, held);
+    keyboard.Hold(held);
+    if (!going) return false;
+    const uint64_t now = machine.clock.Ticks() - start;
+    if (progress.done != shown_done || now >= shown_at + kProgressTicks) {
+      machine.screen.Locate(kProgressRow + 1, kColumn);
+      machine.screen.Print("NEC-2: " + std::to_string(progress.done) + " of " + std::to_string(progress.total) +
+                           " decks solved, " + std::to_string(progress.running) + " running, " +
+                           ProgressSecondsText(static_cast<long double>(now) / kTicksPerSecond) + " s   (Esc stops)   ");
+      machine.display.Present();
+      shown_done = progress.done;
+      shown_at = now;
+    }
+    return true;
+  };
+  const std::optional<std::vector<DesignCheck>> checks =
+      RunBandCheck(*solver, machine.files, check_problem, designs, termination_ohm, parallel, keep_going);
+  std::optional<std::vector<std::vector<AzimuthCut>>> cuts;
+  if (checks) {
+    // Then the azimuth cuts, at the take-off angles the band decks found.
+    PrintAt(machine, kProgressRow + 2, kColumn, "and the azimuth patterns at the main lobes' take-off angles");
+    shown_done = SIZE_MAX;
+    cuts = RunAzimuthCuts(*solver, machine.files, check_problem, designs, *checks, termination_ohm, parallel,
+                          keep_going);
+  }
+  if (!checks || !cuts) {
     PrintAt(machine, kProgressRow + 3, kColumn, "NEC-2 check stopped with Esc: the solvers are ended, and no");
     PrintAt(machine, kProgressRow + 4, kColumn, "report of theirs is written. A key returns to the table.");
     WaitAndReadKey(machine);
@@ -327,7 +367,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   std::vector<ModelAtNecFrequencies> model;
   for (size_t d = 0; d < checks->size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, (*checks)[d]));
   WriteNecCheckFiles(machine.files, problem, reports, *checks, model, termination_ohm);
-  CheckScreen screen{problem, reports, *checks, termination_ohm, 0, 0, NecChart::kWantedGain};
+  CheckScreen screen{problem, reports, *checks, *cuts, termination_ohm, 0, 0, NecChart::kWantedGain, false};
   CheckScreenKeys(machine, screen);
 }
 
