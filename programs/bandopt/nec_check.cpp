@@ -16,6 +16,7 @@
 #include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/nec_check_files.h"
 #include "programs/bandopt/nec_views.h"
+#include "programs/bandopt/nec_wire_charts.h"
 #include "programs/bandopt/typed_ahead.h"
 #include "xyplot/xy_plot.h"
 
@@ -198,6 +199,11 @@ std::optional<std::string> ChartOfScreen(const CheckScreen& screen, NecChart cha
   const std::vector<FrequencyCheck>& frequencies = screen.checks[screen.design].bands[screen.band].frequencies;
   const auto solved = std::count_if(frequencies.begin(), frequencies.end(), [](const FrequencyCheck& f) { return f.ok(); });
   if (solved < 2) return std::nullopt;
+  // NEC-2's own charts were written when they had something to show.
+  if ((chart == NecChart::kImpedance || chart == NecChart::kCurrents) &&
+      !WireChartText(screen.problem, screen.reports.at(screen.design), rank, band, screen.checks[screen.design], chart)) {
+    return std::nullopt;
+  }
   return NecChartFileName(rank, band, chart);
 }
 

@@ -114,7 +114,9 @@ std::vector<std::string> NecFigureRows(const BandProblem& problem, const std::ve
         std::string why = "no currents";
         for (const FrequencyCheck& f : band.frequencies) {
           if (f.ok() && !f.wires) {
-            why = "currents not read: " + f.wires_failure;
+            // The row names the design and band: the report need not be named.
+            why = f.wires_failure;
+            if (const size_t at = why.find(".OUT at "); at != std::string::npos) why.erase(0, at + 8);
             break;
           }
         }
