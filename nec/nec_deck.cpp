@@ -102,7 +102,7 @@ DeckGeometry LayOutDeck(const NecDesign& design, int segments_per_wavelength) {
   if (radicand < 0) FailGeometry("the legs cannot meet at this apex angle at this slope");
   const double leg_azimuth_rad = std::atan2(sin_half_apex, std::sqrt(radicand));
 
-  const double feed_wire_m = std::max(kFeedWireWavelengths * wavelength_m, kFeedWireRadii * radius_m);
+  const double feed_wire_m = NecFeedWireM(design);
   const Point apex_1{0, feed_wire_m / 2, design.feed_height_m};
   const Point apex_2{0, -feed_wire_m / 2, design.feed_height_m};
   const double run_x = design.leg_length_m * cos_slope * std::cos(leg_azimuth_rad);
@@ -127,6 +127,12 @@ DeckGeometry LayOutDeck(const NecDesign& design, int segments_per_wavelength) {
 }
 
 }  // namespace
+
+double NecFeedWireM(const NecDesign& design) {
+  const double wavelength_m = kSpeedOfLightConstant / design.frequency_mhz;
+  const double radius_m = design.wire_diameter_cm * kMetresPerCentimetre / 2;
+  return std::max(kFeedWireWavelengths * wavelength_m, kFeedWireRadii * radius_m);
+}
 
 int NecTotalSegments(const NecDesign& design, int segments_per_wavelength) {
   return LayOutDeck(design, segments_per_wavelength).TotalSegments();

@@ -83,6 +83,11 @@ std::string NecCard(std::string_view name, std::initializer_list<double> fields)
 // kMaxTotalSegments.
 std::string NecDeckText(const NecDesign& design, int segments_per_wavelength);
 
+// The length of the one-segment feed wire across the apex of the deck of
+// `design` (the gap between the legs at the feed point): a hundredth of the
+// wavelength at design.frequency_mhz, at least eight wire radii.
+double NecFeedWireM(const NecDesign& design);
+
 // The segments the deck of `design` cut into `segments_per_wavelength` has
 // (feed wire, legs, termination wires), whether or not that is more than
 // kMaxTotalSegments; a geometry NEC-2 cannot model is fatal as above.

@@ -13,6 +13,7 @@
 #include "graphics/screen_modes.h"
 #include "nec/nec_batch.h"
 #include "programs/bandopt/bandopt_flow.h"
+#include "programs/bandopt/build_sheet.h"
 #include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/nec_check_files.h"
 #include "programs/bandopt/nec_views.h"
@@ -156,6 +157,8 @@ struct CheckScreen {
   NecChart last_kind = NecChart::kWantedGain;
   // The table's second view (key F): front-to-back and the terminations.
   bool figures = false;
+  // Asked at the first build sheet (key K), kept for the others.
+  std::optional<double> transmitter_w;
 };
 
 void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
@@ -186,10 +189,10 @@ void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
   const std::string designs = screen.checks.size() > 1 ? "  D: design" : "";
   PrintAt(machine, kKeysRow, 1,
           Fit("Charts of design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
-              ":  W: gain  S: SWR  Z: R and X  R: Smith chart"));
+              ":  W: gain  S: SWR  Z: R, X  R: Smith  I: currents"));
   PrintAt(machine, kKeysRow + 1, 1,
-          Fit("I: currents  A: azimuth  G: grafix7  F: " + std::string(screen.figures ? "feed" : "power") + designs +
-              bands + "  Q: back"));
+          Fit("A: azimuth  G: grafix7  K: build sheet  F: " +
+              std::string(screen.figures ? "feed" : "power") + designs + bands + "  Q: back"));
 }
 
 // The data file of a chart of the screen's design and band, when NEC-2
@@ -251,6 +254,15 @@ void CheckScreenKeys(Machine& machine, CheckScreen& screen) {
       }
     } else if (c == 'F') {
       screen.figures = !screen.figures;
+    } else if (c == 'K') {
+      if (!screen.transmitter_w) {
+        machine.screen.Clear();
+        PrintAt(machine, 2, kColumn, "Build sheet of design " + std::to_string(screen.design + 1));
+        screen.transmitter_w = AskTransmitterPower(machine, kPromptRow);
+      }
+      ShowBuildSheet(machine, BuildSheetDesign{screen.problem, screen.reports.at(screen.design),
+                                               screen.checks[screen.design], static_cast<int>(screen.design) + 1,
+                                               screen.termination_ohm, *screen.transmitter_w});
     } else if (c == 'G') {
       const std::optional<std::string> name = ChartOfScreen(screen, screen.last_kind);
       if (name) {
@@ -373,7 +385,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   std::vector<ModelAtNecFrequencies> model;
   for (size_t d = 0; d < checks->size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, (*checks)[d]));
   WriteNecCheckFiles(machine.files, problem, reports, *checks, model, termination_ohm);
-  CheckScreen screen{problem, reports, *checks, *cuts, termination_ohm, 0, 0, NecChart::kWantedGain, false};
+  CheckScreen screen{problem, reports, *checks, *cuts, termination_ohm, 0, 0, NecChart::kWantedGain, false, std::nullopt};
   CheckScreenKeys(machine, screen);
 }
 
