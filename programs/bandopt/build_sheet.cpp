@@ -7,7 +7,7 @@
 #include "bandcheck/band_figures.h"
 #include "bandcheck/wire_figures.h"
 #include "console/entry_reason.h"
-#include "console/line_input.h"
+#include "console/prompt_loop.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "graphics/screen_modes.h"
@@ -187,28 +187,21 @@ std::string BuildSheetText(const std::vector<std::string>& lines) {
   return text;
 }
 
-double AskTransmitterPower(Machine& machine, int row) {
-  for (;;) {
-    machine.screen.Locate(row, 3);
-    machine.screen.Print(std::string(kTransmitterPowerPrompt));
-    const std::string line = ReadLine(machine);
-    if (line.find_first_not_of(" \t") == std::string::npos) return kDefaultTransmitterW;
-    std::optional<std::string> why = FindTypingSlip(line, 1);
-    long double watts = 0;
-    if (!why) {
-      watts = ParseNumbers(line, 1).at(0);
-      const RangeEnd low{0, false}, high{kHighestTransmitterW, true};
-      if (!(std::isfinite(watts) && WithinRange(watts, low, high))) why = RangeReason("transmitter power", watts, low, high);
-    }
-    if (!why) {
-      ClearEntryReason(machine);
-      return static_cast<double>(watts);
-    }
-    Beep(machine);
-    machine.screen.Locate(row, 3);
-    machine.screen.Print(std::string(76, ' '));
-    ShowEntryReason(machine, *why);
-  }
+double AskTransmitterPower(Machine& machine, int row, const std::function<void()>& redraw) {
+  std::string text(kTransmitterPowerPrompt);
+  text.resize(text.size() - 2);  // the prompt loop prints "? "
+  Prompt prompt{row, 3, text, 1};
+  prompt.empty_line = EntryNumber(kDefaultTransmitterW);
+  const PromptAnswer answer = AskUntilAccepted(
+      machine, prompt,
+      [](const PromptAnswer& typed) -> std::optional<std::string> {
+        const long double watts = typed.values[0];
+        const RangeEnd low{0, false}, high{kHighestTransmitterW, true};
+        if (std::isfinite(watts) && WithinRange(watts, low, high)) return std::nullopt;
+        return RangeReason("transmitter power", watts, low, high);
+      },
+      redraw);
+  return static_cast<double>(answer.values[0]);
 }
 
 void ShowBuildSheet(Machine& machine, const BuildSheetDesign& design) {

@@ -11,6 +11,7 @@
 // that, rounded up to a standard rating); the feed line and the balun ratio
 // with the lowest 50-ohm SWR; NEC-2's W, take-off and front-to-back per
 // band; and a plan of the yard, the masts numbered as above.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,10 @@ std::vector<std::string> BuildSheetLines(const BuildSheetDesign& design);
 // Those lines, each ended by CR LF.
 std::string BuildSheetText(const std::vector<std::string>& lines);
 
-// The power typed at the prompt (row `row`); an empty line takes 1000 W, a
-// refused entry beeps and asks again, saying why.
-double AskTransmitterPower(Machine& machine, int row);
+// The power typed at the prompt (row `row`), asked through the prompt loop:
+// an empty line takes 1000 W; a refused entry beeps, clears the screen,
+// `redraw` draws it again, and the prompt asks again saying why.
+double AskTransmitterPower(Machine& machine, int row, const std::function<void()>& redraw);
 
 // Key K: writes SV_BUILD.TXT and shows it, a page at a time, a key after
 // each.

@@ -143,7 +143,7 @@ TEST(BuildSheet, KeyKAsksThePowerOnceAndWritesTheSheet) {
   // A power that is none, then 100 W; three pages, a key after each.
   test.Type("-5\n100\nkkk");
   const std::optional<FatalError> error = test.Run([&](Machine& machine) {
-    const double watts = AskTransmitterPower(machine, 4);
+    const double watts = AskTransmitterPower(machine, 4, [] {});
     ShowBuildSheet(machine, BuildSheetDesign{problem, report, check, 1, 450, watts});
   });
   ASSERT_FALSE(error) << error->ReportText();
@@ -155,8 +155,9 @@ TEST(BuildSheet, KeyKAsksThePowerOnceAndWritesTheSheet) {
   TestMachine enter;
   enter.Type("\n");
   double watts = 0;
-  ASSERT_FALSE(enter.Run([&](Machine& machine) { watts = AskTransmitterPower(machine, 4); }));
+  ASSERT_FALSE(enter.Run([&](Machine& machine) { watts = AskTransmitterPower(machine, 4, [] {}); }));
   EXPECT_EQ(watts, 1000);
+  EXPECT_EQ(enter.ScreenRows().at(3), "  Transmitter power (W) (Enter: 1000)?");
 }
 
 }  // namespace
