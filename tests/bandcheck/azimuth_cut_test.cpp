@@ -105,6 +105,21 @@ TEST_F(SuiteSolver, AzimuthCutMeetsTheElevationCutAndThePowerAddsUp) {
   EXPECT_NE(ReadAzimuthCut("garbage", "A.OUT", 7.1, 10).failure.find("A.OUT has no"), std::string::npos);
 }
 
+TEST_F(SuiteSolver, EndsOnTheGroundLoadTheLegsLastSegments) {
+  // No down-leads: each load on its leg's last segment, at the ground.
+  const CheckProblem problem = FortyMetres();
+  const std::vector<CheckDesign> designs{CheckDesign{60, 40, 12, 0}};
+  const auto checks = RunBandCheck(solver_, files_, problem, designs, 600, 2, [](const NecBatchProgress&) { return true; });
+  ASSERT_TRUE(checks);
+  const FrequencyCheck& centre = (*checks)[0].bands.at(0).Centre();
+  ASSERT_TRUE(centre.ok()) << centre.failure;
+  ASSERT_TRUE(centre.wires) << centre.wires_failure;
+  EXPECT_NEAR(centre.wires->termination.loss_percent + centre.wires->termination.efficiency_percent, 100, 0.05);
+  EXPECT_GT(centre.wires->termination.HotterWPerKw(), 0);
+  for (const CurrentPoint& point : centre.wires->leg_profile) EXPECT_FALSE(point.on_down_lead);
+  EXPECT_NEAR(centre.wires->leg_profile.back().distance_m, 40, 1) << "the profile ends at the leg's end";
+}
+
 TEST(AzimuthCut, UnphysicalSolveFails) {
   // Debian's nec2c with its ground fault: a radiated power below zero.
   std::ifstream in(std::string(SV_TEST_DATA_DIR) + "/sloping_v_170m_debian_nec2c.out", std::ios::binary);
