@@ -41,8 +41,6 @@ void GridCurve(Painter& painter, const SmithLayout& layout, Impedance z_of, uint
 // tan(t pi / 2), the last step a large value standing for infinity.
 double Unbounded(double t) { return t >= 1 ? 1e6 : std::tan(t * std::numbers::pi / 2); }
 
-std::string GridValueText(double value) { return EntryNumber(value); }
-
 std::string MhzText(double frequency_mhz) { return EntryNumber(std::round(frequency_mhz * 1000) / 1000); }
 
 void DrawGrid(Painter& painter, const SmithLayout& layout, double text_scale) {
@@ -62,8 +60,10 @@ void DrawGrid(Painter& painter, const SmithLayout& layout, double text_scale) {
   painter.Line(left.x, left.y, right.x, right.y, kGridStyle);
   for (double r : kSmithGridValues) {
     // Constant R: x from -infinity to +infinity.
-    GridCurve(painter, layout, [r](double t) { return std::complex<double>(r, t < 0.5 ? -Unbounded(1 - 2 * t) : Unbounded(2 * t - 1)); },
-              kGridStyle);
+    GridCurve(
+        painter, layout,
+        [r](double t) { return std::complex<double>(r, t < 0.5 ? -Unbounded(1 - 2 * t) : Unbounded(2 * t - 1)); },
+        kGridStyle);
     // Constant X, both signs: r from 0 to infinity.
     for (double sign : {1.0, -1.0}) {
       GridCurve(painter, layout, [r, sign](double t) { return std::complex<double>(Unbounded(t), sign * r); }, kGridStyle);
@@ -75,15 +75,17 @@ void DrawGrid(Painter& painter, const SmithLayout& layout, double text_scale) {
   const double letter_height = 8 * text_scale;
   for (double r : kSmithGridValues) {
     const SmithPixel at = SmithPixelOf(layout, NormalisedReflection(r));
-    const std::string text = GridValueText(r);
+    const std::string text = EntryNumber(r);
     Label(painter, text, at.x + 2, at.y - 3, text_scale);
   }
   for (double x : kSmithGridValues) {
     for (double sign : {1.0, -1.0}) {
       const std::complex<double> gamma = NormalisedReflection(std::complex<double>(0, sign * x));
       const SmithPixel at = SmithPixelOf(layout, gamma * 1.04);
-      const std::string text = (sign > 0 ? "+j" : "-j") + GridValueText(x);
-      const double left = gamma.real() < -0.05 ? at.x - TextWidth(text, text_scale) : gamma.real() > 0.05 ? at.x : at.x - TextWidth(text, text_scale) / 2;
+      const std::string text = (sign > 0 ? "+j" : "-j") + EntryNumber(x);
+      // Left of the rim's left half, right of its right half, centred at the top and bottom.
+      const double width = TextWidth(text, text_scale);
+      const double left = gamma.real() < -0.05 ? at.x - width : gamma.real() > 0.05 ? at.x : at.x - width / 2;
       Label(painter, text, left, sign > 0 ? at.y : at.y + letter_height, text_scale);
     }
   }
