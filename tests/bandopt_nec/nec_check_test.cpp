@@ -204,6 +204,8 @@ TEST_F(NecCheckFlow, GHandsOverTheChartOfTheDesignAndBandTheKeyLineNames) {
       {"SkG", 1, NecChart::kSwr},             // the kind shown last
       {"SkDG", 2, NecChart::kSwr},            // after D: the next design's, not the one shown
       {"WkDDSkDG", 1, NecChart::kSwr},        // round the designs, the kind shown last
+      {"ZkG", 1, NecChart::kImpedance},       // NEC-2's own R and X chart
+      {"SkRkG", 1, NecChart::kSwr},           // the Smith chart is no XY file: the XY kind shown last
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
