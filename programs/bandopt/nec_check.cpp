@@ -158,8 +158,8 @@ void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
               EntryNumber(screen.termination_ohm) + " ohm loads to ground, " +
               EntryNumber(screen.problem.feed_line_ohm) + " ohm line)"));
   PrintAt(machine, 2, 1,
-          Fit("Files: SV_OPT11.NEC/.OUT .., SV_OPT1.S1P .., " + std::string(kOptCsvFileName) +
-              ", SV_OPT11W.DAT/S.DAT .."));
+          Fit("Files: SV_OPT11.NEC/.OUT/.S1P .., SV_OPT1.S1P, " + std::string(kOptCsvFileName) +
+              ", SV_OPT11W/S/Z/I.DAT"));
   const size_t first_band = screen.band / kBandsOnScreen * kBandsOnScreen;
   int row = kRowsRow;
   const std::vector<std::string> rows =
