@@ -8,17 +8,15 @@
 namespace sv {
 
 double FrontToBackDb(std::span<const double> gain_by_eta, int lowest_deg, int highest_deg) {
-  const int back_eta_end = static_cast<int>(gain_by_eta.size()) - 1;
-  if (highest_deg > back_eta_end) Fail(kIllegalFunctionCall, "the wanted take-off angles lie outside the cut");
-  return WantedGainDbi(gain_by_eta, lowest_deg, highest_deg) -
-         WantedGainDbi(gain_by_eta, back_eta_end - highest_deg, back_eta_end - lowest_deg);
-}
-
-double TerminationLossPercent(const NecPowerBudget& power) {
-  if (!(power.input_power_w > 0 && std::isfinite(power.input_power_w) && std::isfinite(power.structure_loss_w))) {
-    Fail(kIllegalFunctionCall, "a power budget without a positive input power");
+  if (gain_by_eta.size() != 181 || lowest_deg < 0 || highest_deg < lowest_deg || highest_deg > 90) {
+    Fail(kIllegalFunctionCall, "front-to-back of angles outside the cut");
   }
-  return 100 * power.structure_loss_w / power.input_power_w;
+  double back = 0;
+  for (int takeoff = lowest_deg; takeoff <= highest_deg; ++takeoff) {
+    back += std::pow(10.0, gain_by_eta[static_cast<size_t>(180 - takeoff)] / 10);
+  }
+  const double back_dbi = 10 * std::log10(back / (highest_deg - lowest_deg + 1));
+  return WantedGainDbi(gain_by_eta, lowest_deg, highest_deg) - back_dbi;
 }
 
 }  // namespace sv

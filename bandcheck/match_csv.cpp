@@ -25,7 +25,7 @@ std::string MatchCsvText(std::span<const MatchCsvRow> rows) {
     if (s.ok()) {
       text += PlainNumber(s.nec_merit_dbi) + "," + PlainNumber(s.worst_swr) + "," + PlainNumber(s.balun.worst_swr_50) +
               "," + std::to_string(s.balun.ratio) + "," + PlainNumber(s.worst_front_to_back_db) + "," +
-              PlainNumber(s.termination_loss_percent) + ",ok,";
+              (s.termination_loss_percent ? PlainNumber(*s.termination_loss_percent) : "") + ",ok,";
     } else {
       text += ",,,,,," + CsvField(s.failure) + ",";
     }

@@ -8,8 +8,9 @@
 //   worst_front_to_back_db,termination_loss_percent,status,on_front,
 //   recommended
 // layout is E (the loads at the legs' ends) or G (at the ground); status
-// is "ok" or why NEC-2 gave no numbers, whose fields are then empty;
-// on_front and recommended are 1 or 0.
+// is "ok" or why NEC-2 gave no numbers, whose fields are then empty
+// (termination_loss_percent is empty too where the report's currents could
+// not be read); on_front and recommended are 1 or 0.
 #include <span>
 #include <string>
 #include <string_view>

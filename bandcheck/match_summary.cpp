@@ -10,6 +10,8 @@ namespace sv {
 MatchSummary SummariseMatch(const DesignCheck& check) {
   MatchSummary summary;
   std::vector<std::complex<double>> impedances;
+  std::vector<double> losses;
+  size_t solved = 0;
   bool first = true;
   for (size_t b = 0; b < check.bands.size() && summary.ok(); ++b) {
     for (const FrequencyCheck& f : check.bands[b].frequencies) {
@@ -22,18 +24,19 @@ MatchSummary SummariseMatch(const DesignCheck& check) {
         summary.nec_merit_dbi = f.wanted_gain_dbi;
         summary.worst_swr = f.swr;
         summary.worst_front_to_back_db = f.front_to_back_db;
-        summary.termination_loss_percent = f.termination_loss_percent;
         first = false;
       }
       summary.nec_merit_dbi = std::min(summary.nec_merit_dbi, f.wanted_gain_dbi);
       summary.worst_swr = std::max(summary.worst_swr, f.swr);
       summary.worst_front_to_back_db = std::min(summary.worst_front_to_back_db, f.front_to_back_db);
-      summary.termination_loss_percent = std::max(summary.termination_loss_percent, f.termination_loss_percent);
+      if (f.wires) losses.push_back(f.wires->termination.loss_percent);
+      ++solved;
     }
   }
   if (summary.ok() && impedances.empty()) summary.failure = "no frequency solved";
-  if (!summary.ok()) return MatchSummary{summary.failure, 0, 0, {}, 0, 0};
+  if (!summary.ok()) return MatchSummary{summary.failure, 0, 0, {}, 0, std::nullopt};
   summary.balun = BestMatchBalun(impedances);
+  if (losses.size() == solved) summary.termination_loss_percent = *std::max_element(losses.begin(), losses.end());
   return summary;
 }
 

@@ -26,7 +26,10 @@ struct MatchSummary {
   double worst_swr = 0;      // the highest on the feed line
   BalunMatch balun;          // the highest on 50 ohms, through the best ratio
   double worst_front_to_back_db = 0;    // the lowest
-  double termination_loss_percent = 0;  // the highest
+  // The highest share of the input power both terminations take (from
+  // NEC-2's currents in the loads, checked against its power budget:
+  // FrequencyCheck::wires); nothing when a frequency's wires were not read.
+  std::optional<double> termination_loss_percent;
   bool ok() const { return failure.empty(); }
 };
 

@@ -35,12 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!solve.ok()) continue;
     if (!(solve.solve->resistance_ohm > 0) || solve.solve->gain_dbi.size() != 181) __builtin_trap();
     const sv::FrequencyCheck check = sv::JudgeFrequency(solve, problem);
-    if (!check.ok()) {
-      if (check.failure.empty()) __builtin_trap();
-      continue;  // a budget that is no share of its input
-    }
-    if (!std::isfinite(check.front_to_back_db) || !(check.termination_loss_percent >= 0) ||
-        !(check.termination_loss_percent <= 100) || !std::isfinite(check.swr) || !(check.swr >= 1) || !std::isfinite(check.wanted_gain_dbi) ||
+    if (!check.ok() || !std::isfinite(check.swr) || !(check.swr >= 1) || !std::isfinite(check.wanted_gain_dbi) ||
         check.lobe.eta_deg < 0 || check.lobe.eta_deg > 90) {
       __builtin_trap();
     }

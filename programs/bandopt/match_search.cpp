@@ -304,7 +304,8 @@ std::vector<std::string> MatchTableRows(const MatchAnswer& answer, size_t max_ro
                        Masked(" #####", s.termination_ohm) + Masked(" ###.##", answer.chosen.at(s.design).merit_dbi) +
                        Masked(" ###.##", m.nec_merit_dbi) + Masked(" ###.##", m.worst_swr) +
                        Masked(" ###.##", m.balun.worst_swr_50) + Masked("  ##", m.balun.ratio) + ":1" +
-                       Masked(" ##.#", m.worst_front_to_back_db) + Masked(" ###.#", m.termination_loss_percent)));
+                       Masked(" ##.#", m.worst_front_to_back_db) +
+                       (m.termination_loss_percent ? Masked(" ###.#", *m.termination_loss_percent) : "     -")));
   }
   return rows;
 }

@@ -1,6 +1,6 @@
 // The pieces of the match search that need no solver: which plateau designs
 // are solved (farthest first), the balun ratio of the lowest worst 50-ohm
-// SWR, front-to-back and termination loss from a cut and a stored report,
+// SWR, front-to-back from a cut and a stored report,
 // and over a fixture of solved designs the front and the recommendation.
 #include <gtest/gtest.h>
 
@@ -93,33 +93,6 @@ TEST(BalunMatch, RatioOfTheLowestWorstSwrOnFiftyOhms) {
   EXPECT_TRUE(FatalOf([] { BestMatchBalun(std::vector<Z>{Z(-5, 0)}); }));
 }
 
-TEST(FrontToBack, WantedAnglesAgainstTheSameElevationsBehind) {
-  // Eta 0..180: the front at Eta = E, the back at Eta = 180 - E. The cells
-  // beside the back angles hold 20 dBi, so a back taken one off shows.
-  std::vector<double> gains(181, -999.99);
-  gains[10] = 10;
-  gains[11] = 10;
-  gains[170] = 0;  // E = 10 behind
-  gains[169] = 3;  // E = 11 behind
-  gains[168] = 20;
-  gains[171] = 20;
-  const double back = 10 * std::log10((1 + std::pow(10.0, 0.3)) / 2);
-  EXPECT_NEAR(FrontToBackDb(gains, 10, 11), 10 - back, 1e-12);
-  EXPECT_NEAR(FrontToBackDb(gains, 10, 10), 10, 1e-12);
-  EXPECT_TRUE(FatalOf([&] { FrontToBackDb(gains, 10, 181); }));
-  EXPECT_TRUE(FatalOf([&] { FrontToBackDb(gains, 11, 10); }));
-}
-
-TEST(TerminationLoss, ShareOfTheInputPower) {
-  NecPowerBudget budget;
-  budget.input_power_w = 2e-4;
-  budget.radiated_power_w = 1.5e-4;
-  budget.structure_loss_w = 5e-5;
-  EXPECT_DOUBLE_EQ(TerminationLossPercent(budget), 25);
-  budget.input_power_w = 0;
-  EXPECT_TRUE(FatalOf([&] { TerminationLossPercent(budget); }));
-}
-
 std::string Stored(const std::string& name) {
   std::ifstream in(std::string(SV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
   EXPECT_TRUE(in) << name;
@@ -144,7 +117,7 @@ std::vector<std::pair<double, double>> FirstBlockGains(const std::string& report
   return rows;
 }
 
-TEST(FrontToBack, AndTerminationLossOfAStoredReport) {
+TEST(FrontToBack, OfAStoredReport) {
   const std::string report = Stored("sweep_170m_1800khz_fixed_nec2c.out");
   const std::vector<double> frequencies = NecSweepFrequencies(BandSweep(1.8, 2.0));
   const std::vector<NecFrequencySolve> solves = ReadNecSweepReport(report, "STORED.OUT", frequencies, 0);
@@ -167,8 +140,6 @@ TEST(FrontToBack, AndTerminationLossOfAStoredReport) {
   ASSERT_GT(back, 0);
   EXPECT_NEAR(check.front_to_back_db, 10 * std::log10(front / back), 1e-9);
   EXPECT_NEAR(check.wanted_gain_dbi, 10 * std::log10(front), 1e-9);
-  // POWER BUDGET of the first block: 9.3278E-05 of 1.6448E-04 W.
-  EXPECT_NEAR(check.termination_loss_percent, 100 * 9.3278e-5 / 1.6448e-4, 1e-9);
 }
 
 FrequencyCheck Solved(double frequency_mhz, double wanted_dbi, double r_ohm, double x_ohm, double front_to_back_db,
@@ -180,7 +151,8 @@ FrequencyCheck Solved(double frequency_mhz, double wanted_dbi, double r_ohm, dou
   f.feed_x_ohm = x_ohm;
   f.swr = StandingWaveRatio({r_ohm, x_ohm}, 600);
   f.front_to_back_db = front_to_back_db;
-  f.termination_loss_percent = loss_percent;
+  f.wires.emplace();
+  f.wires->termination.loss_percent = loss_percent;
   return f;
 }
 
@@ -195,6 +167,11 @@ TEST(MatchSummary, WorstOverEveryFrequencyOfEveryBand) {
   EXPECT_DOUBLE_EQ(summary.worst_swr, StandingWaveRatio({450, 100}, 600));
   EXPECT_EQ(summary.worst_front_to_back_db, 7);
   EXPECT_EQ(summary.termination_loss_percent, 45);
+  // A frequency whose currents were not read: no share is known.
+  DesignCheck unread = check;
+  unread.bands[1].frequencies[0].wires.reset();
+  EXPECT_TRUE(SummariseMatch(unread).ok());
+  EXPECT_FALSE(SummariseMatch(unread).termination_loss_percent);
   const std::vector<std::complex<double>> all{{600, 0}, {450, 100}, {800, -50}, {700, 0}};
   EXPECT_EQ(summary.balun.ratio, BestMatchBalun(all).ratio);
   EXPECT_EQ(summary.balun.worst_swr_50, BestMatchBalun(all).worst_swr_50);

@@ -104,7 +104,7 @@ TEST_F(MatchSolves, EveryCaseJudged) {
   const MatchSummary sound = SummariseMatch(*run.checks[1]);
   ASSERT_TRUE(sound.ok()) << sound.failure;
   EXPECT_EQ(sound.nec_merit_dbi, *run.checks[1]->Merit());
-  EXPECT_GT(sound.termination_loss_percent, 0);
+  EXPECT_FALSE(sound.termination_loss_percent) << "the stored report holds no currents: no share is shown";
   EXPECT_NE(SummariseMatch(*run.checks[2]).failure.find("segments, more than the 1500"), std::string::npos);
   EXPECT_TRUE(files_.Exists("SV_M0021.OUT"));
 }
