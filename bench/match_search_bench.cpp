@@ -96,6 +96,20 @@ void BM_PlateauWithinHalfADb(benchmark::State& state) {
 }
 BENCHMARK(BM_PlateauWithinHalfADb)->Arg(0)->Arg(1)->ArgName("fixed_heights")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What comes between M's last answer and its progress line besides the
+// plateau: the choice of the 40 and their 80 decks planned (the texts made).
+void BM_ChoiceAndDecksOf40Designs(benchmark::State& state) {
+  const CheckProblem problem = CheckProblemOf(Problem());
+  Plateau();
+  size_t decks = 0;
+  for (auto _ : state) {
+    const std::vector<MatchCase> cases = Choose(0);
+    decks = PlanMatchDecks(problem, cases, LoadLayout::kLegEnd).size();
+  }
+  state.counters["decks"] = static_cast<double>(decks);
+}
+BENCHMARK(BM_ChoiceAndDecksOf40Designs)->Unit(benchmark::kMillisecond);
+
 // range(0): solvers at once, 0 for one per core; range(1): the problem.
 void BM_MatchSolvesOf40Designs(benchmark::State& state) {
   const std::optional<NecSolver> solver = Solver(state);
