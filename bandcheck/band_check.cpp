@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 
 #include "bandcheck/feed_match.h"
@@ -289,6 +290,18 @@ NecBatchOutcome SolvePlannedDecks(const NecSolver& solver, const WorkingDirector
   };
   if (deck_order == DeckOrder::kLargestFirst) {
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return cost(a) > cost(b); });
+  } else {
+    // Design by design (by `rank`), the costliest design first, its own
+    // decks the largest first: a stop keeps whole designs, and the last
+    // round of solves is a small one.
+    std::map<int, double> design_cost;
+    for (size_t k : order) design_cost[plan[k].rank] += cost(k);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      const double ca = design_cost[plan[a].rank], cb = design_cost[plan[b].rank];
+      if (ca != cb) return ca > cb;
+      if (plan[a].rank != plan[b].rank) return plan[a].rank < plan[b].rank;
+      return cost(a) > cost(b);
+    });
   }
   std::vector<NecBatchDeck> batch;
   for (size_t k : order) {

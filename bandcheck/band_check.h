@@ -155,12 +155,13 @@ std::vector<FrequencyCheck> JudgePlannedDeck(const PlannedDeck& deck, const NecB
                                              const CheckProblem& problem);
 
 // Writes every deck of `plan` that can be made and solves them, `parallel`
-// at a time, the largest first or in the plan's order; a coarse deck only
+// at a time, the largest first, or design by design (the designs by their
+// `rank`, the costliest first, each design's decks together); a coarse deck only
 // beside its fine one (planned just before it). One answer per planned
 // deck, in its order; a stop keeps the answers of the solves that had
 // ended. The progress's `ended` is by planned deck (one that cannot be made
 // counts as ended).
-enum class DeckOrder { kLargestFirst, kAsPlanned };
+enum class DeckOrder { kLargestFirst, kByDesign };
 NecBatchOutcome SolvePlannedDecks(const NecSolver& solver, const WorkingDirectory& files,
                                   std::span<const PlannedDeck> plan, unsigned parallel,
                                   const std::function<bool(const NecBatchProgress&)>& keep_going,

@@ -59,7 +59,7 @@ MatchRun RunMatchSolves(const NecSolver& solver, const WorkingDirectory& files, 
         }
         return keep_going(match);
       },
-      DeckOrder::kAsPlanned);
+      DeckOrder::kByDesign);
   run.stopped = solved.stopped;
   run.checks.resize(cases.size());
   for (size_t c = 0; c < cases.size(); ++c) {

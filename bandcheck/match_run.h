@@ -3,8 +3,8 @@
 // termination resistance) on every band of the problem, in one fine swept
 // deck per band ("SV_Mnnnb.NEC" and its report "SV_Mnnnb.OUT", nnn the
 // case from 001, b the band), the loads where the layout puts them. The
-// decks are solved case by case, `parallel` at a time, so that a stop keeps
-// whole cases: every case whose bands all ended has its check, solved or
+// decks are solved case by case (the costliest first), `parallel` at a
+// time, so that a stop keeps whole cases: every case whose bands all ended has its check, solved or
 // failed frequency by frequency; the others have none.
 #include <cstddef>
 #include <functional>

@@ -109,6 +109,23 @@ TEST_F(MatchSolves, EveryCaseJudged) {
   EXPECT_TRUE(files_.Exists("SV_M0021.OUT"));
 }
 
+TEST_F(MatchSolves, CostliestDesignFirstItsBandsTogether) {
+  CheckProblem problem = TopBandProblem();
+  problem.bands.push_back(CheckBand{3.5, 3.8});
+  const fs::path log = tools_.path() / "log";
+  const fs::path script = tools_.path() / "nec2c";
+  std::ofstream(script) << "#!/bin/sh\necho $2 >> '" << log.string() << "'\nexit 1\n";
+  fs::permissions(script, fs::perms::owner_all);
+  // Legs of 60, 170 and 120 m: the longest has the most segments.
+  const std::vector<MatchCase> cases{{CheckDesign{90, 60, 30, 30}, 600}, {kTopBandV, 600}, {CheckDesign{90, 120, 30, 30}, 600}};
+  RunMatchSolves(NecSolver{script}, files_, problem, cases, LoadLayout::kLegEnd, 1, [](const MatchProgress&) { return true; });
+  std::ifstream in(log);
+  std::vector<std::string> order;
+  for (std::string name; in >> name;) order.push_back(name);
+  EXPECT_EQ(order, (std::vector<std::string>{"SV_M0022.NEC", "SV_M0021.NEC", "SV_M0032.NEC", "SV_M0031.NEC",
+                                             "SV_M0012.NEC", "SV_M0011.NEC"}));
+}
+
 TEST_F(MatchSolves, StopKeepsTheCasesWhoseBandsAllEnded) {
   const std::vector<MatchCase> cases{{kTopBandV, 600}, {kTopBandV, 600}, {kTopBandV, 600}, {kTopBandV, 600}};
   const MatchRun run = RunMatchSolves(StandIn(), files_, TopBandProblem(), cases, LoadLayout::kGround, 1,
