@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/machine.h"
+#include "graphics/hardware_config.h"
 #include "xyplot/xy_file.h"
 
 namespace sv {
@@ -54,5 +55,11 @@ void RunXyPlot(Machine& machine, const XyPlotOptions& options);
 // The antenna model program's plot of one pattern file: the plot colours,
 // 15 label digits, and the key of the final wait read and dropped.
 void PlotXyFile(Machine& machine, std::string_view file_name);
+// The same drawn for `config` rather than for HDWRE.CFG (a program that
+// needs no such file); with `y_floor`, the Y axis starts no lower than it
+// when every value lies at or above it (an SWR axis never shows values
+// below 1).
+void PlotXyFileFor(Machine& machine, std::string_view file_name, const HardwareConfig& config,
+                   std::optional<double> y_floor = std::nullopt);
 
 }  // namespace sv

@@ -7,6 +7,9 @@
 #include "console/entry_reason.h"
 #include "console/fatal_error.h"
 #include "console/prompt_loop.h"
+#include "console/word_wrap.h"
+#include "graphics/hardware_config.h"
+#include "programs/bandopt/chart_config.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "graphics/screen_modes.h"
@@ -24,6 +27,7 @@ constexpr int kColumn = 3;
 constexpr int kPromptRow = 4;
 constexpr int kProgressRow = 6;
 constexpr int kRowsRow = 4;
+constexpr int kNotesRow = 20;
 constexpr int kKeysRow = 22;
 constexpr size_t kBandsOnScreen = 3;
 constexpr size_t kMaxRow = 79;
@@ -70,25 +74,35 @@ std::string FailureText(const BandCheck& band) {
          " (" + FirstFailure(band) + ")";
 }
 
-std::string BandRow(int rank, int band_number, const BandReport& model, const BandCheck& nec) {
+// The rows of one design on one band: one with the numbers, or the reason
+// NEC-2 gave none, wrapped between words under its first row's reason.
+std::vector<std::string> BandRows(int rank, int band_number, const BandReport& model, const BandCheck& nec) {
   const std::string start = Masked(" #", rank) + Masked("   #", band_number) + Masked("   ####.##", model.worst_wanted_gain_dbi);
   const std::optional<double> worst_gain = nec.WorstWantedGain();
   const std::optional<double> worst_swr = nec.WorstSwr();
-  if (!worst_gain || !worst_swr) return Fit(start + "  " + FailureText(nec));
+  if (!worst_gain || !worst_swr) {
+    const std::string indent(start.size() + 2, ' ');
+    std::vector<std::string> rows = WrapWords(FailureText(nec), kMaxRow - indent.size());
+    for (std::string& row : rows) row = indent + row;
+    rows.front().replace(0, start.size(), start);
+    return rows;
+  }
   const FrequencyCheck& centre = nec.Centre();
-  return Fit(start + Masked(" ####.##", *worst_gain) +
+  return {Fit(start + Masked(" ####.##", *worst_gain) +
              Masked(" ###.##", *worst_gain - static_cast<double>(model.worst_wanted_gain_dbi)) +
              Masked("    ##", model.centre_takeoff_deg) + Masked("    ##", centre.lobe.TakeoffDeg()) + "  " +
              ImpedanceText(centre.feed_r_ohm, centre.feed_x_ohm) + Masked(" ####.##", model.worst_swr) +
-             Masked(" ####.##", *worst_swr) + (nec.Converged() ? "" : " *"));
+             Masked(" ####.##", *worst_swr) + (nec.Converged() ? "" : " *"))};
 }
 
 // The termination resistance typed at the prompt; a refused entry beeps,
 // shows the prompt again and why on the suite's reason row.
-double AskTerminationOhm(Machine& machine) {
+// Nothing when Esc on the empty entry goes back to the table.
+std::optional<double> AskTerminationOhm(Machine& machine) {
   Prompt prompt{kPromptRow, kColumn, "Termination resistance of the NEC-2 decks in ohms (empty: 600)", 1};
   prompt.empty_line = EntryNumber(kDefaultTerminationOhm);
-  const PromptAnswer answer = AskUntilAccepted(
+  prompt.back_on_escape = true;
+  const std::optional<PromptAnswer> answer = AskOrGoBack(
       machine, prompt,
       [](const PromptAnswer& typed) -> std::optional<std::string> {
         const long double ohm = typed.values[0];
@@ -97,7 +111,8 @@ double AskTerminationOhm(Machine& machine) {
         return RangeReason("termination resistance", ohm, low, high);
       },
       [&] { PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs"); });
-  return static_cast<double>(answer.values[0]);
+  if (!answer) return std::nullopt;
+  return static_cast<double>(answer->values[0]);
 }
 
 std::vector<CheckDesign> CheckDesigns(const std::vector<DesignReport>& reports) {
@@ -134,11 +149,12 @@ struct CheckScreen {
   // The kind of chart shown last; G hands over that kind for the design
   // and band the key line names (the gain chart before any is shown).
   NecChart last_kind = NecChart::kWantedGain;
+  std::string message;  // a word over the notes after a key, once
 };
 
 const KeyTable<CheckScreen>& CheckScreenKeys();
 
-void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
+void ShowCheckScreen(Machine& machine, CheckScreen& screen) {
   SelectScreenMode(machine, kTextMode);
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
@@ -151,19 +167,35 @@ void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
   PrintAt(machine, 2, 1,
           Fit("Files: SV_OPT11.NEC/.OUT .., SV_OPT1.S1P .., " + std::string(kOptCsvFileName) +
               ", SV_OPT11W.DAT/S.DAT .."));
-  const size_t first_band = screen.band / kBandsOnScreen * kBandsOnScreen;
+  // The bands in pages of as many as fit above the merits, the page of the
+  // screen's band shown.
+  const std::vector<std::string> merits = NecMeritRows(screen.reports, screen.checks);
+  const size_t room = static_cast<size_t>(kNotesRow - kRowsRow) - merits.size() - 1;
+  size_t first_band = 0, count = 0;
+  for (size_t b = 0; b < screen.problem.bands.size(); ++b) {
+    const size_t rows = NecCheckRows(screen.problem, screen.reports, screen.checks, first_band, count + 1).size();
+    if (count > 0 && (rows > room || count == kBandsOnScreen)) {
+      if (b > screen.band) break;
+      first_band = b;
+      count = 0;
+    }
+    ++count;
+  }
   int row = kRowsRow;
-  for (const std::string& text : NecCheckRows(screen.problem, screen.reports, screen.checks, first_band, kBandsOnScreen)) {
+  for (const std::string& text : NecCheckRows(screen.problem, screen.reports, screen.checks, first_band, count)) {
+    if (row >= kNotesRow - static_cast<int>(merits.size()) - 1) break;
     PrintAt(machine, row++, 1, text);
   }
   ++row;
-  for (const std::string& text : NecMeritRows(screen.reports, screen.checks)) PrintAt(machine, row++, 1, text);
-  PrintAt(machine, 20, 1, "W: mean gain over the wanted angles.  *: the 1/20-wave solve at the centre");
-  PrintAt(machine, 21, 1, "differs by > 0.5 dB or 1 deg (not converged).  Failed: no number is shown.");
+  for (const std::string& text : merits) PrintAt(machine, row++, 1, text);
+  PrintAt(machine, kNotesRow, 1, "W: mean gain over the wanted angles.  *: the 1/20-wave solve at the centre");
+  PrintAt(machine, kNotesRow + 1, 1, "differs by > 0.5 dB or 1 deg (not converged).  Failed: no number is shown.");
   PrintAt(machine, kKeysRow, 1,
           Fit("Charts of design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
               ":  " + KeyLine(CheckScreenKeys(), screen, 0, "  ")));
   PrintAt(machine, kKeysRow + 1, 1, Fit(KeyLine(CheckScreenKeys(), screen, 1, "  ")));
+  if (!screen.message.empty()) PrintAt(machine, kNotesRow - 1, 1, Fit(screen.message));
+  screen.message.clear();
 }
 
 // The data file of a chart of the screen's design and band, when NEC-2
@@ -179,7 +211,9 @@ std::optional<std::string> ChartOfScreen(const CheckScreen& screen, NecChart cha
 bool ShowChart(Machine& machine, CheckScreen& screen, NecChart chart) {
   const std::optional<std::string> name = ChartOfScreen(screen, chart);
   if (!name) return false;
-  PlotXyFile(machine, *name);
+  // An SWR below 1 means nothing: its axis starts at 1 at the lowest.
+  PlotXyFileFor(machine, *name, BandoptChartConfig(machine),
+                chart == NecChart::kSwr ? std::optional<double>(1) : std::nullopt);
   screen.last_kind = chart;
   return true;
 }
@@ -195,13 +229,22 @@ const KeyTable<CheckScreen>& CheckScreenKeys() {
        [](Machine& machine, CheckScreen& screen, char) {
          return ShowChart(machine, screen, NecChart::kSwr) ? KeyDone::kShowAgain : KeyDone::kBeep;
        }},
-      {"G", "G", "", 0, [](const CheckScreen&) { return std::string("G: grafix7"); }, nullptr,
+      {"G", "G", "", 0, [](const CheckScreen&) { return std::string("G: grafix7 and back"); }, nullptr,
        [](Machine& machine, CheckScreen& screen, char) -> KeyDone {
          const std::optional<std::string> name = ChartOfScreen(screen, screen.last_kind);
          if (!name) return KeyDone::kBeep;
+         // grafix7 reads HDWRE.CFG: without one G says so.
+         if (!machine.files.Exists(kHardwareConfigFile)) {
+           screen.message = "G: grafix7 needs HDWRE.CFG in this folder (for example 12,640,480)";
+           return KeyDone::kShowAgain;
+         }
+         CheckHardwareConfigForPlots(machine);
          machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(*name));
-         machine.programs.StartInPlace("grafix7");
-         return KeyDone::kLeave;
+         const int status = machine.programs.RunToEnd("grafix7");
+         if (status != 0) {
+           screen.message = "grafix7 ended with status " + std::to_string(status) + ": run grafix7 here to see why";
+         }
+         return KeyDone::kShowAgain;
        }},
       {"D", "D", "", 1,
        [](const CheckScreen& screen) { return screen.checks.size() > 1 ? std::string("D: next design") : ""; },
@@ -234,8 +277,10 @@ std::vector<std::string> NecCheckRows(const BandProblem& problem, const std::vec
   };
   for (size_t b = first_band; b < problem.bands.size() && b < first_band + band_count; ++b) {
     for (size_t d = 0; d < checks.size(); ++d) {
-      rows.push_back(BandRow(static_cast<int>(d) + 1, static_cast<int>(b) + 1, reports.at(d).bands.at(b),
-                             checks[d].bands.at(b)));
+      for (std::string& row : BandRows(static_cast<int>(d) + 1, static_cast<int>(b) + 1, reports.at(d).bands.at(b),
+                                       checks[d].bands.at(b))) {
+        rows.push_back(std::move(row));
+      }
     }
   }
   return rows;
@@ -277,7 +322,9 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
   PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs");
-  const double termination_ohm = AskTerminationOhm(machine);
+  const std::optional<double> asked_ohm = AskTerminationOhm(machine);
+  if (!asked_ohm) return;
+  const double termination_ohm = *asked_ohm;
   if (!solver) ReportMissingSolver(machine, problem, reports, termination_ohm);
   const CheckProblem check_problem = CheckProblemOf(problem);
   const std::vector<CheckDesign> designs = CheckDesigns(reports);
@@ -311,7 +358,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   std::vector<ModelAtNecFrequencies> model;
   for (size_t d = 0; d < checks->size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, (*checks)[d]));
   WriteNecCheckFiles(machine.files, problem, reports, *checks, model, termination_ohm);
-  CheckScreen screen{problem, reports, *checks, termination_ohm, 0, 0, NecChart::kWantedGain};
+  CheckScreen screen{problem, reports, *checks, termination_ohm, 0, 0, NecChart::kWantedGain, ""};
   ShowCheckScreen(machine, screen);
   RunKeyTable(machine, CheckScreenKeys(), screen, [&] { ShowCheckScreen(machine, screen); });
 }
@@ -322,11 +369,14 @@ ScreenKey<TableScreen> NecCheckTableKey() {
           "terminations' resistance, empty: 600 ohms; Esc stops the solves)",
           1, [](const TableScreen&) { return std::string(kNecCheckKeyLine); }, nullptr,
           [](Machine& machine, TableScreen& screen, char) {
+            screen.nec_checked = true;
             RunNecCheck(machine, screen.problem, screen.reports);
             return KeyDone::kShowAgain;
           }};
 }
 
-void RunBandoptWithNecCheck(Machine& machine) { RunBandoptWith(machine, {NecCheckTableKey()}); }
+void RunBandoptWithNecCheck(Machine& machine, const std::optional<std::string>& answers_file) {
+  RunBandoptWith(machine, {NecCheckTableKey()}, answers_file);
+}
 
 }  // namespace sv

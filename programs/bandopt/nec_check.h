@@ -1,7 +1,8 @@
 #pragma once
 // bandopt's key N at its table: the three best designs checked by NEC-2
 // across every band. One prompt asks the resistance of the decks'
-// terminations (an empty line takes 600); then the decks SV_OPTdb.NEC (d
+// terminations (an empty line takes 600; Esc on the empty entry goes back
+// to the table); then the decks SV_OPTdb.NEC (d
 // the design's rank, b the band) and the coarse SV_OPTdbC.NEC at each
 // band's centre are written and solved side by side, one solver per core,
 // with a progress line; Esc stops them (the solvers are killed, nothing of
@@ -18,7 +19,8 @@
 // before the first key is read. Keys:
 //   D, B     the next design, the next band (the charts' and the rows')
 //   W, S     the wanted-angle gain, the SWR across that band (a key returns)
-//   G        hands over to grafix7 with the chart shown last
+//   G        grafix7 with the chart shown last, run to its end, then this
+//            screen again
 //   Esc, Q   back to bandopt's table
 // Any other key beeps.
 #include <optional>
@@ -59,6 +61,6 @@ void RunNecCheckWith(Machine& machine, const BandProblem& problem, const std::ve
 ScreenKey<TableScreen> NecCheckTableKey();
 
 // bandopt with key N at its table.
-void RunBandoptWithNecCheck(Machine& machine);
+void RunBandoptWithNecCheck(Machine& machine, const std::optional<std::string>& answers_file = std::nullopt);
 
 }  // namespace sv

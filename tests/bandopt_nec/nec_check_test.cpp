@@ -192,7 +192,7 @@ TEST_F(NecCheckFlow, StoredAnswersGiveTheTableTheFilesAndTheCharts) {
             std::string::npos);
 }
 
-TEST_F(NecCheckFlow, GHandsOverTheChartOfTheDesignAndBandTheKeyLineNames) {
+TEST_F(NecCheckFlow, GRunsGrafix7WithTheChartOfTheDesignAndBandTheKeyLineNames) {
   const NecSolver solver = Script("cp '" + Stored("sweep_170m_1800khz_fixed_nec2c.out") + "' \"$4\"\n");
   struct Case {
     const char* keys;
@@ -208,11 +208,13 @@ TEST_F(NecCheckFlow, GHandsOverTheChartOfTheDesignAndBandTheKeyLineNames) {
     SCOPED_TRACE(c.keys);
     TestMachine test;
     test.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
-    test.Type(std::string("\n") + c.keys);
+    test.Type(std::string("\n") + c.keys + "q");
     std::optional<FatalError> error =
         test.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
     ASSERT_FALSE(error) << error->ReportText();
-    ASSERT_EQ(test.started_program(), std::optional<std::string>("grafix7"));
+    // grafix7 runs to its end and the check's screen is back.
+    ASSERT_EQ(test.programs_run(), std::vector<std::string>{"grafix7"});
+    EXPECT_EQ(test.keys_left(), 0u);
     EXPECT_EQ(test.files().ReadWholeFile("GRAFIX7.DAT"),
               test.files().ReadWholeFile(NecChartFileName(c.rank, 1, c.chart)));
   }
