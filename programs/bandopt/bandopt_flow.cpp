@@ -105,10 +105,10 @@ std::vector<std::string> TableNotes(Machine& machine, const BandProblem& problem
     for (std::string& row : TableWrapped("The NEC-2 check of the earlier answers is dropped: N checks these designs."))
       notes.push_back(std::move(row));
   }
-  for (std::string& row : DesignNoteRows(problem, reports)) notes.push_back(std::move(row));
   if (const std::optional<std::string> note = MissingChartConfigNote(machine)) {
     for (std::string& row : TableWrapped(*note)) notes.push_back(std::move(row));
   }
+  for (std::string& row : DesignNoteRows(problem, reports)) notes.push_back(std::move(row));
   for (std::string& row : TableNoteRows(summary)) notes.push_back(std::move(row));
   return notes;
 }

@@ -187,7 +187,8 @@ TEST_F(BandoptFlow, KeysAtTheTable) {
   EXPECT_EQ(test_.keys_left(), 0u);
   const std::vector<std::string> rows = test_.ScreenRows();
   EXPECT_EQ(rows[21], "1: band chart  P: patterns  Y: yard plan  G: grafix7 and back");
-  EXPECT_EQ(rows[22], "Q: end   E, Esc: change an answer");
+  // The notes of this small problem do not all fit: I offers the rest.
+  EXPECT_EQ(rows[22], "Q: end   E, Esc: change an answer   I: more notes");
 }
 
 TEST_F(BandoptFlow, BestKeysModelTheBestDesignInVeemodel) {
