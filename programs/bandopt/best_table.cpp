@@ -169,7 +169,7 @@ std::vector<std::string> TableNoteRows(const SearchSummary& summary) {
                    left(LeftOut::kLegNotLongerThanHeightDifference) + " leg <= height difference, " +
                    left(LeftOut::kSlope) + " slope, " + left(LeftOut::kYard) + " yard, " +
                    left(LeftOut::kResistance) + " R <= 0. Search " +
-                   (summary.seconds < 0.1 ? std::string("under .1") : EntryNumber(std::round(summary.seconds * 10) / 10)) +
+                   (summary.seconds < 0.1L ? std::string("under .1") : EntryNumber(std::round(summary.seconds * 10) / 10)) +
                    " s, " + EntryNumber(summary.reevaluated) + " leaders re-evaluated exactly.");
   Append(rows, "W: worst of the band; TO: main lobe take-off (deg) and R: input resistance at the centre; SWR: "
                "worst of the band on the line, from the model's R alone. Files: SV_BEST.*, SV_BAND*.DAT");

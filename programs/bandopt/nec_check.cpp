@@ -56,10 +56,26 @@ std::string FirstFailure(const BandCheck& band) {
   return "";
 }
 
+// Whether Esc stopped the solve of the band's deck.
+bool Stopped(const BandCheck& band) {
+  return std::any_of(band.frequencies.begin(), band.frequencies.end(),
+                     [](const FrequencyCheck& f) { return f.failure == kStoppedFailure; });
+}
+
+bool AnyBandSolved(const std::vector<DesignCheck>& checks) {
+  for (const DesignCheck& check : checks) {
+    for (const BandCheck& band : check.bands) {
+      if (band.WorstWantedGain()) return true;
+    }
+  }
+  return false;
+}
+
 // Why a band shows no numbers: the one reason of a deck whose every
 // frequency failed alike (the solve itself failed, or its report holds
 // none of them), else how many failed and the first.
 std::string FailureText(const BandCheck& band) {
+  if (Stopped(band)) return std::string(kStoppedFailure);
   const std::string& first = band.frequencies.front().failure;
   const bool alike = std::all_of(band.frequencies.begin(), band.frequencies.end(),
                                  [&](const FrequencyCheck& f) { return f.failure == first; });
@@ -334,7 +350,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   size_t shown_done = SIZE_MAX;
   PrintAt(machine, kProgressRow, kColumn, "Solving with " + solver->executable.string());
   machine.display.Present();
-  const std::optional<std::vector<DesignCheck>> checks = RunBandCheck(
+  const BandCheckResult result = RunBandCheckKeepingFinished(
       *solver, machine.files, check_problem, designs, termination_ohm, parallel, [&](const NecBatchProgress& progress) {
         std::vector<Key> held;
         const bool going = watch.Going(held);
@@ -349,16 +365,20 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
         }
         return true;
       });
-  if (!checks) {
+  // Esc before any band was solved whole leaves nothing to show; after,
+  // the bands solved are shown and the others say so.
+  if (result.stopped && !AnyBandSolved(result.checks)) {
     PrintAt(machine, kProgressRow + 3, kColumn, "NEC-2 check stopped with Esc: the solvers are ended, and no");
     PrintAt(machine, kProgressRow + 4, kColumn, "report of theirs is written. A key returns to the table.");
     WaitAndReadKey(machine);
     return;
   }
+  const std::vector<DesignCheck>& checks = result.checks;
   std::vector<ModelAtNecFrequencies> model;
-  for (size_t d = 0; d < checks->size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, (*checks)[d]));
-  WriteNecCheckFiles(machine.files, problem, reports, *checks, model, termination_ohm);
-  CheckScreen screen{problem, reports, *checks, termination_ohm, 0, 0, NecChart::kWantedGain, ""};
+  for (size_t d = 0; d < checks.size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, checks[d]));
+  WriteNecCheckFiles(machine.files, problem, reports, checks, model, termination_ohm);
+  CheckScreen screen{problem, reports, checks, termination_ohm, 0, 0, NecChart::kWantedGain, ""};
+  if (result.stopped) screen.message = "Stopped with Esc: the bands not solved whole say so.";
   ShowCheckScreen(machine, screen);
   RunKeyTable(machine, CheckScreenKeys(), screen, [&] { ShowCheckScreen(machine, screen); });
 }

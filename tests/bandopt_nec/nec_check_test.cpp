@@ -84,6 +84,8 @@ TEST(NecCheckRows, ExtremeNumbersFitUnderTheirHeadingsAndBandsArePaged) {
   for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
   EXPECT_EQ(rows[2], " 1   1   -123.45  -99.99  23.46    89    12  99999.9 -j9999.9   99.99  999.99 *");
   EXPECT_EQ(rows[3], " 2   1   -123.45   25.50 148.95    89    12      0.1 +j9999.9   99.99    1.00");
+  // A reactance of exactly 0 has its sign as a positive one.
+  EXPECT_EQ(rows[4], " 3   1   -123.45    3.00 126.45    89    12    600.0 +j   0.0   99.99    1.00");
   // The heading's columns end where the fields do.
   EXPECT_EQ(rows[1].size(), rows[3].size());
   for (const std::string& row : NecMeritRows(reports, checks)) EXPECT_LE(row.size(), 79u) << row;
@@ -99,6 +101,42 @@ TEST(NecCheckRows, ExtremeNumbersFitUnderTheirHeadingsAndBandsArePaged) {
   ASSERT_EQ(second_page.size(), 2u + 9u);
   EXPECT_EQ(second_page[2].substr(0, 6), " 1   4");
   EXPECT_EQ(second_page.back().substr(0, 6), " 3   6");
+}
+
+// A band without numbers says why on its row, wrapped between words under
+// the reason, never cut: a long reason, a stop, a band of one frequency.
+TEST(NecCheckRows, FailedBandsSayWhyInFull) {
+  BandProblem problem = TopBand();
+  std::vector<DesignReport> reports(1);
+  reports[0].bands = {BandReport{problem.bands[0], -1.5L, 12, 600, 1.2L}};
+  const auto rows_of = [&](std::vector<std::string> failures) {
+    DesignCheck check = OneBand(3, 600, 0, 1, true);
+    check.bands[0].frequencies.resize(failures.size(), check.bands[0].frequencies[0]);
+    for (size_t k = 0; k < failures.size(); ++k) check.bands[0].frequencies[k].failure = failures[k];
+    const std::vector<std::string> rows = NecCheckRows(problem, reports, {check}, 0, 1);
+    return std::vector<std::string>(rows.begin() + 2, rows.end());
+  };
+  const std::string long_reason =
+      "the report holds a line that is neither a frequency nor a pattern where the next cut was due, "
+      "and nothing after it";
+  const std::vector<std::string> wrapped = rows_of({long_reason, long_reason, long_reason});
+  ASSERT_GE(wrapped.size(), 2u);
+  EXPECT_EQ(wrapped[0].substr(0, 35), " 1   1     -1.50  NEC-2 failed: the");
+  std::string joined = wrapped[0].substr(18);
+  for (size_t k = 1; k < wrapped.size(); ++k) {
+    EXPECT_EQ(wrapped[k].substr(0, 18), std::string(18, ' '));
+    joined += " " + wrapped[k].substr(18);
+  }
+  for (const std::string& row : wrapped) EXPECT_LE(row.size(), 79u) << row;
+  EXPECT_EQ(joined, "NEC-2 failed: " + long_reason);
+  // The deck the row stands for is not named again.
+  EXPECT_EQ(rows_of({"status 1 while solving SV_OPT11.NEC", "status 1 while solving SV_OPT11.NEC"}),
+            std::vector<std::string>{" 1   1     -1.50  NEC-2 failed: status 1"});
+  EXPECT_EQ(rows_of({"stopped", "stopped", "stopped"}), std::vector<std::string>{" 1   1     -1.50  stopped"});
+  EXPECT_EQ(rows_of({"not in the report"}),
+            std::vector<std::string>{" 1   1     -1.50  NEC-2 failed at 1 of 1 (1.9 MHz: not in the report)"});
+  EXPECT_EQ(rows_of({"not in the report", "not in the report"}),
+            std::vector<std::string>{" 1   1     -1.50  NEC-2 failed: its report holds none of the frequencies"});
 }
 
 // A chart is written only where NEC-2 solved two frequencies of the band
@@ -218,6 +256,33 @@ TEST_F(NecCheckFlow, GRunsGrafix7WithTheChartOfTheDesignAndBandTheKeyLineNames) 
     EXPECT_EQ(test.files().ReadWholeFile("GRAFIX7.DAT"),
               test.files().ReadWholeFile(NecChartFileName(c.rank, 1, c.chart)));
   }
+}
+
+// A band of one frequency draws no curve: W, S and G beep.
+TEST_F(NecCheckFlow, ChartKeysBeepForABandOfOneFrequency) {
+  const NecSolver solver = Script("cp '" + Stored("sweep_170m_1800khz_fixed_nec2c.out") + "' \"$4\"\n");
+  BandProblem one = problem_;
+  one.bands = {Band{1.8L, 1.8L}};
+  const std::vector<DesignReport> reports = Leaders(one);
+  test_.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
+  test_.Type("\nwsgq");
+  std::optional<FatalError> error =
+      test_.Run([&](Machine& machine) { RunNecCheckWith(machine, one, reports, solver, 2); });
+  ASSERT_FALSE(error) << error->ReportText();
+  EXPECT_EQ(test_.beep_count(), 3);
+  EXPECT_TRUE(test_.programs_run().empty());
+  EXPECT_FALSE(ScreenHas("NEC-2 failed"));
+}
+
+// Esc on the empty termination entry goes back to the table: no deck.
+TEST_F(NecCheckFlow, EscAtTheEmptyTerminationPromptGoesBack) {
+  const NecSolver solver = Script("exit 1\n");
+  test_.Type("45\x1b\x1b");
+  std::optional<FatalError> error =
+      test_.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
+  ASSERT_FALSE(error) << error->ReportText();
+  EXPECT_EQ(test_.keys_left(), 0u);
+  EXPECT_FALSE(test_.files().Exists("SV_OPT11.NEC"));
 }
 
 TEST_F(NecCheckFlow, EscDuringTheSolvesKillsThemAndWritesNothingOfTheirs) {
