@@ -274,6 +274,22 @@ TEST_F(NecCheckFlow, ChartKeysBeepForABandOfOneFrequency) {
   EXPECT_FALSE(ScreenHas("NEC-2 failed"));
 }
 
+// Long numbers typed for the resistances wrap the title between words.
+TEST_F(NecCheckFlow, ALongTitleWraps) {
+  const NecSolver solver = Script("cp '" + Stored("sweep_170m_1800khz_fixed_nec2c.out") + "' \"$4\"\n");
+  BandProblem problem = problem_;
+  problem.feed_line_ohm = 599.999999999999L;
+  test_.Type("450.000000000001\nq");
+  std::optional<FatalError> error =
+      test_.Run([&](Machine& machine) { RunNecCheckWith(machine, problem, reports_, solver, 2); });
+  ASSERT_FALSE(error) << error->ReportText();
+  const std::vector<std::string> rows = test_.ScreenRows();
+  for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
+  EXPECT_EQ(rows[0] + " " + rows[1],
+            "NEC-2 check of the 3 best (450.000000000001 ohm loads to ground, 599.999999999999 ohm line)");
+  EXPECT_EQ(rows[2].substr(0, 6), "Files:");
+}
+
 // Esc on the empty termination entry goes back to the table: no deck.
 TEST_F(NecCheckFlow, EscAtTheEmptyTerminationPromptGoesBack) {
   const NecSolver solver = Script("exit 1\n");
