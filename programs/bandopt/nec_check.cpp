@@ -386,7 +386,8 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
 ScreenKey<TableScreen> NecCheckTableKey() {
   return {std::string(1, kNecCheckKey), std::string(1, kNecCheckKey),
           "the NEC-2 check of the three best across every band (asks the\n"
-          "terminations' resistance, empty: 600 ohms; Esc stops the solves)",
+          "terminations' resistance, empty: 600 ohms; Esc stops the solves,\n"
+          "keeping the bands solved); G there runs grafix7 and comes back",
           1, [](const TableScreen&) { return std::string(kNecCheckKeyLine); }, nullptr,
           [](Machine& machine, TableScreen& screen, char) {
             screen.nec_checked = true;
