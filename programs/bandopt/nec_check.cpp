@@ -174,13 +174,17 @@ void ShowCheckScreen(Machine& machine, CheckScreen& screen) {
   SelectScreenMode(machine, kTextMode);
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
-  PrintAt(machine, 1, 1,
-          Fit("NEC-2 check of the " +
-              (screen.checks.size() == 1 ? std::string("best design") : std::to_string(screen.checks.size()) + " best") +
-              " (" +
-              EntryNumber(screen.termination_ohm) + " ohm loads to ground, " +
-              EntryNumber(screen.problem.feed_line_ohm) + " ohm line)"));
-  PrintAt(machine, 2, 1,
+  // The title wraps (long resistances typed) onto the files' row, which
+  // then stands in the blank row above the table.
+  const std::vector<std::string> title = WrapWords(
+      "NEC-2 check of the " +
+          (screen.checks.size() == 1 ? std::string("best design") : std::to_string(screen.checks.size()) + " best") +
+          " (" + EntryNumber(screen.termination_ohm) + " ohm loads to ground, " +
+          EntryNumber(screen.problem.feed_line_ohm) + " ohm line)",
+      kMaxRow);
+  int title_row = 1;
+  for (size_t i = 0; i < title.size() && title_row < kRowsRow - 1; ++i) PrintAt(machine, title_row++, 1, title[i]);
+  PrintAt(machine, title_row, 1,
           Fit("Files: SV_OPT11.NEC/.OUT .., SV_OPT1.S1P .., " + std::string(kOptCsvFileName) +
               ", SV_OPT11W.DAT/S.DAT .."));
   // The bands in pages of as many as fit above the merits, the page of the
