@@ -213,7 +213,10 @@ void RunBandoptWith(Machine& original, const KeyTable<TableScreen>& extra_keys,
   BandProblem problem;
   if (answers_file) {
     problem = ReadAnswers(answers, answers.size()).problem;
-    PrintAt(machine, 1, kColumn, "BANDOPT   the answers of " + *answers_file);
+    int row = 1;
+    for (const std::string& text : TableWrapped("BANDOPT   the answers of " + *answers_file)) {
+      PrintAt(machine, row++, 1, text);
+    }
   } else {
     problem = AskRemainingPrompts(machine, answers);
   }

@@ -30,6 +30,7 @@ constexpr int kGridNoteRow = 14;
 constexpr int kListRow = 3;
 constexpr int kListPromptRow = 17;
 constexpr int kChangeRow = 18;
+constexpr size_t kListWidth = 79;
 
 constexpr long double kHighestFrequencyMhz = 9999;
 
@@ -428,6 +429,8 @@ std::string AnswerRow(const DialogueAnswers& answers, size_t index) {
     if (at->step == DialogueStep::kGrid) row += "(empty: " + std::string(kDefaultGridLine) + ")";
     if (at->step == DialogueStep::kFeedLine) row += "(empty: " + EntryNumber(kDefaultFeedLineOhm) + ")";
   }
+  // A long typed line is shown whole when its prompt is asked again.
+  if (row.size() > kListWidth) row = row.substr(0, kListWidth - 3) + "...";
   return row;
 }
 

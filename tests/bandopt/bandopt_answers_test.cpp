@@ -184,6 +184,26 @@ TEST(BandoptAnswers, KeyEChangesOneAnswerAndSearchesAgain) {
   EXPECT_EQ(refused.File("SV_BEST.PRB"), kSmallAnswers);
 }
 
+// After a NEC-2 check of the designs (here a key that stands for N), new
+// answers drop its results with a word on the new table.
+TEST(BandoptAnswers, NewAnswersDropTheNecCheckOfTheOldWithAWord) {
+  BandoptRun run;
+  KeyTable<TableScreen> n_key{{"N", "N", "", 1, nullptr, nullptr, [](Machine&, TableScreen& screen, char) {
+                                 screen.nec_checked = true;
+                                 return KeyDone::kShowAgain;
+                               }}};
+  run.test.Type(std::string(kSmallRun) + "ne\n");
+  const std::optional<FatalError> error = run.test.Run([&](Machine& machine) { RunBandoptWith(machine, n_key); });
+  ASSERT_TRUE(error);
+  const std::vector<std::string> rows = run.test.ScreenRows();
+  EXPECT_TRUE(RowsHold(rows, "The NEC-2 check of the earlier answers is dropped: N checks these designs."));
+  // Without N, no such word.
+  BandoptRun plain;
+  plain.test.Type(std::string(kSmallRun) + "e\n");
+  ASSERT_TRUE(plain.test.Run([&](Machine& machine) { RunBandoptWith(machine, n_key); }));
+  EXPECT_FALSE(RowsHold(plain.test.ScreenRows(), "The NEC-2 check of the earlier answers"));
+}
+
 TEST(BandoptAnswers, ALaterAnswerAnEditMadeWrongIsAskedAgain) {
   // A longest leg of 5 m leaves the grid's leg step of 10 m too long: Enter
   // on the list beeps and asks the grid again, its old line the entry.

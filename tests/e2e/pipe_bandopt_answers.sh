@@ -33,7 +33,7 @@ status=0
 status=0
 printf 'q' | "$bin/bandopt" answers.prb > transcript.txt 2> errors.txt || status=$?
 [ "$status" -eq 0 ] && cmp -s SV_BEST.CSV typed.csv || fail "bandopt FILE: status $status or another SV_BEST.CSV"
-grep -q 'BANDOPT   the answers of answers.prb' transcript.txt || fail "bandopt FILE does not name its file"
+grep -q '^BANDOPT   the answers of answers.prb$' transcript.txt || fail "bandopt FILE does not name its file"
 grep -q 'Band 1 (low,high)' transcript.txt && fail "bandopt FILE asked the dialogue"
 cmp -s SV_BEST.PRB answers.prb || fail "SV_BEST.PRB after bandopt FILE"
 
