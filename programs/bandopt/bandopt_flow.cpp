@@ -82,21 +82,6 @@ SearchOutcome SearchUntilFound(Machine& machine, TypedAheadKeyboard& keyboard, D
   }
 }
 
-// Key G: the band chart shown last in grafix7, which returns here. grafix7
-// reads HDWRE.CFG: without one G says so; a bad one is reported as every
-// chart reports it.
-KeyDone RunPlotter(Machine& machine, TableScreen& screen) {
-  if (!machine.files.Exists(kHardwareConfigFile)) {
-    screen.message = "G: grafix7 needs HDWRE.CFG in this folder (for example 12,640,480)";
-    return KeyDone::kShowAgain;
-  }
-  CheckHardwareConfigForPlots(machine);
-  machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(BandChartName(screen.last_chart_band + 1)));
-  const int status = machine.programs.RunToEnd("grafix7");
-  if (status != 0) screen.message = "grafix7 ended with status " + std::to_string(status) + ": run grafix7 here to see why";
-  return KeyDone::kShowAgain;
-}
-
 std::vector<std::string> TableNotes(Machine& machine, const BandProblem& problem,
                                     const std::vector<DesignReport>& reports, const SearchSummary& summary,
                                     bool nec_dropped) {
@@ -157,7 +142,10 @@ KeyTable<TableScreen> BandoptTableKeys() {
        "runs the grafix7 beside bandopt with the band chart shown last\n"
        "(band 1 before any) as GRAFIX7.DAT, then the table again",
        0, always("G: grafix7 and back"), nullptr,
-       [](Machine& machine, TableScreen& screen, char) { return RunPlotter(machine, screen); }},
+       [](Machine& machine, TableScreen& screen, char) {
+         screen.message = RunGrafix7With(machine, BandChartName(screen.last_chart_band + 1));
+         return KeyDone::kShowAgain;
+       }},
       {"B", "B", "the next band's columns in the table", 0,
        [](const TableScreen& screen) { return screen.problem.bands.size() > 1 ? std::string("B: next band") : ""; },
        [](const TableScreen& screen, char) { return screen.problem.bands.size() > 1; },

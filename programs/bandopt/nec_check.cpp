@@ -253,17 +253,7 @@ const KeyTable<CheckScreen>& CheckScreenKeys() {
        [](Machine& machine, CheckScreen& screen, char) -> KeyDone {
          const std::optional<std::string> name = ChartOfScreen(screen, screen.last_kind);
          if (!name) return KeyDone::kBeep;
-         // grafix7 reads HDWRE.CFG: without one G says so.
-         if (!machine.files.Exists(kHardwareConfigFile)) {
-           screen.message = "G: grafix7 needs HDWRE.CFG in this folder (for example 12,640,480)";
-           return KeyDone::kShowAgain;
-         }
-         CheckHardwareConfigForPlots(machine);
-         machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(*name));
-         const int status = machine.programs.RunToEnd("grafix7");
-         if (status != 0) {
-           screen.message = "grafix7 ended with status " + std::to_string(status) + ": run grafix7 here to see why";
-         }
+         screen.message = RunGrafix7With(machine, *name);
          return KeyDone::kShowAgain;
        }},
       {"D", "D", "", 1,
