@@ -80,9 +80,7 @@ void RunXyPlotFor(Machine& machine, const XyPlotOptions& options, const std::opt
   const HardwareConfig config = given ? *given : ReadHardwareConfig(machine);
   const XyScan scan = ScanXyFile(machine, options.file_name);
   XyDataSet data = LoadXyFile(machine, options.file_name, scan);
-  // The widened lower limit moves up to the floor; the values all stand
-  // above it, since the first pass widened from the smallest of them.
-  if (y_floor && data.y_min < *y_floor && AllAtOrAbove(data, *y_floor)) data.y_min = *y_floor;
+  if (y_floor) FloorYAxis(data, *y_floor);
   if (std::optional<XyDataFault> fault = CheckXyData(data)) WarnAndEnd(machine, *fault);
   CheckScalable(data, options.file_name);
 
@@ -97,6 +95,10 @@ void RunXyPlotFor(Machine& machine, const XyPlotOptions& options, const std::opt
 }
 
 }  // namespace
+
+void FloorYAxis(XyDataSet& data, double floor) {
+  if (data.y_min < floor && AllAtOrAbove(data, floor)) data.y_min = floor;
+}
 
 void RunXyPlot(Machine& machine, const XyPlotOptions& options) {
   RunXyPlotFor(machine, options, std::nullopt, std::nullopt);

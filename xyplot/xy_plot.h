@@ -52,6 +52,11 @@ std::string_view WarningText(XyDataFault fault);
 // "overflow". Returns with the chart on the screen.
 void RunXyPlot(Machine& machine, const XyPlotOptions& options);
 
+// `data`'s lower Y limit raised to `floor` when it lies below it and every
+// value lies at or above it (the widening of the first pass would show an
+// SWR below 1).
+void FloorYAxis(XyDataSet& data, double floor);
+
 // The antenna model program's plot of one pattern file: the plot colours,
 // 15 label digits, and the key of the final wait read and dropped.
 void PlotXyFile(Machine& machine, std::string_view file_name);
