@@ -30,13 +30,16 @@ void ShowTable(Machine& machine, TableScreen& screen, const KeyTable<TableScreen
   std::vector<std::string> rows = TableTitleRows(problem, screen.summary);
   for (std::string& row : TableRows(problem, screen.reports, screen.band_index)) rows.push_back(std::move(row));
   for (size_t i = 0; i < rows.size(); ++i) PrintAt(machine, 1 + static_cast<int>(i), 1, rows[i]);
-  // The notes fill the rows down to the keys; those that do not fit are
-  // behind key I, which the key line then offers.
+  // The notes fill the rows down to the keys, each whole; from the first
+  // that does not fit they are behind key I, which the key line then offers.
   int row = 1 + static_cast<int>(rows.size());
   const int last_row = kKeysRow - 1 - (screen.message.empty() ? 0 : 1);
-  const size_t room = last_row >= row ? static_cast<size_t>(last_row - row + 1) : 0;
-  screen.notes_shown = std::min(screen.notes.size(), room);
-  for (size_t i = 0; i < screen.notes_shown; ++i) PrintAt(machine, row++, 1, screen.notes[i]);
+  screen.notes_shown = 0;
+  for (const std::vector<std::string>& note : screen.notes) {
+    if (row + static_cast<int>(note.size()) - 1 > last_row) break;
+    for (const std::string& text : note) PrintAt(machine, row++, 1, text);
+    ++screen.notes_shown;
+  }
   if (!screen.message.empty()) PrintAt(machine, kKeysRow - 1, 1, screen.message);
   screen.message.clear();
   PrintAt(machine, kKeysRow, 1, KeyLine(keys, screen, 0, "  "));
@@ -47,9 +50,10 @@ void ShowTable(Machine& machine, TableScreen& screen, const KeyTable<TableScreen
 void ShowAllNotes(Machine& machine, const TableScreen& screen) {
   machine.screen.Clear();
   int row = 1;
-  for (const std::string& note : screen.notes) {
-    if (row >= kKeysRow) break;
-    PrintAt(machine, row++, 1, note);
+  for (const std::vector<std::string>& note : screen.notes) {
+    for (const std::string& text : note) {
+      if (row < kKeysRow) PrintAt(machine, row++, 1, text);
+    }
   }
   PrintAt(machine, kKeysRow + 1, 1, "A key returns to the table");
   WaitAndReadKey(machine);
@@ -82,19 +86,16 @@ SearchOutcome SearchUntilFound(Machine& machine, TypedAheadKeyboard& keyboard, D
   }
 }
 
-std::vector<std::string> TableNotes(Machine& machine, const BandProblem& problem,
-                                    const std::vector<DesignReport>& reports, const SearchSummary& summary,
-                                    bool nec_dropped) {
-  std::vector<std::string> notes;
-  if (nec_dropped) {
-    for (std::string& row : TableWrapped("The NEC-2 check of the earlier answers is dropped: N checks these designs."))
-      notes.push_back(std::move(row));
-  }
-  if (const std::optional<std::string> note = MissingChartConfigNote(machine)) {
-    for (std::string& row : TableWrapped(*note)) notes.push_back(std::move(row));
-  }
-  for (std::string& row : DesignNoteRows(problem, reports)) notes.push_back(std::move(row));
-  for (std::string& row : TableNoteRows(summary)) notes.push_back(std::move(row));
+std::vector<std::vector<std::string>> TableNotes(Machine& machine, const BandProblem& problem,
+                                                 const std::vector<DesignReport>& reports,
+                                                 const SearchSummary& summary, bool nec_dropped) {
+  std::vector<std::string> texts;
+  if (nec_dropped) texts.emplace_back("The NEC-2 check of the earlier answers is dropped: N checks these designs.");
+  if (const std::optional<std::string> note = MissingChartConfigNote(machine)) texts.push_back(*note);
+  for (std::string& text : DesignNotes(problem, reports)) texts.push_back(std::move(text));
+  for (std::string& text : SearchNotes(summary)) texts.push_back(std::move(text));
+  std::vector<std::vector<std::string>> notes;
+  for (const std::string& text : texts) notes.push_back(TableWrapped(text));
   return notes;
 }
 

@@ -43,10 +43,10 @@ struct TableScreen {
   const std::vector<DesignReport>& reports;
   const SearchSummary& summary;
   DialogueAnswers& answers;
-  std::vector<std::string> notes;  // every note, wrapped
-  size_t band_index = 0;           // the band whose columns are shown (from 0)
-  size_t last_chart_band = 0;      // the band chart shown last (from 0)
-  size_t notes_shown = 0;          // how many of `notes` the screen holds
+  std::vector<std::vector<std::string>> notes;  // every note, wrapped into rows
+  size_t band_index = 0;                         // the band whose columns are shown (from 0)
+  size_t last_chart_band = 0;                    // the band chart shown last (from 0)
+  size_t notes_shown = 0;                        // how many of `notes` the screen holds whole
   std::string message;             // a word under the notes after a key, once
   bool nec_checked = false;        // key N was used on these designs
   bool search_again = false;       // the answers were changed: the table ends

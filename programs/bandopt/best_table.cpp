@@ -80,9 +80,9 @@ std::vector<std::string> TableRows(const BandProblem& problem, const std::vector
   return rows;
 }
 
-std::vector<std::string> DesignNoteRows(const BandProblem& problem, const std::vector<DesignReport>& reports) {
-  std::vector<std::string> rows;
-  if (reports.empty()) return rows;
+std::vector<std::string> DesignNotes(const BandProblem& problem, const std::vector<DesignReport>& reports) {
+  std::vector<std::string> notes;
+  if (reports.empty()) return notes;
   const RankedDesign& best = reports.front().ranked;
   const Design& d = best.design;
   const DesignGrid& g = problem.grid;
@@ -129,7 +129,7 @@ std::vector<std::string> DesignNoteRows(const BandProblem& problem, const std::v
     return text;
   };
   if (!bounds.empty()) {
-    Append(rows, "the best uses " + joined(bounds, " and ") + ": " + joined(better, " or ") + " may do better");
+    notes.push_back("the best uses " + joined(bounds, " and ") + ": " + joined(better, " or ") + " may do better");
   }
   const std::string wanted =
       std::to_string(problem.lowest_takeoff_deg) + "-" + std::to_string(problem.highest_takeoff_deg) + " deg";
@@ -141,7 +141,7 @@ std::vector<std::string> DesignNoteRows(const BandProblem& problem, const std::v
     lobes.push_back("band " + std::to_string(b + 1) + ": main lobe at " + std::to_string(takeoff) + " deg, " +
                     (takeoff > problem.highest_takeoff_deg ? "above" : "below"));
   }
-  if (!lobes.empty()) Append(rows, joined(lobes, "; ") + " the wanted " + wanted);
+  if (!lobes.empty()) notes.push_back(joined(lobes, "; ") + " the wanted " + wanted);
   if (reports.size() > 1) {
     long double apex_low = d.apex_deg, apex_high = d.apex_deg, leg_low = d.leg_m, leg_high = d.leg_m;
     long double merit_low = best.merit_dbi, merit_high = best.merit_dbi;
@@ -155,25 +155,26 @@ std::vector<std::string> DesignNoteRows(const BandProblem& problem, const std::v
       merit_high = std::max(merit_high, r.merit_dbi);
     }
     const std::string spread = FormatMasked("###.##", {merit_high - merit_low});
-    Append(rows, "the " + EntryNumber(static_cast<long double>(reports.size())) + " best lie within " +
+    notes.push_back("the " + EntryNumber(static_cast<long double>(reports.size())) + " best lie within " +
                      spread.substr(spread.find_first_not_of(' ')) + " dB: apex " + Range(apex_low, apex_high, 1) +
                      " deg, legs " + Range(leg_low, leg_high, 1) + " m");
   }
-  return rows;
+  return notes;
 }
 
-std::vector<std::string> TableNoteRows(const SearchSummary& summary) {
+std::vector<std::string> SearchNotes(const SearchSummary& summary) {
   const auto left = [&](LeftOut reason) { return EntryNumber(summary.counts.left_out[static_cast<size_t>(reason)]); };
-  std::vector<std::string> rows;
-  Append(rows, "Left out " + EntryNumber(summary.counts.left_out_total()) + ": " +
-                   left(LeftOut::kLegNotLongerThanHeightDifference) + " leg <= height difference, " +
-                   left(LeftOut::kSlope) + " slope, " + left(LeftOut::kYard) + " yard, " +
-                   left(LeftOut::kResistance) + " R <= 0. Search " +
-                   (summary.seconds < 0.1L ? std::string("under .1") : EntryNumber(std::round(summary.seconds * 10) / 10)) +
-                   " s, " + EntryNumber(summary.reevaluated) + " leaders re-evaluated exactly.");
-  Append(rows, "W: worst of the band; TO: main lobe take-off (deg) and R: input resistance at the centre; SWR: "
-               "worst of the band on the line, from the model's R alone. Files: SV_BEST.*, SV_BAND*.DAT");
-  return rows;
+  std::vector<std::string> notes;
+  notes.push_back("Left out " + EntryNumber(summary.counts.left_out_total()) + ": " +
+                 left(LeftOut::kLegNotLongerThanHeightDifference) + " leg <= height difference, " +
+                 left(LeftOut::kSlope) + " slope, " + left(LeftOut::kYard) + " yard, " + left(LeftOut::kResistance) +
+                 " R <= 0.");
+  notes.push_back("Search " +
+                 (summary.seconds < 0.1L ? std::string("under .1") : EntryNumber(std::round(summary.seconds * 10) / 10)) +
+                 " s, " + EntryNumber(summary.reevaluated) + " leaders re-evaluated exactly.");
+  notes.push_back("W: worst of the band; TO: main lobe take-off (deg) and R: input resistance at the centre; SWR: "
+                  "worst of the band on the line, from the model's R alone. Files: SV_BEST.*, SV_BAND*.DAT");
+  return notes;
 }
 
 }  // namespace sv

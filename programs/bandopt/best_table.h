@@ -31,14 +31,15 @@ std::vector<std::string> TableTitleRows(const BandProblem& problem, const Search
 // band `band_index`.
 std::vector<std::string> TableRows(const BandProblem& problem, const std::vector<DesignReport>& reports,
                                    size_t band_index);
-// What the designs say about the problem: one note for each bound the best
-// touches (the highest heights, the longest leg, the yard's length or
-// width), one for each band whose main lobe at the centre lies outside the
-// wanted angles, and how far the merits of the ten lie apart with their
-// apex angles and legs; each note wrapped.
-std::vector<std::string> DesignNoteRows(const BandProblem& problem, const std::vector<DesignReport>& reports);
-// The columns' meaning, what was left out by rule, the time and the files.
-std::vector<std::string> TableNoteRows(const SearchSummary& summary);
+// What the designs say about the problem, one text per note (the screen
+// wraps them): the bounds the best touches (the highest heights, the
+// longest leg, the yard's length or width), the bands whose main lobe at
+// the centre lies outside the wanted angles, and how far the merits of the
+// ten lie apart with their apex angles and legs.
+std::vector<std::string> DesignNotes(const BandProblem& problem, const std::vector<DesignReport>& reports);
+// What was left out by rule and the time; the columns' meaning and the
+// files.
+std::vector<std::string> SearchNotes(const SearchSummary& summary);
 
 // `text` wrapped to the table's width.
 std::vector<std::string> TableWrapped(std::string_view text);

@@ -40,7 +40,7 @@ DesignReport Report(long double apex, long double leg, long double feed, long do
 TEST(DesignNotes, EachBoundTheBestTouchesAndEachLobeOutside) {
   struct Case {
     DesignReport best;
-    std::string notes;  // the rows joined
+    std::string notes;  // the notes joined
   } cases[] = {
       // Inside every bound, lobes inside the wanted angles: nothing.
       {Report(40, 50, 10, 10, {45, 30}, 1, {10, 20}), ""},
@@ -66,21 +66,18 @@ TEST(DesignNotes, EachBoundTheBestTouchesAndEachLobeOutside) {
   };
   for (const Case& c : cases) {
     std::string joined;
-    for (const std::string& row : DesignNoteRows(Problem(), {c.best})) {
-      EXPECT_LE(row.size(), kTableWidth) << row;
-      joined += (joined.empty() ? "" : " ") + row;
-    }
+    for (const std::string& note : DesignNotes(Problem(), {c.best})) joined += (joined.empty() ? "" : " ") + note;
     EXPECT_EQ(joined, c.notes);
   }
   BandProblem short_grid = Problem();
   short_grid.grid.feed_high_m = 14.6L;  // the grid's feed heights 4, 5, .. 14
-  EXPECT_EQ(DesignNoteRows(short_grid, {Report(40, 50, 14, 10, {45, 30}, 1, {10, 20})}),
+  EXPECT_EQ(DesignNotes(short_grid, {Report(40, 50, 14, 10, {45, 30}, 1, {10, 20})}),
             (std::vector<std::string>{"the best uses the highest feed height, 14 m: a taller mast may do better"}));
 }
 
 TEST(DesignNotes, HowFlatTheTopIs) {
   const std::vector<std::string> notes =
-      DesignNoteRows(Problem(), {Report(36, 64, 10, 10, {45, 30}, 1.32L, {10, 20}),
+      DesignNotes(Problem(), {Report(36, 64, 10, 10, {45, 30}, 1.32L, {10, 20}),
                                  Report(32, 72, 10, 10, {45, 30}, 1.25L, {10, 20}),
                                  Report(41, 57, 10, 10, {45, 30}, 1.19L, {10, 20})});
   EXPECT_EQ(notes, std::vector<std::string>{"the 3 best lie within 0.13 dB: apex 32-41 deg, legs 57-72 m"});
@@ -97,10 +94,7 @@ TEST(TableNotes, WhatWasLeftOutByRuleAndTheTime) {
   for (const Case& c : cases) {
     summary.seconds = c.seconds;
     std::string joined;
-    for (const std::string& row : TableNoteRows(summary)) {
-      EXPECT_LE(row.size(), kTableWidth) << row;
-      joined += row + " ";
-    }
+    for (const std::string& note : SearchNotes(summary)) joined += note + " ";
     EXPECT_NE(joined.find("Left out 10: 1 leg <= height difference, 2 slope, 3 yard, 4 R <= 0. Search " +
                           std::string(c.time) + ", 10 leaders"),
               std::string::npos)
