@@ -15,8 +15,11 @@
 #include "graphics/screen_modes.h"
 #include "nec/nec_batch.h"
 #include "programs/bandopt/bandopt_flow.h"
+#include "programs/bandopt/build_sheet.h"
 #include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/nec_check_files.h"
+#include "programs/bandopt/nec_views.h"
+#include "programs/bandopt/nec_wire_charts.h"
 #include "programs/bandopt/typed_ahead.h"
 #include "xyplot/xy_plot.h"
 
@@ -27,8 +30,8 @@ constexpr int kColumn = 3;
 constexpr int kPromptRow = 4;
 constexpr int kProgressRow = 6;
 constexpr int kRowsRow = 4;
-constexpr int kNotesRow = 20;
 constexpr int kKeysRow = 22;
+constexpr int kNotesRow = kKeysRow - 1;
 constexpr size_t kBandsOnScreen = 3;
 constexpr size_t kMaxRow = 79;
 constexpr long double kHighestTerminationOhm = 100000;
@@ -160,12 +163,18 @@ struct CheckScreen {
   const BandProblem& problem;
   const std::vector<DesignReport>& reports;
   const std::vector<DesignCheck>& checks;
+  // NEC-2's azimuth cut of each design and band.
+  const std::vector<std::vector<AzimuthCut>>& cuts;
   double termination_ohm = 0;
   size_t design = 0, band = 0;  // from 0
   // The kind of chart shown last; G hands over that kind for the design
   // and band the key line names (the gain chart before any is shown).
   NecChart last_kind = NecChart::kWantedGain;
-  std::string message;  // a word over the notes after a key, once
+  // The table's second view (key F): front-to-back and the terminations.
+  bool figures = false;
+  // Asked at the first build sheet (key K), kept for the others.
+  std::optional<double> transmitter_w;
+  std::string message;  // a word on the notes' row after a key, once
 };
 
 const KeyTable<CheckScreen>& CheckScreenKeys();
@@ -185,16 +194,19 @@ void ShowCheckScreen(Machine& machine, CheckScreen& screen) {
   int title_row = 1;
   for (size_t i = 0; i < title.size() && title_row < kRowsRow - 1; ++i) PrintAt(machine, title_row++, 1, title[i]);
   PrintAt(machine, title_row, 1,
-          Fit("Files: SV_OPT11.NEC/.OUT .., SV_OPT1.S1P .., " + std::string(kOptCsvFileName) +
-              ", SV_OPT11W.DAT/S.DAT .."));
-  // The bands in pages of as many as fit above the merits, the page of the
-  // screen's band shown.
+          Fit("Files: SV_OPT11.NEC/.OUT/.S1P .., SV_OPT1.S1P, " + std::string(kOptCsvFileName) +
+              ", SV_OPT11W/S/Z/I.DAT"));
+  // The bands in pages of as many as fit above the merits (a failure's
+  // reason may take more than one row), the page of the screen's band shown.
+  const auto rows_of = [&](size_t first, size_t count) {
+    return screen.figures ? NecFigureRows(screen.problem, screen.checks, first, count)
+                          : NecCheckRows(screen.problem, screen.reports, screen.checks, first, count);
+  };
   const std::vector<std::string> merits = NecMeritRows(screen.reports, screen.checks);
   const size_t room = static_cast<size_t>(kNotesRow - kRowsRow) - merits.size() - 1;
   size_t first_band = 0, count = 0;
   for (size_t b = 0; b < screen.problem.bands.size(); ++b) {
-    const size_t rows = NecCheckRows(screen.problem, screen.reports, screen.checks, first_band, count + 1).size();
-    if (count > 0 && (rows > room || count == kBandsOnScreen)) {
+    if (count > 0 && (rows_of(first_band, count + 1).size() > room || count == kBandsOnScreen)) {
       if (b > screen.band) break;
       first_band = b;
       count = 0;
@@ -202,20 +214,21 @@ void ShowCheckScreen(Machine& machine, CheckScreen& screen) {
     ++count;
   }
   int row = kRowsRow;
-  for (const std::string& text : NecCheckRows(screen.problem, screen.reports, screen.checks, first_band, count)) {
+  for (const std::string& text : rows_of(first_band, count)) {
     if (row >= kNotesRow - static_cast<int>(merits.size()) - 1) break;
     PrintAt(machine, row++, 1, text);
   }
   ++row;
   for (const std::string& text : merits) PrintAt(machine, row++, 1, text);
-  PrintAt(machine, kNotesRow, 1, "W: mean gain over the wanted angles.  *: the 1/20-wave solve at the centre");
-  PrintAt(machine, kNotesRow + 1, 1, "differs by > 0.5 dB or 1 deg (not converged).  Failed: no number is shown.");
+  PrintAt(machine, kNotesRow, 1,
+          !screen.message.empty() ? Fit(screen.message)
+          : screen.figures        ? "Per kW into the feed where a termination is hottest.  Front/back: W less behind"
+                                  : "W: mean gain at the wanted angles.  *: coarse centre off by > .5 dB or 1 deg");
+  screen.message.clear();
   PrintAt(machine, kKeysRow, 1,
           Fit("Charts of design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
               ":  " + KeyLine(CheckScreenKeys(), screen, 0, "  ")));
   PrintAt(machine, kKeysRow + 1, 1, Fit(KeyLine(CheckScreenKeys(), screen, 1, "  ")));
-  if (!screen.message.empty()) PrintAt(machine, kNotesRow - 1, 1, Fit(screen.message));
-  screen.message.clear();
 }
 
 // The data file of a chart of the screen's design and band, when NEC-2
@@ -225,6 +238,11 @@ std::optional<std::string> ChartOfScreen(const CheckScreen& screen, NecChart cha
   const std::vector<FrequencyCheck>& frequencies = screen.checks[screen.design].bands[screen.band].frequencies;
   const auto solved = std::count_if(frequencies.begin(), frequencies.end(), [](const FrequencyCheck& f) { return f.ok(); });
   if (solved < 2) return std::nullopt;
+  // NEC-2's own charts were written when they had something to show.
+  if ((chart == NecChart::kImpedance || chart == NecChart::kCurrents) &&
+      !WireChartText(screen.problem, screen.reports.at(screen.design), rank, band, screen.checks[screen.design], chart)) {
+    return std::nullopt;
+  }
   return NecChartFileName(rank, band, chart);
 }
 
@@ -238,41 +256,89 @@ bool ShowChart(Machine& machine, CheckScreen& screen, NecChart chart) {
   return true;
 }
 
+// Whether the design has a solved frequency to draw its Smith chart from.
+bool AnySolved(const DesignCheck& check) {
+  return std::any_of(check.bands.begin(), check.bands.end(), [](const BandCheck& band) {
+    return std::any_of(band.frequencies.begin(), band.frequencies.end(), [](const FrequencyCheck& f) { return f.ok(); });
+  });
+}
+
+// A key of an XY chart of the screen's design and band.
+ScreenKey<CheckScreen> ChartKey(const char* key, std::string label, NecChart chart) {
+  return {key, key, "", 0, [label](const CheckScreen&) { return label; }, nullptr,
+          [chart](Machine& machine, CheckScreen& screen, char) {
+            return ShowChart(machine, screen, chart) ? KeyDone::kShowAgain : KeyDone::kBeep;
+          }};
+}
+
 // The check screen's keys, in the order of its key lines.
 const KeyTable<CheckScreen>& CheckScreenKeys() {
   static const KeyTable<CheckScreen> keys{
-      {"W", "W", "", 0, [](const CheckScreen&) { return std::string("W: wanted-angle gain"); }, nullptr,
+      ChartKey("W", "W: gain", NecChart::kWantedGain),
+      ChartKey("S", "S: SWR", NecChart::kSwr),
+      ChartKey("Z", "Z: R, X", NecChart::kImpedance),
+      {"R", "R", "", 0, [](const CheckScreen&) { return std::string("R: Smith"); }, nullptr,
        [](Machine& machine, CheckScreen& screen, char) {
-         return ShowChart(machine, screen, NecChart::kWantedGain) ? KeyDone::kShowAgain : KeyDone::kBeep;
+         const DesignCheck& check = screen.checks[screen.design];
+         if (!AnySolved(check)) return KeyDone::kBeep;
+         ShowSmithChart(machine, screen.problem, screen.reports.at(screen.design), check,
+                        static_cast<int>(screen.design) + 1, static_cast<int>(screen.band) + 1, screen.termination_ohm);
+         return KeyDone::kShowAgain;
        }},
-      {"S", "S", "", 0, [](const CheckScreen&) { return std::string("S: SWR"); }, nullptr,
+      ChartKey("I", "I: currents", NecChart::kCurrents),
+      {"A", "A", "", 1, [](const CheckScreen&) { return std::string("A: azimuth"); }, nullptr,
        [](Machine& machine, CheckScreen& screen, char) {
-         return ShowChart(machine, screen, NecChart::kSwr) ? KeyDone::kShowAgain : KeyDone::kBeep;
+         const AzimuthCut& cut = screen.cuts.at(screen.design).at(screen.band);
+         if (!cut.ok()) return KeyDone::kBeep;
+         ShowAzimuthPattern(machine, screen.problem, screen.reports.at(screen.design).ranked.design, cut,
+                            screen.termination_ohm);
+         return KeyDone::kShowAgain;
        }},
-      {"G", "G", "", 0, [](const CheckScreen&) { return std::string("G: grafix7 and back"); }, nullptr,
+      {"G", "G", "", 1, [](const CheckScreen&) { return std::string("G: grafix7 and back"); }, nullptr,
        [](Machine& machine, CheckScreen& screen, char) -> KeyDone {
          const std::optional<std::string> name = ChartOfScreen(screen, screen.last_kind);
          if (!name) return KeyDone::kBeep;
          screen.message = RunGrafix7With(machine, *name);
          return KeyDone::kShowAgain;
        }},
+      {"K", "K", "", 1, [](const CheckScreen&) { return std::string("K: build sheet"); }, nullptr,
+       [](Machine& machine, CheckScreen& screen, char) {
+         if (!screen.transmitter_w) {
+           const auto title = [&] {
+             PrintAt(machine, 2, kColumn, "Build sheet of design " + std::to_string(screen.design + 1));
+           };
+           machine.screen.Clear();
+           title();
+           screen.transmitter_w = AskTransmitterPower(machine, kPromptRow, title);
+         }
+         ShowBuildSheet(machine, BuildSheetDesign{screen.problem, screen.reports.at(screen.design),
+                                                  screen.checks[screen.design], static_cast<int>(screen.design) + 1,
+                                                  screen.termination_ohm, *screen.transmitter_w});
+         return KeyDone::kShowAgain;
+       }},
+      {"F", "F", "", 1,
+       [](const CheckScreen& screen) { return std::string(screen.figures ? "F: feed" : "F: power"); }, nullptr,
+       [](Machine&, CheckScreen& screen, char) {
+         screen.figures = !screen.figures;
+         return KeyDone::kShowAgain;
+       }},
       {"D", "D", "", 1,
-       [](const CheckScreen& screen) { return screen.checks.size() > 1 ? std::string("D: next design") : ""; },
+       [](const CheckScreen& screen) { return screen.checks.size() > 1 ? std::string("D: design") : ""; },
        [](const CheckScreen& screen, char) { return screen.checks.size() > 1; },
        [](Machine&, CheckScreen& screen, char) {
          screen.design = (screen.design + 1) % screen.checks.size();
          return KeyDone::kShowAgain;
        }},
-      {std::string(1, kEscapeKey) + "Q", "Esc, Q", "", 1,
-       [](const CheckScreen&) { return std::string("Esc, Q: back to the table"); }, nullptr,
-       [](Machine&, CheckScreen&, char) { return KeyDone::kLeave; }},
       {"B", "B", "", 1,
-       [](const CheckScreen& screen) { return screen.problem.bands.size() > 1 ? std::string("B: next band") : ""; },
+       [](const CheckScreen& screen) { return screen.problem.bands.size() > 1 ? std::string("B: band") : ""; },
        [](const CheckScreen& screen, char) { return screen.problem.bands.size() > 1; },
        [](Machine&, CheckScreen& screen, char) {
          screen.band = (screen.band + 1) % screen.problem.bands.size();
          return KeyDone::kShowAgain;
        }},
+      {std::string(1, kEscapeKey) + "Q", "Esc, Q", "", 1,
+       [](const CheckScreen&) { return std::string("Esc, Q: back"); }, nullptr,
+       [](Machine&, CheckScreen&, char) { return KeyDone::kLeave; }},
   };
   return keys;
 }
@@ -344,21 +410,22 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   size_t shown_done = SIZE_MAX;
   PrintAt(machine, kProgressRow, kColumn, "Solving with " + solver->executable.string());
   machine.display.Present();
-  const BandCheckResult result = RunBandCheckKeepingFinished(
-      *solver, machine.files, check_problem, designs, termination_ohm, parallel, [&](const NecBatchProgress& progress) {
-        std::vector<Key> held;
-        const bool going = watch.Going(held);
-        typed_ahead.keyboard.Hold(held);
-        if (!going) return false;
-        const uint64_t now = watch.ElapsedTicks();
-        if (progress.done != shown_done || now >= shown_at + kProgressTicks) {
-          watch.Show("NEC-2: " + std::to_string(progress.done) + " of " + std::to_string(progress.total) +
-                     " decks solved, " + std::to_string(progress.running) + " running");
-          shown_done = progress.done;
-          shown_at = now;
-        }
-        return true;
-      });
+  const auto keep_going = [&](const NecBatchProgress& progress) {
+    std::vector<Key> held;
+    const bool going = watch.Going(held);
+    typed_ahead.keyboard.Hold(held);
+    if (!going) return false;
+    const uint64_t now = watch.ElapsedTicks();
+    if (progress.done != shown_done || now >= shown_at + kProgressTicks) {
+      watch.Show("NEC-2: " + std::to_string(progress.done) + " of " + std::to_string(progress.total) +
+                 " decks solved, " + std::to_string(progress.running) + " running");
+      shown_done = progress.done;
+      shown_at = now;
+    }
+    return true;
+  };
+  const BandCheckResult result =
+      RunBandCheckKeepingFinished(*solver, machine.files, check_problem, designs, termination_ohm, parallel, keep_going);
   // Esc before any band was solved whole leaves nothing to show; after,
   // the bands solved are shown and the others say so.
   if (result.stopped && !AnyBandSolved(result.checks)) {
@@ -369,10 +436,30 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   }
   const std::vector<DesignCheck>& checks = result.checks;
   std::vector<ModelAtNecFrequencies> model;
+  // Then the azimuth cuts, at the take-off angles the band decks found; a
+  // stop leaves them failed as stopped, and the bands solved are shown.
+  bool stopped = result.stopped;
+  std::vector<std::vector<AzimuthCut>> cuts(checks.size());
+  for (size_t d = 0; d < checks.size(); ++d) {
+    cuts[d].resize(checks[d].bands.size());
+    for (AzimuthCut& cut : cuts[d]) cut.failure = std::string(kStoppedFailure);
+  }
+  if (!stopped) {
+    PrintAt(machine, kProgressRow + 2, kColumn, "and the azimuth patterns at the main lobes' take-off angles");
+    shown_done = SIZE_MAX;
+    std::optional<std::vector<std::vector<AzimuthCut>>> solved =
+        RunAzimuthCuts(*solver, machine.files, check_problem, designs, checks, termination_ohm, parallel, keep_going);
+    if (solved) {
+      cuts = std::move(*solved);
+    } else {
+      stopped = true;
+    }
+  }
   for (size_t d = 0; d < checks.size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, checks[d]));
   WriteNecCheckFiles(machine.files, problem, reports, checks, model, termination_ohm);
-  CheckScreen screen{problem, reports, checks, termination_ohm, 0, 0, NecChart::kWantedGain, ""};
-  if (result.stopped) screen.message = "Stopped with Esc: the bands not solved whole say so.";
+  CheckScreen screen{problem,  reports, checks, cuts, termination_ohm, 0, 0, NecChart::kWantedGain,
+                     false,    std::nullopt, ""};
+  if (stopped) screen.message = "Stopped with Esc: what was not solved says so.";
   ShowCheckScreen(machine, screen);
   RunKeyTable(machine, CheckScreenKeys(), screen, [&] { ShowCheckScreen(machine, screen); });
 }
