@@ -226,7 +226,7 @@ void ShowCheckScreen(Machine& machine, CheckScreen& screen) {
                                   : "W: mean gain at the wanted angles.  *: coarse centre off by > .5 dB or 1 deg");
   screen.message.clear();
   PrintAt(machine, kKeysRow, 1,
-          Fit("Charts of design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
+          Fit("Design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
               ":  " + KeyLine(CheckScreenKeys(), screen, 0, "  ")));
   PrintAt(machine, kKeysRow + 1, 1, Fit(KeyLine(CheckScreenKeys(), screen, 1, "  ")));
 }
@@ -286,7 +286,7 @@ const KeyTable<CheckScreen>& CheckScreenKeys() {
          return KeyDone::kShowAgain;
        }},
       ChartKey("I", "I: currents", NecChart::kCurrents),
-      {"A", "A", "", 1, [](const CheckScreen&) { return std::string("A: azimuth"); }, nullptr,
+      {"A", "A", "", 0, [](const CheckScreen&) { return std::string("A: azimuth"); }, nullptr,
        [](Machine& machine, CheckScreen& screen, char) {
          const AzimuthCut& cut = screen.cuts.at(screen.design).at(screen.band);
          if (!cut.ok()) return KeyDone::kBeep;

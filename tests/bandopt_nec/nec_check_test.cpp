@@ -204,7 +204,9 @@ TEST_F(NecCheckFlow, StoredAnswersGiveTheTableTheFilesAndTheCharts) {
   const std::vector<std::string> rows = test_.ScreenRows();
   EXPECT_TRUE(ScreenHas("NEC-2 check of the 3 best (450 ohm loads to ground, 600 ohm line)"));
   EXPECT_TRUE(ScreenHas("NEC-2 failed at 7 of 11 (1.8 MHz: feed R -17.4 ohms)"));
-  EXPECT_TRUE(ScreenHas("Charts of design 2, band 1"));
+  // The key lines whole, never cut.
+  EXPECT_EQ(rows[21], "Design 2, band 1:  W: gain  S: SWR  Z: R, X  R: Smith  I: currents  A: azimuth");
+  EXPECT_EQ(rows[22], "G: grafix7 and back  K: build sheet  F: power  D: design  Esc, Q: back");
   for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
   // Design 1 has no NEC-2 merit and goes last; 2 and 3 tie and keep their order.
   EXPECT_TRUE(ScreenHas(" failed              1      3  <- differs"));
