@@ -158,6 +158,8 @@ TEST_F(BandoptFlow, NoDesignInTheYardAsksForOtherRanges) {
     told = told || RowsHold(screen, "no design of the 120 of the grid can be built in the yard: other ranges");
   }
   EXPECT_TRUE(told);
+  EXPECT_EQ(test_.files().ReadWholeFile("SV_BEST.PRB"),
+            "14.0,14.35\r\n\r\n5,20,0\r\n13,.005,.2\r\n4,8,4,8\r\n60,60,40\r\n20,80,15,10,4\r\n\r\n");
 }
 
 // Esc while the search runs: it stops, nothing is written, and the grid is
@@ -173,6 +175,9 @@ TEST_F(BandoptFlow, EscStopsALongSearch) {
   EXPECT_NE(rows[0].find(" 108 in the grid"), std::string::npos) << rows[0];
   EXPECT_EQ(test_.keys_left(), 0u);
   EXPECT_TRUE(test_.files().Exists("SV_BEST.CSV"));
+  // The answers are those of the search that ran: the grid typed after Esc.
+  EXPECT_EQ(test_.files().ReadWholeFile("SV_BEST.PRB"),
+            "7,7.3\r\n14,14.35\r\n\r\n5,20,0\r\n13,.005,.2\r\n4,20,4,20\r\n200,150,100\r\n20,80,30,50,8\r\n\r\n");
 }
 
 TEST_F(BandoptFlow, KeysAtTheTable) {
