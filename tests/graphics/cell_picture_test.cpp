@@ -100,6 +100,86 @@ TEST(CellPicture, CurveStylesStayApartInBrailleDots) {
   EXPECT_EQ(CellPictureRows(chart, 4, 4), (Rows{"⢣  ⠈", " ⢣  ", "  ⢣ ", "   ⢣"}));
 }
 
+// A chart's curves, numbered in the drawing, have dashes of their own in
+// cells whatever their pixels' mask (curves 3 and 6 share one): every gap at
+// least a cell long, so that a curve that steps from one row of dots to the
+// next still reads as the one it is.
+TEST(CellPicture, EachCurveHasDashesOfItsOwn) {
+  const char* rows[] = {
+      "⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉",  // solid
+      "⠉⠉ ⠉⠉ ⠉⠉ ⠉⠉ ⠉⠉ ⠉",  // dashes
+      "⠉ ⠉ ⠉ ⠉ ⠉ ⠉ ⠉ ⠉ ",  // short dashes
+      "⠉  ⠉  ⠉  ⠉  ⠉  ⠉",  // spaced dashes
+      "⠁  ⠁  ⠁  ⠁  ⠁  ⠁",  // dots
+      "⠉ ⠁ ⠉ ⠁ ⠉ ⠁ ⠉ ⠁ ",  // dash and dot
+  };
+  for (int curve = 0; curve < 6; ++curve) {
+    Framebuffer chart = Chart();
+    Painter painter(chart);
+    const ChartDrawing::CurveScope scope(chart.drawing(), curve);
+    painter.Point(0, 0);
+    // A path of several pieces: its dashes run on from piece to piece.
+    for (int x = 100; x <= 700; x += 100) painter.LineTo(std::min(x, 639), 0, 0xFF00);
+    EXPECT_EQ(CellPictureRows(chart, 16, 4)[0], rows[curve]) << "curve " << curve + 1;
+  }
+}
+
+// The SGR sequence in force where `needle` starts in `picture`.
+std::string ColourAt(const std::string& picture, const std::string& needle) {
+  const size_t at = picture.find(needle);
+  if (at == std::string::npos) return "(" + needle + " not drawn)";
+  const size_t sequence_end = picture.rfind('m', at);
+  const size_t sequence_start = picture.rfind("\x1b[", sequence_end);
+  return picture.substr(sequence_start + 2, sequence_end - sequence_start - 2);
+}
+
+// In colours each curve and its legend (the sample and the name) take the
+// curve's colour of the fixed list, not the chart's one colour; a colour of
+// the list that is the chart's background gives way to the chart's own.
+TEST(CellPicture, EachCurveAndItsLegendInTheCurvesColour) {
+  // Bright white, yellow, light cyan, light green, light magenta, light red.
+  const char* foregrounds[] = {"97", "93", "96", "92", "95", "91"};
+  Framebuffer chart = Chart();
+  chart.SetBackground(1);
+  chart.SetForeground(15);
+  Painter painter(chart);
+  const std::string names[] = {"one", "two", "three", "four", "five", "six"};
+  for (int curve = 0; curve < 6; ++curve) {
+    const int y = 15 + 60 * curve;  // on cell row `curve`, its second row of dots
+    const ChartDrawing::CurveScope scope(chart.drawing(), curve);
+    painter.Line(0, y, 400, y);  // a curve drawn as one straight line
+    painter.Line(480, y, 520, y, 0xF0F0);
+    chart.drawing().KeyLastLineToNextText();
+    chart.drawing().AddText({names[curve], 560, y + 4.0, 1, 15});
+  }
+  // Cells of 20 x 60 pixels: the sample has three, the name starts after them.
+  const std::string picture = CellPicture(chart, 32, 8, SymbolColours::k16);
+  for (int curve = 0; curve < 6; ++curve) {
+    const std::string expected = std::string(foregrounds[curve]) + ";44";
+    const std::string row_start = "\x1b[" + std::to_string(curve + 1) + ";1H\x1b[" + expected + "m";
+    EXPECT_NE(picture.find(row_start), std::string::npos) << "curve " << curve + 1 << " in\n" << picture;
+    EXPECT_EQ(ColourAt(picture, names[curve]), expected) << names[curve];
+  }
+  // The samples show their curves' dashes, on their names' rows.
+  const std::vector<std::string> rows = CellPictureRows(chart, 32, 8);
+  const char* samples[] = {"⠒⠒⠒one", "⠒⠒ two", "⠒ ⠒three", "⠒  four", "⠂  five", "⠒ ⠂six"};
+  for (int curve = 0; curve < 6; ++curve) {
+    EXPECT_NE(rows[static_cast<size_t>(curve)].find(samples[curve]), std::string::npos)
+        << samples[curve] << " in\n" << rows[static_cast<size_t>(curve)];
+  }
+
+  Framebuffer on_yellow = Chart();
+  on_yellow.SetBackground(14);
+  on_yellow.SetForeground(15);
+  Painter yellow_painter(on_yellow);
+  {
+    const ChartDrawing::CurveScope scope(on_yellow.drawing(), 1);
+    yellow_painter.Line(0, 15, 639, 15);
+  }
+  EXPECT_NE(CellPicture(on_yellow, 16, 8, SymbolColours::k16).find("\x1b[97;103m\u2812"), std::string::npos)
+      << "curve 2 on yellow, in the chart's white";
+}
+
 TEST(CellPicture, TextsStandAtTheirNearestCellsAndMoveOffEachOther) {
   Framebuffer chart = Chart();
   Painter painter(chart);
