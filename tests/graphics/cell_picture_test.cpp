@@ -11,6 +11,7 @@
 
 #include "graphics/painter.h"
 #include "graphics/screen_modes.h"
+#include "support/cell_picture_check.h"
 
 namespace sv {
 namespace {
@@ -204,6 +205,71 @@ TEST(CellPicture, TextsStandAtTheirNearestCellsAndMoveOffEachOther) {
                                                "                ",
                                                "            EDGE",
                                            }));
+}
+
+// A text that would stand on another's row goes to the free row nearest
+// the middle of its capitals: down from the lower half of its row, up from
+// the upper half; and a text touching another (no blank cell between) is
+// as crowded as one over it, while one cell between is enough.
+TEST(CellPicture, ACrowdedTextMovesToTheNearerFreeRowAndKeepsACellApart) {
+  struct Case {
+    const char* name;
+    double left_px;  // of "BB", on the blocker's row
+    double middle_y_px;
+    int row;  // where "BB" goes
+  };
+  // Cells 40 x 60 pixels, a glyph 8: "AAAA" centred on pixel 240 stands on
+  // columns 4-7 of row 3 (its capitals' middle at 210, row 3.5).
+  const Case cases[] = {
+      {"over it, lower half: down", 232, 225, 4},
+      {"over it, upper half: up", 232, 195, 2},
+      {"touching its right end: down", 352, 225, 4},
+      {"touching its left end: up", 112, 195, 2},
+      {"one cell to its right: stays", 392, 225, 3},
+      {"one cell to its left: stays", 72, 195, 3},
+  };
+  for (const Case& c : cases) {
+    Framebuffer chart = Chart();
+    chart.drawing().AddText({"AAAA", 224, 214, 1, 15});
+    chart.drawing().AddText({"BB", c.left_px, c.middle_y_px + 4, 1, 15});
+    const Rows rows = CellPictureRows(chart, 16, 8);
+    int found = -1;
+    for (int row = 0; row < 8; ++row) {
+      if (rows[static_cast<size_t>(row)].find("BB") != std::string::npos) found = row;
+    }
+    EXPECT_EQ(found, c.row) << c.name << ":\n" << testing_support::Joined(rows);
+    EXPECT_NE(rows[3].find("AAAA"), std::string::npos) << c.name;
+  }
+}
+
+// Where a dotted line crosses a solid one, the cell keeps the solid line's
+// colour, whichever was drawn last.
+TEST(CellPicture, ADottedLineLeavesASolidLinesColour) {
+  for (const bool dotted_first : {false, true}) {
+    Framebuffer chart = Chart();
+    chart.SetBackground(1);
+    Painter painter(chart);
+    const auto solid = [&] {
+      chart.SetForeground(14);
+      painter.Line(0, 270, 639, 270);  // across row 4
+    };
+    const auto dotted = [&] {
+      chart.SetForeground(7);
+      painter.Line(360, 0, 360, 479, 0xAAAA);  // down column 4
+    };
+    if (dotted_first) {
+      dotted();
+      solid();
+    } else {
+      solid();
+      dotted();
+    }
+    const std::string picture = CellPicture(chart, 8, 8, SymbolColours::k16);
+    const size_t row_start = picture.find("\x1b[5;1H");
+    const std::string row = picture.substr(row_start, picture.find("\x1b[6;1H") - row_start);
+    EXPECT_NE(row.find("\u253C"), std::string::npos) << "the crossing";
+    EXPECT_EQ(row.find("\x1b[37;"), std::string::npos) << "grey in the yellow line's row: " << row;
+  }
 }
 
 TEST(CellPicture, CellsInTheirShapesColoursOnTheBackground) {
