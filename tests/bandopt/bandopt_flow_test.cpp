@@ -251,6 +251,35 @@ TEST_F(BandoptFlow, PShowsAPatternForEachOfTheFirstThreeBands) {
   }
 }
 
+// Every number of SV_BEST.CSV but the rank and the take-off angle carries
+// nine decimals, as its readers take them.
+TEST_F(BandoptFlow, BestCsvNumbersCarryNineDecimals) {
+  test_.Type(std::string(kSmallRun) + "q");
+  ASSERT_FALSE(Run());
+  const std::vector<std::vector<std::string>> csv = CsvRows(test_.files().ReadWholeFile("SV_BEST.CSV"));
+  ASSERT_FALSE(csv.empty());
+  for (const std::vector<std::string>& row : csv) {
+    ASSERT_EQ(row.size(), 13u);
+    for (size_t k = 0; k < row.size(); ++k) {
+      const bool whole = k == 0 || k == 10;
+      const size_t point = row[k].find('.');
+      EXPECT_EQ(point == std::string::npos ? 0 : row[k].size() - point - 1, whole ? 0u : 9u)
+          << "field " << k << ": " << row[k];
+    }
+  }
+}
+
+// SV_BEST.KEY asks veemodel for the best leg and a leg a step either side;
+// a shorter leg veemodel cannot build at the design's heights (here 10 m
+// between feed and ends of 20 and 4 m: no leg spans 16 m of height) is the
+// best leg again instead.
+TEST_F(BandoptFlow, BestKeysAskNoLegThatCannotBeBuilt) {
+  test_.Type("14.0,14.35\n\n5,20,0\n13,.005,.2\n20,20,4,4\n20,60,60\n20,80,15,10,4\n\nq");
+  ASSERT_FALSE(Run());
+  const std::string keys = test_.files().ReadWholeFile("SV_BEST.KEY");
+  EXPECT_NE(keys.find("\r\n20\r\n4\r\n20,20,30\r\n"), std::string::npos) << keys;
+}
+
 TEST_F(BandoptFlow, BestKeysModelTheBestDesignInVeemodel) {
   test_.Type(std::string(kSmallRun) + "q");
   ASSERT_FALSE(Run());
