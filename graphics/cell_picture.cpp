@@ -35,11 +35,12 @@ constexpr char32_t kDottedHorizontal = U'\u2508';
 constexpr char32_t kDottedVertical = U'\u250A';
 
 // A chart's curves 1-6 in cells: their dashes counted in Braille dots along
-// the curve ('1' a dot, '0' none), the period of each at most three cells
-// across, so that a legend's sample (about three cells at 80 x 24) shows
-// one whole; every gap at least a cell long. The pixels' masks do not serve
-// here: their runs of one or two cells read as the dots of a solid curve
-// that steps from one dot row to the next, and curve 6's repeats curve 3's.
+// the curve ('1' a dot, '0' none), every gap at least two dots (a cell's
+// width) long, and periods of at most four cells whose first three (a
+// legend's sample at 80 x 24) tell each from the others. The pixels' masks
+// do not serve here: their runs of one or two cells read as the dots of a
+// solid curve that steps from one dot row to the next, and curve 6's
+// repeats curve 3's.
 constexpr std::array<std::string_view, kCellCurveCount> kCurveDashes = {
     "1",         // solid
     "111100",    // dashes: two cells, a gap of one

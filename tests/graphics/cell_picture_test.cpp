@@ -102,9 +102,9 @@ TEST(CellPicture, CurveStylesStayApartInBrailleDots) {
 }
 
 // A chart's curves, numbered in the drawing, have dashes of their own in
-// cells whatever their pixels' mask (curves 3 and 6 share one): every gap at
-// least a cell long, so that a curve that steps from one row of dots to the
-// next still reads as the one it is.
+// cells whatever their pixels' mask (curves 3 and 6 share one): every gap
+// at least a cell's width long, so that a curve that steps from one row of
+// dots to the next still reads as the one it is.
 TEST(CellPicture, EachCurveHasDashesOfItsOwn) {
   const char* rows[] = {
       "⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉",  // solid
