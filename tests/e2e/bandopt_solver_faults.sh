@@ -105,7 +105,7 @@ grep -q '^! 24.9 MHz left out: NEC-2 failed (not in the report)' SV_OPT3.S1P || 
 # The count of the comment lines in its heading, in the singular for one.
 grep -q '^! 11 frequencies where NEC-2 failed left out' SV_OPT1.S1P || fail "SV_OPT1.S1P does not count its 11"
 grep -q '^! 1 frequency where NEC-2 failed left out' SV_OPT3.S1P || fail "SV_OPT3.S1P does not count its one: $(grep 'where NEC-2' SV_OPT3.S1P)"
-grep -q $'^3,1,24.9,failed,,,,,,-\\?[0-9.]*\r$' SV_OPT.CSV || fail "SV_OPT.CSV lacks design 3's failed row"
+grep -q $'^3,1,24.9,failed,,,,,,-\\?[0-9.]*,,,,,\r$' SV_OPT.CSV || fail "SV_OPT.CSV lacks design 3's failed row"
 [ "$(grep -c ',failed,' SV_OPT.CSV)" -eq 23 ] || fail "SV_OPT.CSV does not hold 23 failed rows"
 [ -z "$(find . -maxdepth 1 -name '.*' -type f)" ] || fail "temporary files left behind"
 echo "bandopt_solver_faults: ok"
