@@ -265,13 +265,22 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
                                                      const CheckProblem& problem, std::span<const CheckDesign> designs,
                                                      double termination_ohm, unsigned parallel,
                                                      const std::function<bool(const NecBatchProgress&)>& keep_going) {
-  const std::vector<PlannedDeck> plan = PlanBandDecks(problem, designs, termination_ohm);
-  NecBatchOutcome solved = SolvePlannedDecks(solver, files, plan, parallel, keep_going);
-  if (solved.stopped) return std::nullopt;
-  return JudgeBandDecks(plan, solved.answers, problem, designs.size());
+  BandCheckResult result =
+      RunBandCheckKeepingFinished(solver, files, problem, designs, termination_ohm, parallel, keep_going);
+  if (result.stopped) return std::nullopt;
+  return std::move(result.checks);
 }
 
-NecBatchOutcome SolvePlannedDecks(const NecSolver& solver, const WorkingDirectory& files,
+BandCheckResult RunBandCheckKeepingFinished(const NecSolver& solver, const WorkingDirectory& files,
+                                            const CheckProblem& problem, std::span<const CheckDesign> designs,
+                                            double termination_ohm, unsigned parallel,
+                                            const std::function<bool(const NecBatchProgress&)>& keep_going) {
+  const std::vector<PlannedDeck> plan = PlanBandDecks(problem, designs, termination_ohm);
+  NecBatchResult solved = SolvePlannedDecks(solver, files, plan, parallel, keep_going);
+  return BandCheckResult{JudgeBandDecks(plan, solved.answers, problem, designs.size()), solved.stopped};
+}
+
+NecBatchResult SolvePlannedDecks(const NecSolver& solver, const WorkingDirectory& files,
                                   std::span<const PlannedDeck> plan, unsigned parallel,
                                   const std::function<bool(const NecBatchProgress&)>& keep_going,
                                   DeckOrder deck_order) {
@@ -311,8 +320,8 @@ NecBatchOutcome SolvePlannedDecks(const NecSolver& solver, const WorkingDirector
   // The progress by planned deck: those not solved have ended already.
   std::vector<bool> ended(plan.size(), true);
   for (size_t k : order) ended[k] = false;
-  NecBatchOutcome solved =
-      SolveNecDecksUntilStopped(solver, files, batch, parallel, [&](const NecBatchProgress& progress) {
+  NecBatchResult solved =
+      SolveNecDecksKeepingFinished(solver, files, batch, parallel, [&](const NecBatchProgress& progress) {
         NecBatchProgress by_plan = progress;
         if (progress.ended != nullptr) {
           for (size_t i = 0; i < order.size(); ++i) ended[order[i]] = (*progress.ended)[i];
@@ -320,7 +329,7 @@ NecBatchOutcome SolvePlannedDecks(const NecSolver& solver, const WorkingDirector
         }
         return keep_going(by_plan);
       });
-  NecBatchOutcome outcome;
+  NecBatchResult outcome;
   outcome.stopped = solved.stopped;
   outcome.answers.resize(plan.size());
   for (NecBatchAnswer& answer : outcome.answers) answer.failure = "not solved: its swept deck cannot be made";

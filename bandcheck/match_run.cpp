@@ -44,7 +44,7 @@ MatchRun RunMatchSolves(const NecSolver& solver, const WorkingDirectory& files, 
   run.plan = PlanMatchDecks(problem, cases, layout);
   const size_t bands = problem.bands.size();
   std::vector<bool> ended(run.plan.size(), false);
-  NecBatchOutcome solved = SolvePlannedDecks(
+  NecBatchResult solved = SolvePlannedDecks(
       solver, files, run.plan, parallel,
       [&](const NecBatchProgress& progress) {
         if (progress.ended != nullptr) ended = *progress.ended;
@@ -68,7 +68,7 @@ MatchRun RunMatchSolves(const NecSolver& solver, const WorkingDirectory& files, 
     for (size_t b = 0; b < bands && whole; ++b) {
       const size_t k = c * bands + b;
       const NecBatchAnswer& answer = solved.answers[k];
-      if (!answer.report_text && answer.failure == kNecBatchStopped) {
+      if (!answer.report_text && answer.failure == kStoppedFailure) {
         whole = false;
         break;
       }

@@ -20,35 +20,37 @@ unsigned NecSolverSlots() {
 std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
     const NecSolver& solver, const WorkingDirectory& files, std::span<const NecBatchDeck> decks, unsigned parallel,
     const std::function<bool(const NecBatchProgress&)>& keep_going) {
-  NecBatchOutcome outcome = SolveNecDecksUntilStopped(solver, files, decks, parallel, keep_going);
-  if (outcome.stopped) return std::nullopt;
-  return std::move(outcome.answers);
+  NecBatchResult result = SolveNecDecksKeepingFinished(solver, files, decks, parallel, keep_going);
+  if (result.stopped) return std::nullopt;
+  return std::move(result.answers);
 }
 
-NecBatchOutcome SolveNecDecksUntilStopped(const NecSolver& solver, const WorkingDirectory& files,
-                                          std::span<const NecBatchDeck> decks, unsigned parallel,
-                                          const std::function<bool(const NecBatchProgress&)>& keep_going) {
+NecBatchResult SolveNecDecksKeepingFinished(const NecSolver& solver, const WorkingDirectory& files,
+                                            std::span<const NecBatchDeck> decks, unsigned parallel,
+                                            const std::function<bool(const NecBatchProgress&)>& keep_going) {
   parallel = std::max(1u, parallel);
-  NecBatchOutcome outcome;
-  std::vector<NecBatchAnswer>& answers = outcome.answers;
+  NecBatchResult result;
+  std::vector<NecBatchAnswer>& answers = result.answers;
   answers.resize(decks.size());
+  std::vector<bool> finished(decks.size(), false);
+  // After a stop: the decks whose solve did not end say so.
+  const auto stop = [&] {
+    for (size_t k = 0; k < answers.size(); ++k) {
+      if (!finished[k]) {
+        answers[k].report_text.reset();
+        answers[k].failure = std::string(kStoppedFailure);
+      }
+    }
+    result.stopped = true;
+    return std::move(result);
+  };
   // The running solves with the index of their deck; a solve that is
   // dropped (at the end of a stop, or by a fatal error) is killed and reaped
   // by its destructor.
   std::vector<std::pair<size_t, std::unique_ptr<NecSolveProcess>>> running;
-  // The decks that have ended, well or not; the others fail as stopped.
-  std::vector<bool> ended_deck(decks.size(), false);
-  auto stop = [&] {
-    running.clear();  // kills and reaps what is left
-    for (size_t k = 0; k < decks.size(); ++k) {
-      if (!ended_deck[k]) answers[k] = NecBatchAnswer{std::nullopt, std::string(kNecBatchStopped)};
-    }
-    outcome.stopped = true;
-    return std::move(outcome);
-  };
   NecBatchProgress progress;
+  progress.ended = &finished;
   progress.total = decks.size();
-  progress.ended = &ended_deck;
   size_t next = 0;
   for (;;) {
     while (running.size() < parallel && next < decks.size()) {
@@ -58,14 +60,14 @@ NecBatchOutcome SolveNecDecksUntilStopped(const NecSolver& solver, const Working
                                                                       decks[index].report_name));
       } catch (const FatalError& error) {
         answers[index].failure = error.what_failed();
-        ended_deck[index] = true;
+        finished[index] = true;
         ++progress.done;
       }
     }
     progress.running = running.size();
     if (running.empty() && next == decks.size()) {
       if (!keep_going(progress)) return stop();
-      return outcome;
+      return result;
     }
     bool ended_any = false;
     for (size_t k = 0; k < running.size();) {
@@ -79,7 +81,7 @@ NecBatchOutcome SolveNecDecksUntilStopped(const NecSolver& solver, const Working
         answers[index].failure = error.what_failed();
       }
       if (ended) {
-        ended_deck[index] = true;
+        finished[index] = true;
         ++progress.done;
         ended_any = true;
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
@@ -88,7 +90,7 @@ NecBatchOutcome SolveNecDecksUntilStopped(const NecSolver& solver, const Working
       }
     }
     progress.running = running.size();
-    if (!keep_going(progress)) return stop();
+    if (!keep_going(progress)) return stop();  // `running` kills what is left
     if (!ended_any) std::this_thread::sleep_for(kNecBatchPollInterval);
   }
 }

@@ -9,7 +9,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "nec/nec_solver.h"
@@ -43,20 +42,6 @@ inline constexpr std::chrono::milliseconds kNecBatchPollInterval{20};
 // The cores this process may run on (its CPU affinity), at least 1.
 unsigned NecSolverSlots();
 
-// What a batch that may be stopped gives: one answer per deck, in the
-// order of the decks; when it was stopped, each deck that had not ended
-// failed with kNecBatchStopped (the answers of those that had ended stay).
-inline constexpr std::string_view kNecBatchStopped = "stopped before it was solved";
-struct NecBatchOutcome {
-  bool stopped = false;
-  std::vector<NecBatchAnswer> answers;
-};
-
-// As SolveNecDecks below, keeping what ended before a stop.
-NecBatchOutcome SolveNecDecksUntilStopped(const NecSolver& solver, const WorkingDirectory& files,
-                                          std::span<const NecBatchDeck> decks, unsigned parallel,
-                                          const std::function<bool(const NecBatchProgress&)>& keep_going);
-
 // Solves `decks` with at most `parallel` solvers at a time (at least one),
 // in the order given. `keep_going` is asked with the progress every poll
 // and after each solve ends; when it answers false the solves are stopped
@@ -65,5 +50,18 @@ NecBatchOutcome SolveNecDecksUntilStopped(const NecSolver& solver, const Working
 std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
     const NecSolver& solver, const WorkingDirectory& files, std::span<const NecBatchDeck> decks, unsigned parallel,
     const std::function<bool(const NecBatchProgress&)>& keep_going);
+
+// The failure of a deck whose solve a stop killed or never started.
+inline constexpr std::string_view kStoppedFailure = "stopped";
+
+// The same, keeping after a stop the answers of the solves that had ended;
+// the other decks' failure is kStoppedFailure.
+struct NecBatchResult {
+  std::vector<NecBatchAnswer> answers;  // one per deck, in the order of `decks`
+  bool stopped = false;
+};
+NecBatchResult SolveNecDecksKeepingFinished(const NecSolver& solver, const WorkingDirectory& files,
+                                            std::span<const NecBatchDeck> decks, unsigned parallel,
+                                            const std::function<bool(const NecBatchProgress&)>& keep_going);
 
 }  // namespace sv

@@ -15,7 +15,6 @@
 #include "graphics/screen_modes.h"
 #include "nec/nec_batch.h"
 #include "programs/bandopt/bandopt_flow.h"
-#include "programs/bandopt/esc_entry.h"
 #include "programs/bandopt/typed_ahead.h"
 #include "search/grid.h"
 #include "search/plateau_search.h"
@@ -52,7 +51,6 @@ std::string Trimmed(std::string_view mask, long double value) {
   return text.substr(std::min(text.size(), text.find_first_not_of(' ')));
 }
 
-bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 using Refusal = std::optional<std::string>;
 
@@ -77,7 +75,7 @@ Refusal LayoutRefusal(const PromptAnswer& answer) {
 }
 
 // The three prompts; nothing when Esc came on an empty entry.
-std::optional<MatchAsked> AskMatch(Machine& machine, const EscOnEmptyEntry& keys) {
+std::optional<MatchAsked> AskMatch(Machine& machine) {
   MatchAsked asked;
   std::vector<std::string> answered;
   auto redraw = [&] {
@@ -90,26 +88,29 @@ std::optional<MatchAsked> AskMatch(Machine& machine, const EscOnEmptyEntry& keys
 
   Prompt margin{kFirstPromptRow, kColumn, std::string(kMarginPrompt), 2};
   margin.empty_line = "0.5,40";
-  const PromptAnswer margin_answer = AskUntilAccepted(machine, margin, MarginRefusal, redraw);
-  if (keys.escaped()) return std::nullopt;
-  asked.within_db = static_cast<double>(margin_answer.values[0]);
-  asked.design_count = static_cast<size_t>(margin_answer.values[1]);
-  echo(kMarginPrompt, margin_answer);
+  margin.back_on_escape = true;
+  const std::optional<PromptAnswer> margin_answer = AskOrGoBack(machine, margin, MarginRefusal, redraw);
+  if (!margin_answer) return std::nullopt;
+  asked.within_db = static_cast<double>(margin_answer->values[0]);
+  asked.design_count = static_cast<size_t>(margin_answer->values[1]);
+  echo(kMarginPrompt, *margin_answer);
 
   Prompt terminations{kFirstPromptRow + 1, kColumn, std::string(kTerminationPrompt), 3};
   terminations.empty_line = "600";
-  const PromptAnswer termination_answer = AskUntilAccepted(
+  terminations.back_on_escape = true;
+  const std::optional<PromptAnswer> termination_answer = AskOrGoBack(
       machine, terminations,
       [](const PromptAnswer& answer) { return ReadTerminations(answer.empty ? "600" : answer.line).refused; }, redraw);
-  if (keys.escaped()) return std::nullopt;
-  asked.terminations_ohm = ReadTerminations(termination_answer.empty ? "600" : termination_answer.line).ohms;
-  echo(kTerminationPrompt, termination_answer);
+  if (!termination_answer) return std::nullopt;
+  asked.terminations_ohm = ReadTerminations(termination_answer->empty ? "600" : termination_answer->line).ohms;
+  echo(kTerminationPrompt, *termination_answer);
 
   Prompt layout{kFirstPromptRow + 2, kColumn, std::string(kLayoutPrompt), 0};
   layout.text_answer = true;
-  const PromptAnswer layout_answer = AskUntilAccepted(machine, layout, LayoutRefusal, redraw);
-  if (keys.escaped()) return std::nullopt;
-  asked.layout = std::toupper(static_cast<unsigned char>(LayoutTyped(layout_answer)[0])) == 'G'
+  layout.back_on_escape = true;
+  const std::optional<PromptAnswer> layout_answer = AskOrGoBack(machine, layout, LayoutRefusal, redraw);
+  if (!layout_answer) return std::nullopt;
+  asked.layout = std::toupper(static_cast<unsigned char>(LayoutTyped(*layout_answer)[0])) == 'G'
                      ? LoadLayout::kGround
                      : LoadLayout::kLegEnd;
   return asked;
@@ -227,14 +228,7 @@ TerminationsTyped ReadTerminations(std::string_view line) {
     return typed;
   }
   // The fields by their place: the last one typed says how many were meant.
-  size_t fields = 0, position = 0;
-  for (size_t start = 0; start <= line.size();) {
-    size_t end = line.find(',', start);
-    if (end == std::string_view::npos) end = line.size();
-    ++position;
-    if (!Blank(line.substr(start, end - start))) fields = position;
-    start = end + 1;
-  }
+  const size_t fields = TypedValueCount(line);
   const std::vector<long double> v = ParseNumbers(line, 3);
   const RangeEnd above_zero{0, false}, highest{kHighestTerminationOhm, true};
   if (Refusal why = OutOfRangeReason("termination", v[0], above_zero, highest)) {
@@ -361,13 +355,13 @@ void RunMatchSearch(Machine& machine, const BandProblem& problem) {
 
 void RunMatchSearchWith(Machine& outer, const BandProblem& problem, const std::optional<NecSolver>& solver,
                         unsigned parallel) {
-  TypedAheadKeyboard typed_ahead(outer.keyboard);
-  EscOnEmptyEntry keys(typed_ahead);
-  Machine machine = WithKeyboard(outer, keys);
+  TypedAheadMachine typed(outer);
+  TypedAheadKeyboard& typed_ahead = typed.keyboard;
+  Machine& machine = typed.machine;
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
   PrintAt(machine, kTitleRow, kColumn, kTitle);
-  const std::optional<MatchAsked> asked = AskMatch(machine, keys);
+  const std::optional<MatchAsked> asked = AskMatch(machine);
   if (!asked) return;
   if (!solver) {
     PrintAt(machine, kProgressRow, kColumn, "The NEC-2 solver is missing: nothing is solved or written.");

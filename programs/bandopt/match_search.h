@@ -41,7 +41,7 @@
 namespace sv {
 
 inline constexpr char kMatchSearchKey = 'M';
-inline constexpr std::string_view kMatchSearchKeyLine = "M: match search";
+inline constexpr std::string_view kMatchSearchKeyLine = "M: match";
 inline constexpr size_t kMaxMatchDesigns = 150;
 inline constexpr size_t kMaxMatchTerminations = 6;
 

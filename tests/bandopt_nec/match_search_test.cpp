@@ -16,7 +16,6 @@
 #include "bandcheck/match_csv.h"
 #include "bandcheck/match_summary.h"
 #include "machines/test_machine.h"
-#include "programs/bandopt/esc_entry.h"
 #include "programs/bandopt/match_search.h"
 #include "support/python_run.h"
 
@@ -312,29 +311,6 @@ TEST_F(MatchSearchFlow, EscOnAnEmptyEntryGoesBackAndWritesNothing) {
     EXPECT_EQ(test.keys_left(), 0u);
     EXPECT_EQ(fs::directory_iterator(test.folder()), fs::directory_iterator()) << "nothing written";
   }
-}
-
-TEST(EscOnEmptyEntry, EscLeavesOnlyAnEmptyEntryAndOnlyWhileALineIsTyped) {
-  TestMachine test;
-  test.Type("ab\x1b\x1bx\b\x1b\x1b");
-  EscOnEmptyEntry keys(test.machine().keyboard);
-  auto next = [&] { return keys.ReadKey()->character; };
-  keys.LineEntry(true);
-  EXPECT_EQ(next(), 'a');
-  EXPECT_EQ(next(), 'b');
-  EXPECT_EQ(next(), kEscapeKey) << "clears the entry";
-  EXPECT_FALSE(keys.escaped());
-  EXPECT_EQ(next(), kEnterKey) << "on the empty entry: the line ends";
-  EXPECT_TRUE(keys.escaped());
-  keys.LineEntry(false);
-  keys.LineEntry(true);
-  EXPECT_FALSE(keys.escaped()) << "a new line";
-  EXPECT_EQ(next(), 'x');
-  EXPECT_EQ(next(), kBackspaceKey);
-  EXPECT_EQ(next(), kEnterKey) << "emptied by Backspace";
-  EXPECT_TRUE(keys.escaped());
-  keys.LineEntry(false);
-  EXPECT_EQ(next(), kEscapeKey) << "no line typed: a table's Esc";
 }
 
 TEST_F(MatchSearchFlow, EscDuringTheSolvesKillsThemAndWritesNoAnswer) {
