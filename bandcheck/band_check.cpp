@@ -7,13 +7,13 @@
 #include "bandcheck/feed_match.h"
 #include "bandcheck/plain_number.h"
 #include "bandcheck/touchstone.h"
+#include "bandproblem/wanted_gain.h"
 #include "console/fatal_error.h"
 #include "nec/nec_sweep_deck.h"
 
 namespace sv {
 namespace {
 
-constexpr double kTieDb = 1e-9;
 // Eta 0..90: from the front horizon to the zenith.
 constexpr size_t kFrontDirections = 91;
 
@@ -21,23 +21,33 @@ std::string Stem(int rank, int band, bool coarse) {
   return "SV_OPT" + std::to_string(rank) + std::to_string(band) + (coarse ? "C" : "");
 }
 
-NecDesign NecDesignFor(const CheckProblem& problem, const CheckDesign& design, double segment_frequency_mhz) {
+NecDesign NecDesignFor(const BandProblem& problem, const Design& design, double segment_frequency_mhz) {
   NecDesign nec;
   nec.frequency_mhz = segment_frequency_mhz;
-  nec.apex_deg = design.apex_deg;
-  nec.wire_diameter_cm = problem.wire_diameter_cm;
-  nec.ground_epsilon_r = problem.ground_epsilon_r;
-  nec.ground_sigma = problem.ground_sigma;
-  nec.azimuth_deg = problem.azimuth_deg;
-  nec.feed_height_m = design.feed_height_m;
-  nec.term_height_m = design.term_height_m;
-  nec.leg_length_m = design.leg_length_m;
+  nec.apex_deg = static_cast<double>(design.apex_deg);
+  nec.wire_diameter_cm = static_cast<double>(problem.wire_diameter_cm);
+  nec.ground_epsilon_r = static_cast<double>(problem.ground_epsilon_r);
+  nec.ground_sigma = static_cast<double>(problem.ground_sigma);
+  nec.azimuth_deg = static_cast<double>(problem.azimuth_deg);
+  nec.feed_height_m = static_cast<double>(design.feed_height_m);
+  nec.term_height_m = static_cast<double>(design.term_height_m);
+  nec.leg_length_m = static_cast<double>(design.leg_m);
   return nec;
 }
 
-PlannedDeck Plan(const CheckProblem& problem, const CheckDesign& design, int rank, int band, bool coarse,
+// NEC-2 computes in double: the band's edges as it takes them.
+struct NecBandEdges {
+  double low_mhz = 0, high_mhz = 0;
+};
+NecBandEdges EdgesOf(const Band& band) {
+  return {static_cast<double>(band.low_mhz), static_cast<double>(band.high_mhz)};
+}
+
+double LineOhm(const BandProblem& problem) { return static_cast<double>(problem.feed_line_ohm); }
+
+PlannedDeck Plan(const BandProblem& problem, const Design& design, int rank, int band, bool coarse,
                  double termination_ohm) {
-  const CheckBand& edges = problem.bands.at(static_cast<size_t>(band - 1));
+  const NecBandEdges edges = EdgesOf(problem.bands.at(static_cast<size_t>(band - 1)));
   PlannedDeck planned;
   planned.rank = rank;
   planned.band = band;
@@ -82,7 +92,7 @@ FrequencyCheck Failed(double frequency_mhz, std::string failure) {
 }
 
 std::vector<FrequencyCheck> JudgeDeck(const PlannedDeck& deck, const NecBatchAnswer* answer,
-                                      const CheckProblem& problem) {
+                                      const BandProblem& problem) {
   std::vector<FrequencyCheck> checks;
   if (deck.text.empty() || answer == nullptr || !answer->report_text) {
     const std::string why = deck.text.empty() ? deck.cannot_model : answer ? answer->failure : "";
@@ -90,7 +100,8 @@ std::vector<FrequencyCheck> JudgeDeck(const PlannedDeck& deck, const NecBatchAns
     return checks;
   }
   for (const NecFrequencySolve& solve :
-       ReadNecSweepReport(*answer->report_text, deck.report_name, deck.frequencies_mhz, problem.azimuth_deg)) {
+       ReadNecSweepReport(*answer->report_text, deck.report_name, deck.frequencies_mhz,
+                          static_cast<double>(problem.azimuth_deg))) {
     checks.push_back(JudgeFrequency(solve, problem));
   }
   return checks;
@@ -148,7 +159,7 @@ std::vector<int> NecRanks(std::span<const DesignCheck> designs) {
   for (const DesignCheck& design : designs) merits.push_back(design.Merit());
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     if (!merits[a] || !merits[b]) return merits[a].has_value() && !merits[b].has_value();
-    return *merits[a] > *merits[b] + kTieDb;
+    return *merits[a] > *merits[b] + static_cast<double>(kMeritTieDb);
   });
   std::vector<int> ranks(designs.size());
   for (size_t position = 0; position < order.size(); ++position) ranks[order[position]] = static_cast<int>(position) + 1;
@@ -159,26 +170,25 @@ double WantedGainDbi(std::span<const double> gain_by_eta, int lowest_deg, int hi
   if (lowest_deg < 0 || highest_deg < lowest_deg || static_cast<size_t>(highest_deg) >= gain_by_eta.size()) {
     Fail(kIllegalFunctionCall, "the wanted take-off angles lie outside the cut");
   }
-  double sum = 0;
-  for (int eta = lowest_deg; eta <= highest_deg; ++eta) sum += std::pow(10.0, gain_by_eta[static_cast<size_t>(eta)] / 10);
-  return 10 * std::log10(sum / (highest_deg - lowest_deg + 1));
+  return WantedAngleMeanDbi(
+      gain_by_eta.subspan(static_cast<size_t>(lowest_deg), static_cast<size_t>(highest_deg - lowest_deg + 1)));
 }
 
-FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const CheckProblem& problem) {
+FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const BandProblem& problem) {
   if (!answer.ok()) return Failed(answer.frequency_mhz, answer.failure);
   const NecSolve& solve = *answer.solve;
   FrequencyCheck check;
   check.frequency_mhz = answer.frequency_mhz;
   check.feed_r_ohm = solve.resistance_ohm;
   check.feed_x_ohm = solve.reactance_ohm;
-  check.swr = StandingWaveRatio({solve.resistance_ohm, solve.reactance_ohm}, problem.line_ohm);
-  check.wanted_gain_dbi = WantedGainDbi(solve.gain_dbi, problem.lowest_deg, problem.highest_deg);
+  check.swr = StandingWaveRatio({solve.resistance_ohm, solve.reactance_ohm}, LineOhm(problem));
+  check.wanted_gain_dbi = WantedGainDbi(solve.gain_dbi, problem.lowest_takeoff_deg, problem.highest_takeoff_deg);
   const std::span<const double> gains(solve.gain_dbi), fields(solve.field_v_per_m);
   check.lobe = FindMainLobe(gains.first(kFrontDirections), fields.first(kFrontDirections));
   return check;
 }
 
-std::vector<PlannedDeck> PlanBandDecks(const CheckProblem& problem, std::span<const CheckDesign> designs,
+std::vector<PlannedDeck> PlanBandDecks(const BandProblem& problem, std::span<const Design> designs,
                                        double termination_ohm) {
   if (problem.bands.empty()) Fail(kIllegalFunctionCall, "a NEC-2 check without bands");
   if (!(termination_ohm > 0 && std::isfinite(termination_ohm))) {
@@ -197,7 +207,7 @@ std::vector<PlannedDeck> PlanBandDecks(const CheckProblem& problem, std::span<co
 }
 
 std::vector<DesignCheck> JudgeBandDecks(std::span<const PlannedDeck> plan, std::span<const NecBatchAnswer> answers,
-                                        const CheckProblem& problem, size_t design_count) {
+                                        const BandProblem& problem, size_t design_count) {
   std::vector<DesignCheck> designs(std::min<size_t>(design_count, kMaxCheckedDesigns));
   for (DesignCheck& design : designs) design.bands.resize(problem.bands.size());
   for (size_t k = 0; k < plan.size(); ++k) {
@@ -214,7 +224,7 @@ std::vector<DesignCheck> JudgeBandDecks(std::span<const PlannedDeck> plan, std::
 }
 
 std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, const WorkingDirectory& files,
-                                                     const CheckProblem& problem, std::span<const CheckDesign> designs,
+                                                     const BandProblem& problem, std::span<const Design> designs,
                                                      double termination_ohm, unsigned parallel,
                                                      const std::function<bool(const NecBatchProgress&)>& keep_going) {
   const std::vector<PlannedDeck> plan = PlanBandDecks(problem, designs, termination_ohm);
@@ -245,7 +255,7 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
   return JudgeBandDecks(plan, answers, problem, designs.size());
 }
 
-std::string DesignTouchstoneText(const DesignCheck& design, int rank, const CheckProblem& problem,
+std::string DesignTouchstoneText(const DesignCheck& design, int rank, const BandProblem& problem,
                                  double termination_ohm) {
   std::vector<TouchstonePoint> points;
   int failed = 0;
@@ -254,7 +264,7 @@ std::string DesignTouchstoneText(const DesignCheck& design, int rank, const Chec
       TouchstonePoint point;
       point.frequency_mhz = check.frequency_mhz;
       if (check.ok()) {
-        point.reflection = ReflectionCoefficient({check.feed_r_ohm, check.feed_x_ohm}, problem.line_ohm);
+        point.reflection = ReflectionCoefficient({check.feed_r_ohm, check.feed_x_ohm}, LineOhm(problem));
       } else {
         point.left_out_because = "NEC-2 failed (" + check.failure + ")";
         ++failed;
@@ -264,14 +274,14 @@ std::string DesignTouchstoneText(const DesignCheck& design, int rank, const Chec
   }
   std::vector<std::string> comments{
       "Sloping V, design " + std::to_string(rank) + " of bandopt: feed-point reflection by NEC-2 (nec2c)",
-      "reference: the feed line, " + PlainNumber(problem.line_ohm) + " ohms; terminations " +
+      "reference: the feed line, " + PlainNumber(LineOhm(problem)) + " ohms; terminations " +
           PlainNumber(termination_ohm) + " ohms; decks and reports SV_OPT" + std::to_string(rank) + "b.NEC/.OUT",
   };
   if (failed > 0) {
     comments.push_back(std::to_string(failed) + " frequenc" + (failed == 1 ? "y" : "ies") +
                        " where NEC-2 failed left out (comment lines below)");
   }
-  return TouchstoneText(points, problem.line_ohm, comments);
+  return TouchstoneText(points, LineOhm(problem), comments);
 }
 
 }  // namespace sv

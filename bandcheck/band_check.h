@@ -8,41 +8,22 @@
 // compares with the model's: the wanted-angle gain (the mean of NEC-2's
 // linear total gain over the wanted whole-degree take-off angles at the
 // azimuth of interest, in dBi), the main lobe's take-off angle, the feed
-// impedance and its standing-wave ratio against the feed line.
+// impedance and its standing-wave ratio against the feed line. The check
+// takes the search's records (bandproblem/band_problem.h) and computes in
+// double, as NEC-2 does: each extended value is rounded to double where it
+// is handed to NEC-2.
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "bandproblem/band_problem.h"
 #include "nec/nec_batch.h"
 #include "nec/nec_cut.h"
 #include "nec/nec_sweep_report.h"
 
 namespace sv {
-
-struct CheckBand {
-  double low_mhz = 0;
-  double high_mhz = 0;
-};
-
-struct CheckProblem {
-  std::vector<CheckBand> bands;  // 1 to 6
-  int lowest_deg = 0;            // the wanted take-off angles, 1 <= lowest <= highest <= 89
-  int highest_deg = 0;
-  double azimuth_deg = 0;
-  double ground_epsilon_r = 0;
-  double ground_sigma = 0;  // S/m
-  double wire_diameter_cm = 0;
-  double line_ohm = 600;  // the feed line of the standing-wave ratio
-};
-
-struct CheckDesign {
-  double apex_deg = 0;
-  double leg_length_m = 0;
-  double feed_height_m = 0;
-  double term_height_m = 0;
-};
 
 inline constexpr int kMaxCheckedDesigns = 3;
 
@@ -90,13 +71,13 @@ struct DesignCheck {
 };
 
 // NEC-2's rank (1-based) of each design, in the order given: by merit,
-// highest first; a tie (within 1e-9 dB) and a design without a merit keep
+// highest first; a tie (within kMeritTieDb) and a design without a merit keep
 // the model's order, those without a merit after all the others.
 std::vector<int> NecRanks(std::span<const DesignCheck> designs);
 
 // One frequency of a swept report judged: the solve's numbers, or its
 // failure, with the wanted-angle gain, the take-off angle and the SWR.
-FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const CheckProblem& problem);
+FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const BandProblem& problem);
 
 // The wanted-angle gain of a cut (gain by Eta 0..180): 10 log10 of the mean
 // of 10^(G/10) over Eta = lowest..highest.
@@ -117,24 +98,24 @@ struct PlannedDeck {
 // `problem`, the loads of `termination_ohm`; a deck NEC-2 cannot model is
 // planned with the reason instead of a text. Fatal only for a problem or
 // resistance that is no problem at all (no bands, a resistance <= 0).
-std::vector<PlannedDeck> PlanBandDecks(const CheckProblem& problem, std::span<const CheckDesign> designs,
+std::vector<PlannedDeck> PlanBandDecks(const BandProblem& problem, std::span<const Design> designs,
                                        double termination_ohm);
 
 // The planned decks' answers judged, per design and band.
 std::vector<DesignCheck> JudgeBandDecks(std::span<const PlannedDeck> plan, std::span<const NecBatchAnswer> answers,
-                                        const CheckProblem& problem, size_t design_count);
+                                        const BandProblem& problem, size_t design_count);
 
 // Writes every deck that can be made, solves them (`parallel` at a time,
 // the largest first) and judges them; nothing when `keep_going` stopped
 // the solves.
 std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, const WorkingDirectory& files,
-                                                     const CheckProblem& problem, std::span<const CheckDesign> designs,
+                                                     const BandProblem& problem, std::span<const Design> designs,
                                                      double termination_ohm, unsigned parallel,
                                                      const std::function<bool(const NecBatchProgress&)>& keep_going);
 
 // "SV_OPTd.S1P" of one design: the reflection coefficient against the feed
 // line at every NEC-2 frequency of its bands, failed ones left out.
-std::string DesignTouchstoneText(const DesignCheck& design, int rank, const CheckProblem& problem,
+std::string DesignTouchstoneText(const DesignCheck& design, int rank, const BandProblem& problem,
                                  double termination_ohm);
 
 }  // namespace sv

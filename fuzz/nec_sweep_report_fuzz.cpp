@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();  // a report is judged frequency by frequency, never fatal
   }
   if (solves.size() != frequencies.size()) __builtin_trap();
-  sv::CheckProblem problem;
-  problem.bands = {sv::CheckBand{1.8, 2.0}};
-  problem.lowest_deg = 5;
-  problem.highest_deg = 20;
-  problem.line_ohm = 600;
+  sv::BandProblem problem;
+  problem.bands = {sv::Band{1.8, 2.0}};
+  problem.lowest_takeoff_deg = 5;
+  problem.highest_takeoff_deg = 20;
+  problem.feed_line_ohm = 600;
   for (size_t k = 0; k < solves.size(); ++k) {
     const sv::NecFrequencySolve& solve = solves[k];
     if (solve.frequency_mhz != frequencies[k]) __builtin_trap();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "antenna/pattern_gain.h"
+#include "bandproblem/wanted_gain.h"
 
 namespace sv {
 
@@ -74,11 +75,7 @@ std::vector<long double> DesignGains(const FrequencyModel& model, const Design& 
 
 long double WantedAngleGain(const FrequencyModel& model, const Design& design, const ModelConstants& constants,
                             int lowest_takeoff_deg, int highest_takeoff_deg) {
-  long double power_sum = 0;
-  for (long double gain_dbi : DesignGains(model, design, constants, lowest_takeoff_deg, highest_takeoff_deg)) {
-    power_sum += powl(10, gain_dbi / 10);
-  }
-  return 10 * log10l(power_sum / (highest_takeoff_deg - lowest_takeoff_deg + 1));
+  return WantedAngleMeanDbi(DesignGains(model, design, constants, lowest_takeoff_deg, highest_takeoff_deg));
 }
 
 ExactMerit EvaluateDesignExactly(const BandProblem& problem, const Design& design,

@@ -10,7 +10,7 @@
 
 #include "antenna/leg_geometry.h"
 #include "antenna/run_inputs.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 
 namespace sv {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 
 namespace sv {
 

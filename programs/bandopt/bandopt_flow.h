@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/machine.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_report.h"
 #include "search/design_search.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/machine.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 
 namespace sv {
 
@@ -29,9 +29,8 @@ std::optional<std::string> YardFault(const std::vector<long double>& v, const Ba
 std::optional<std::string> GridFault(const std::vector<long double>& v, const BandProblem& problem);
 std::optional<std::string> FeedLineFault(const std::vector<long double>& v);
 
-// The defaults of the grid step and of the feed line (an empty line).
+// The default of the grid step (an empty line).
 inline constexpr std::string_view kDefaultGridLine = "10,120,1,1,1";
-inline constexpr long double kDefaultFeedLineOhm = 600;
 
 // The whole dialogue on a cleared screen, from the bands to the feed line.
 BandProblem AskBandProblem(Machine& machine);

@@ -116,17 +116,17 @@ double AskTerminationOhm(Machine& machine) {
   }
 }
 
-std::vector<CheckDesign> CheckDesigns(const std::vector<DesignReport>& reports) {
-  std::vector<CheckDesign> designs;
+std::vector<Design> CheckDesigns(const std::vector<DesignReport>& reports) {
+  std::vector<Design> designs;
   for (size_t d = 0; d < reports.size() && d < kMaxCheckedDesigns; ++d) {
-    designs.push_back(CheckDesignOf(reports[d].ranked.design));
+    designs.push_back(reports[d].ranked.design);
   }
   return designs;
 }
 
 [[noreturn]] void ReportMissingSolver(Machine& machine, const BandProblem& problem,
                                       const std::vector<DesignReport>& reports, double termination_ohm) {
-  for (const PlannedDeck& deck : PlanBandDecks(CheckProblemOf(problem), CheckDesigns(reports), termination_ohm)) {
+  for (const PlannedDeck& deck : PlanBandDecks(problem, CheckDesigns(reports), termination_ohm)) {
     if (!deck.text.empty()) machine.files.ReplaceFile(deck.deck_name, deck.text);
   }
   const std::string suite_solver = "../" + std::string(kSuiteNecSolverFolder) + "/" + std::string(kNecSolverName);
@@ -291,8 +291,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs");
   const double termination_ohm = AskTerminationOhm(machine);
   if (!solver) ReportMissingSolver(machine, problem, reports, termination_ohm);
-  const CheckProblem check_problem = CheckProblemOf(problem);
-  const std::vector<CheckDesign> designs = CheckDesigns(reports);
+  const std::vector<Design> designs = CheckDesigns(reports);
 
   const uint64_t start = machine.clock.Ticks();
   uint64_t shown_at = 0;
@@ -301,7 +300,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   PrintAt(machine, kProgressRow, kColumn, "Solving with " + solver->executable.string());
   machine.display.Present();
   const std::optional<std::vector<DesignCheck>> checks = RunBandCheck(
-      *solver, machine.files, check_problem, designs, termination_ohm, parallel, [&](const NecBatchProgress& progress) {
+      *solver, machine.files, problem, designs, termination_ohm, parallel, [&](const NecBatchProgress& progress) {
         std::vector<Key> held;
         const bool going = TakeKeysTypedMeanwhile(outer.keyboard, typed, held);
         keyboard.Hold(held);

@@ -29,7 +29,7 @@
 #include "bandcheck/band_check.h"
 #include "console/machine.h"
 #include "nec/nec_solver.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_report.h"
 
 namespace sv {
