@@ -9,6 +9,7 @@
 #include "bandcheck/touchstone.h"
 #include "bandproblem/wanted_gain.h"
 #include "console/fatal_error.h"
+#include "nec/nec_deck.h"
 #include "nec/nec_sweep_deck.h"
 
 namespace sv {
@@ -136,9 +137,9 @@ bool BandCheck::Converged() const {
   if (frequencies.empty()) return false;
   const FrequencyCheck& fine = Centre();
   if (!fine.ok() || !coarse_centre.ok()) return false;
-  return std::abs(fine.wanted_gain_dbi - coarse_centre.wanted_gain_dbi) <= kBandConvergedGainDb &&
-         std::abs(fine.lobe.gain_dbi - coarse_centre.lobe.gain_dbi) <= kBandConvergedGainDb &&
-         std::abs(fine.lobe.TakeoffDeg() - coarse_centre.lobe.TakeoffDeg()) <= kBandConvergedTakeoffDeg;
+  return std::abs(fine.wanted_gain_dbi - coarse_centre.wanted_gain_dbi) <= kConvergedGainDb &&
+         std::abs(fine.lobe.gain_dbi - coarse_centre.lobe.gain_dbi) <= kConvergedGainDb &&
+         std::abs(fine.lobe.TakeoffDeg() - coarse_centre.lobe.TakeoffDeg()) <= kConvergedTakeoffDeg;
 }
 
 std::optional<double> DesignCheck::Merit() const {

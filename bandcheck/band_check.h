@@ -32,11 +32,6 @@ std::string BandDeckFileName(int rank, int band, bool coarse);
 std::string BandReportFileName(int rank, int band, bool coarse);
 std::string DesignTouchstoneFileName(int rank);
 
-// The coarse and fine solves of a band are taken to agree (NEC-2 to have
-// converged) within these, as veecheck takes them.
-inline constexpr double kBandConvergedGainDb = 0.5;
-inline constexpr int kBandConvergedTakeoffDeg = 1;
-
 struct FrequencyCheck {
   double frequency_mhz = 0;
   // Why NEC-2 gave nothing meaningful here, or "" when it did; the numbers
@@ -58,7 +53,8 @@ struct BandCheck {
   // Over the band's frequencies; nothing when one of them failed.
   std::optional<double> WorstWantedGain() const;
   std::optional<double> WorstSwr() const;
-  // Both centre solves physical and within the limits above in the
+  // Both centre solves physical and within NEC-2's convergence limits
+  // (kConvergedGainDb, kConvergedTakeoffDeg of nec/nec_deck.h) in the
   // wanted-angle gain, the main lobe's gain and its take-off angle.
   bool Converged() const;
 };

@@ -26,25 +26,22 @@ Footprint FootprintOf(long double leg_m, const LegGeometry& geometry) {
   return {leg_m * geometry.cos_alpha * cosl(phi0), 2 * leg_m * geometry.cos_alpha * sinl(phi0)};
 }
 
-std::optional<LeftOut> GeometryLeftOut(const Design& design, const LegGeometry& geometry,
-                                       const BandProblem& problem) {
+std::optional<LeftOut> BuildLeftOut(const Design& design, const LegGeometry& geometry) {
   if (!(design.leg_m > fabsl(design.term_height_m - design.feed_height_m))) {
     return LeftOut::kLegNotLongerThanHeightDifference;
   }
   if (!geometry.slope_ok || !geometry.buildable) return LeftOut::kSlope;
+  return std::nullopt;
+}
+
+std::optional<LeftOut> GeometryLeftOut(const Design& design, const LegGeometry& geometry,
+                                       const BandProblem& problem) {
+  if (std::optional<LeftOut> left_out = BuildLeftOut(design, geometry)) return left_out;
   const Footprint footprint = FootprintOf(design.leg_m, geometry);
   if (!(footprint.length_m <= problem.yard_length_m && footprint.width_m <= problem.yard_width_m)) {
     return LeftOut::kYard;
   }
   return std::nullopt;
-}
-
-bool ResistancePositive(const BandProblem& problem, long double apex_deg,
-                        const std::vector<long double>& frequencies_mhz, const ModelConstants& constants) {
-  for (long double f : frequencies_mhz) {
-    if (!(MakeFrequencyModel(problem, f, apex_deg, constants).values.input_resistance_ohm > 0)) return false;
-  }
-  return true;
 }
 
 namespace {
@@ -92,7 +89,7 @@ ExactMerit EvaluateDesignExactly(const BandProblem& problem, const Design& desig
   std::vector<FrequencyModel> models;
   for (size_t i = 0; i < frequencies_mhz.size(); ++i) {
     models.push_back(i == 0 ? first : MakeFrequencyModel(problem, frequencies_mhz[i], design.apex_deg, constants));
-    if (!(models.back().values.input_resistance_ohm > 0)) {
+    if (!ResistanceAllowed(models.back().values.input_resistance_ohm)) {
       merit.left_out = LeftOut::kResistance;
       return merit;
     }

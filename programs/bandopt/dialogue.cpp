@@ -176,15 +176,23 @@ Fault GridFault(const Values& v, const BandProblem& problem) {
   const double feeds = AxisCount(g.feed_low_m, g.feed_high_m, v[4]);
   const double terms = AxisCount(g.term_low_m, g.term_high_m, v[4]);
   if (feeds > kMaxHeightsPerRange || terms > kMaxHeightsPerRange) {
-    return "height step " + EntryNumber(v[4]) + ": at most 1000 heights per range, this gives " +
+    return "height step " + EntryNumber(v[4]) + ": at most " + EntryNumber(kMaxHeightsPerRange) +
+           " heights per range, this gives " +
            EntryNumber(std::max(feeds, terms));
   }
   const double designs =
       AxisCount(v[0], v[1], v[2]) * AxisCount(v[3], g.longest_leg_m, v[3]) * feeds * terms;
   if (designs > kMaxGridDesigns) {
-    return "grid of " + EntryNumber(designs) + " designs: at most 200000000; take larger steps";
+    return "grid of " + EntryNumber(designs) + " designs: at most " + EntryNumber(kMaxGridDesigns) +
+           "; take larger steps";
   }
   return std::nullopt;
+}
+
+std::string DefaultGridLine() {
+  const DesignGrid grid;
+  return EntryNumber(grid.apex_low_deg) + "," + EntryNumber(grid.apex_high_deg) + "," + EntryNumber(grid.apex_step_deg) +
+         "," + EntryNumber(grid.leg_step_m) + "," + EntryNumber(grid.height_step_m);
 }
 
 Fault FeedLineFault(const Values& v) {
@@ -280,13 +288,14 @@ void AskYard(Machine& machine, BandProblem& problem) {
 void DrawGridNote(Machine& machine) {
   ShowTitle(machine);
   PrintAt(machine, kGridNoteRow, kColumn, "Grid: apex low,high,step (deg), leg step, height step (m); Enter: " +
-                                     std::string(kDefaultGridLine));
+                                     DefaultGridLine());
 }
 
 void AskGrid(Machine& machine, BandProblem& problem) {
   DrawGridNote(machine);
+  const std::string default_line = DefaultGridLine();
   const Values v = AskStep(machine, kGridRow, "Grid", 5, [&](const Values& values) { return GridFault(values, problem); },
-                           [&] { DrawGridNote(machine); }, kDefaultGridLine);
+                           [&] { DrawGridNote(machine); }, default_line);
   problem.grid.apex_low_deg = v[0];
   problem.grid.apex_high_deg = v[1];
   problem.grid.apex_step_deg = v[2];
@@ -295,8 +304,9 @@ void AskGrid(Machine& machine, BandProblem& problem) {
 }
 
 void AskFeedLine(Machine& machine, BandProblem& problem) {
-  problem.feed_line_ohm = AskStep(machine, kFeedLineRow, "Feed line impedance for the SWR (ohms; Enter: 600)", 1,
-                                  FeedLineFault, [&] { ShowTitle(machine); }, "600")[0];
+  const std::string default_line = EntryNumber(kDefaultFeedLineOhm);
+  problem.feed_line_ohm = AskStep(machine, kFeedLineRow, "Feed line impedance for the SWR (ohms; Enter: " + default_line + ")",
+                                  1, FeedLineFault, [&] { ShowTitle(machine); }, default_line)[0];
 }
 
 }  // namespace

@@ -24,13 +24,14 @@ std::optional<std::string> HeightsFault(const std::vector<long double>& v);
 // The longest leg's phase must be one the model computes at the highest
 // frequency of `problem`'s bands.
 std::optional<std::string> YardFault(const std::vector<long double>& v, const BandProblem& problem);
-// Also the size of the grid (at most 2e8 designs, at most 1000 heights per
-// height range), with the ranges of `problem`.
+// Also the size of the grid (at most kMaxGridDesigns designs, at most
+// kMaxHeightsPerRange heights per height range), with the ranges of `problem`.
 std::optional<std::string> GridFault(const std::vector<long double>& v, const BandProblem& problem);
 std::optional<std::string> FeedLineFault(const std::vector<long double>& v);
 
-// The default of the grid step (an empty line).
-inline constexpr std::string_view kDefaultGridLine = "10,120,1,1,1";
+// The grid's line when it is left empty: DesignGrid's defaults,
+// "10,120,1,1,1".
+std::string DefaultGridLine();
 
 // The whole dialogue on a cleared screen, from the bands to the feed line.
 BandProblem AskBandProblem(Machine& machine);

@@ -3,4 +3,4 @@
 #include "programs/bandopt/nec_check.h"
 #include "programs/bandopt/usage.h"
 
-int main(int argc, char** argv) { return sv::RunProgram("bandopt", sv::kBandoptUsage, sv::RunBandoptWithNecCheck, argc, argv); }
+int main(int argc, char** argv) { return sv::RunProgram("bandopt", sv::BandoptUsage(), sv::RunBandoptWithNecCheck, argc, argv); }

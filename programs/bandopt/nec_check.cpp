@@ -12,6 +12,7 @@
 #include "console/text_screen.h"
 #include "graphics/screen_modes.h"
 #include "nec/nec_batch.h"
+#include "nec/nec_deck.h"
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/nec_check_files.h"
@@ -87,7 +88,8 @@ std::string BandRow(int rank, int band_number, const BandReport& model, const Ba
 // The termination resistance typed at the prompt; a refused entry beeps,
 // shows the prompt again and why on the suite's reason row.
 double AskTerminationOhm(Machine& machine) {
-  const std::string prompt = "Termination resistance of the NEC-2 decks in ohms (empty: 600)";
+  const std::string prompt =
+      "Termination resistance of the NEC-2 decks in ohms (empty: " + EntryNumber(kDefaultTerminationOhm) + ")";
   bool reason_shown = false;
   for (;;) {
     machine.screen.Locate(kPromptRow, kColumn);
@@ -173,7 +175,8 @@ void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
   ++row;
   for (const std::string& text : NecMeritRows(screen.reports, screen.checks)) PrintAt(machine, row++, 1, text);
   PrintAt(machine, 20, 1, "W: mean gain over the wanted angles.  *: the 1/20-wave solve at the centre");
-  PrintAt(machine, 21, 1, "differs by > 0.5 dB or 1 deg (not converged).  Failed: no number is shown.");
+  PrintAt(machine, 21, 1,
+          "differs by > " + ConvergenceLimitsText("deg") + " (not converged).  Failed: no number is shown.");
   const std::string bands = screen.problem.bands.size() > 1 ? "  B: next band" : "";
   const std::string designs = screen.checks.size() > 1 ? "D: next design  " : "";
   PrintAt(machine, kKeysRow, 1,

@@ -28,6 +28,7 @@
 
 #include "bandcheck/band_check.h"
 #include "console/machine.h"
+#include "nec/nec_deck.h"
 #include "nec/nec_solver.h"
 #include "bandproblem/band_problem.h"
 #include "search/design_report.h"
@@ -36,7 +37,8 @@ namespace sv {
 
 inline constexpr char kNecCheckKey = 'N';
 inline constexpr std::string_view kNecCheckKeyLine = "N: NEC-2 check of the 3 best";
-inline constexpr double kDefaultTerminationOhm = 600;
+// The terminations' resistance when none is typed: veecheck's.
+inline constexpr double kDefaultTerminationOhm = kTerminationOhm;
 
 // The checks' rows (each at most 79 characters): the two heading rows and
 // one row per design for each band from `first_band` (from 0), at most

@@ -214,7 +214,7 @@ std::vector<std::string> ComparisonTableNotes(const std::array<LengthCheck, 3>& 
     unsolved = unsolved || !check.Solved();
   }
   if (back_lobe) notes.push_back("b: main lobe at the back, take-off counted from the back horizon.");
-  if (unconverged) notes.push_back("*: the 1/20-wave solve (SV_NEC1C.OUT ..) differs by > 0.5 dB or 1 deg.");
+  if (unconverged) notes.push_back("*: the 1/20-wave solve (SV_NEC1C.OUT ..) differs by > " + ConvergenceLimitsText("deg") + ".");
   if (failed) notes.push_back("NEC-2 failed: feed R, radiated power or efficiency (0-100 %) impossible.");
   if (unsolved) {
     notes.push_back("not checked: more than " + std::to_string(kMaxTotalSegments) +
