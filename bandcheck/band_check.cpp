@@ -84,22 +84,48 @@ PlannedDeck Plan(const BandProblem& problem, const Design& design, int rank, int
   return planned;
 }
 
-FrequencyCheck Failed(double frequency_mhz, std::string failure) {
+FrequencyCheck Failed(double frequency_mhz, CheckFailure kind, std::string failure, std::string cause = "") {
   FrequencyCheck check;
   check.frequency_mhz = frequency_mhz;
+  check.failure_kind = kind;
   // A failure is never without its reason: an empty one would read as a solve.
   check.failure = failure.empty() ? "not solved" : std::move(failure);
+  check.failure_cause = std::move(cause);
   return check;
+}
+
+CheckFailure KindOf(NecFrequencyFailure failure) {
+  switch (failure) {
+    case NecFrequencyFailure::kNotInReport:
+      return CheckFailure::kNotInReport;
+    case NecFrequencyFailure::kUnreadable:
+      return CheckFailure::kUnreadable;
+    case NecFrequencyFailure::kNotPhysical:
+    case NecFrequencyFailure::kNone:
+      break;
+  }
+  return CheckFailure::kNotPhysical;
+}
+
+// Every frequency of a deck that gave no report failed alike.
+std::vector<FrequencyCheck> FailedDeck(const PlannedDeck& deck, const NecBatchAnswer* answer) {
+  std::vector<FrequencyCheck> checks;
+  for (double frequency_mhz : deck.frequencies_mhz) {
+    if (deck.text.empty()) {
+      checks.push_back(Failed(frequency_mhz, CheckFailure::kCannotModel, deck.cannot_model));
+    } else if (answer == nullptr || answer->failure_kind == NecSolveFailure::kNone) {
+      checks.push_back(Failed(frequency_mhz, CheckFailure::kNotSolved, answer ? answer->failure : ""));
+    } else {
+      checks.push_back(Failed(frequency_mhz, CheckFailure::kSolve, answer->failure, answer->failure_cause));
+    }
+  }
+  return checks;
 }
 
 std::vector<FrequencyCheck> JudgeDeck(const PlannedDeck& deck, const NecBatchAnswer* answer,
                                       const BandProblem& problem) {
+  if (deck.text.empty() || answer == nullptr || !answer->report_text) return FailedDeck(deck, answer);
   std::vector<FrequencyCheck> checks;
-  if (deck.text.empty() || answer == nullptr || !answer->report_text) {
-    const std::string why = deck.text.empty() ? deck.cannot_model : answer ? answer->failure : "";
-    for (double frequency_mhz : deck.frequencies_mhz) checks.push_back(Failed(frequency_mhz, why));
-    return checks;
-  }
   for (const NecFrequencySolve& solve :
        ReadNecSweepReport(*answer->report_text, deck.report_name, deck.frequencies_mhz,
                           static_cast<double>(problem.azimuth_deg))) {
@@ -176,7 +202,7 @@ double WantedGainDbi(std::span<const double> gain_by_eta, int lowest_deg, int hi
 }
 
 FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const BandProblem& problem) {
-  if (!answer.ok()) return Failed(answer.frequency_mhz, answer.failure);
+  if (!answer.ok()) return Failed(answer.frequency_mhz, KindOf(answer.failure_kind), answer.failure);
   const NecSolve& solve = *answer.solve;
   FrequencyCheck check;
   check.frequency_mhz = answer.frequency_mhz;

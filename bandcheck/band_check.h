@@ -32,11 +32,26 @@ std::string BandDeckFileName(int rank, int band, bool coarse);
 std::string BandReportFileName(int rank, int band, bool coarse);
 std::string DesignTouchstoneFileName(int rank);
 
+// Where the check of one frequency failed.
+enum class CheckFailure {
+  kNone,
+  kCannotModel,  // no deck: NEC-2 cannot model the design or sweep the band
+  kNotSolved,    // its deck was not solved
+  kSolve,        // the solver failed on its deck
+  kNotInReport,  // the deck's report holds no block for it
+  kUnreadable,   // its block of the report cannot be read
+  kNotPhysical,  // its solve is not physical
+};
+
 struct FrequencyCheck {
   double frequency_mhz = 0;
   // Why NEC-2 gave nothing meaningful here, or "" when it did; the numbers
-  // below are set only then.
+  // below are set only then. For a failed solve (kSolve) also the solver's
+  // message as a row that names the deck already says it
+  // (NecBatchAnswer::failure_cause).
   std::string failure;
+  CheckFailure failure_kind = CheckFailure::kNone;
+  std::string failure_cause;
   double feed_r_ohm = 0, feed_x_ohm = 0;
   double swr = 0;
   double wanted_gain_dbi = 0;

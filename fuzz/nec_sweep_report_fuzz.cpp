@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const sv::NecFrequencySolve& solve = solves[k];
     if (solve.frequency_mhz != frequencies[k]) __builtin_trap();
     if (solve.ok() != solve.failure.empty()) __builtin_trap();
+    if (solve.ok() != (solve.failure_kind == sv::NecFrequencyFailure::kNone)) __builtin_trap();
     if (!solve.ok()) continue;
     if (!(solve.solve->resistance_ohm > 0) || solve.solve->gain_dbi.size() != 181) __builtin_trap();
     const sv::FrequencyCheck check = sv::JudgeFrequency(solve, problem);

@@ -71,15 +71,21 @@ std::vector<NecFrequencySolve> ReadNecSweepReport(std::string_view text, std::st
     while (found < blocks.size() && !Answers(blocks[found].printed_mhz, frequency_mhz)) ++found;
     if (found == blocks.size()) {
       answer.failure = "not in the report";
+      answer.failure_kind = NecFrequencyFailure::kNotInReport;
     } else {
       next_block = found + 1;
       const std::string where = std::string(report_name) + " at " + NecCardNumber(frequency_mhz) + " MHz";
       try {
         NecSolve solve = NecSolveOf(ReadNecReport(blocks[found].text, where), azimuth_deg, where);
         answer.failure = solve.FailureReason();
-        if (answer.failure.empty()) answer.solve = std::move(solve);
+        if (answer.failure.empty()) {
+          answer.solve = std::move(solve);
+        } else {
+          answer.failure_kind = NecFrequencyFailure::kNotPhysical;
+        }
       } catch (const FatalError& error) {
         answer.failure = error.what_failed();
+        answer.failure_kind = NecFrequencyFailure::kUnreadable;
       }
     }
     solves.push_back(std::move(answer));

@@ -58,15 +58,21 @@ std::string FirstFailure(const BandCheck& band) {
 // frequency failed alike (the solve itself failed, or its report holds
 // none of them), else how many failed and the first.
 std::string FailureText(const BandCheck& band) {
-  const std::string& first = band.frequencies.front().failure;
+  const FrequencyCheck& first = band.frequencies.front();
   const bool alike = std::all_of(band.frequencies.begin(), band.frequencies.end(),
-                                 [&](const FrequencyCheck& f) { return f.failure == first; });
+                                 [&](const FrequencyCheck& f) { return f.failure == first.failure; });
   if (alike && band.frequencies.size() > 1) {
-    if (first == "not in the report") return "NEC-2 failed: its report holds none of the frequencies";
-    std::string reason = first;
-    // The row names the design and band; the deck need not be named again.
-    if (const size_t at = reason.find(" while solving "); at != std::string::npos) reason.erase(at);
-    return reason.starts_with("NEC-2 ") ? reason : "NEC-2 failed: " + reason;
+    switch (first.failure_kind) {
+      case CheckFailure::kNotInReport:
+        return "NEC-2 failed: its report holds none of the frequencies";
+      case CheckFailure::kCannotModel:
+        return first.failure;  // "NEC-2 cannot model this design: ..."
+      case CheckFailure::kSolve:
+        // The row names the design and band; the deck need not be named again.
+        return "NEC-2 failed: " + first.failure_cause;
+      default:
+        return "NEC-2 failed: " + first.failure;
+    }
   }
   return "NEC-2 failed at " + std::to_string(band.FailedCount()) + " of " + std::to_string(band.frequencies.size()) +
          " (" + FirstFailure(band) + ")";
