@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bandcheck/feed_match.h"
 #include "bandcheck/plain_number.h"
 #include "console/fatal_error.h"
 
@@ -42,6 +43,37 @@ std::string TouchstoneText(std::span<const TouchstonePoint> points, double refer
     last_written_mhz = point->frequency_mhz;
   }
   return text;
+}
+
+std::string DesignTouchstoneFileName(int rank) { return "SV_OPT" + std::to_string(rank) + ".S1P"; }
+
+std::string DesignTouchstoneText(const DesignCheck& design, int rank, const BandProblem& problem,
+                                 double termination_ohm) {
+  std::vector<TouchstonePoint> points;
+  int failed = 0;
+  for (const BandCheck& band : design.bands) {
+    for (const FrequencyCheck& check : band.frequencies) {
+      TouchstonePoint point;
+      point.frequency_mhz = check.frequency_mhz;
+      if (check.ok()) {
+        point.reflection = ReflectionCoefficient({check.feed_r_ohm, check.feed_x_ohm}, CheckLineOhm(problem));
+      } else {
+        point.left_out_because = "NEC-2 failed (" + check.failure + ")";
+        ++failed;
+      }
+      points.push_back(std::move(point));
+    }
+  }
+  std::vector<std::string> comments{
+      "Sloping V, design " + std::to_string(rank) + " of bandopt: feed-point reflection by NEC-2 (nec2c)",
+      "reference: the feed line, " + PlainNumber(CheckLineOhm(problem)) + " ohms; terminations " +
+          PlainNumber(termination_ohm) + " ohms; decks and reports SV_OPT" + std::to_string(rank) + "b.NEC/.OUT",
+  };
+  if (failed > 0) {
+    comments.push_back(std::to_string(failed) + " frequenc" + (failed == 1 ? "y" : "ies") +
+                       " where NEC-2 failed left out (comment lines below)");
+  }
+  return TouchstoneText(points, CheckLineOhm(problem), comments);
 }
 
 }  // namespace sv

@@ -1,0 +1,91 @@
+#pragma once
+// The answers of NEC-2's check (band_check.h) judged: each frequency of a
+// swept report as a one-frequency solve is, then the values a user compares
+// with the model's: the wanted-angle gain (the mean of NEC-2's linear total
+// gain over the wanted whole-degree take-off angles at the azimuth of
+// interest, in dBi), the main lobe's take-off angle, the feed impedance and
+// its standing-wave ratio against the feed line; per band its worst values
+// and whether NEC-2 has converged, per design NEC-2's merit and rank.
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bandcheck/band_plan.h"
+#include "bandproblem/band_problem.h"
+#include "nec/nec_batch.h"
+#include "nec/nec_cut.h"
+#include "nec/nec_sweep_report.h"
+
+namespace sv {
+
+// The feed line as the check computes with it: in double.
+double CheckLineOhm(const BandProblem& problem);
+
+// Where the check of one frequency failed.
+enum class CheckFailure {
+  kNone,
+  kCannotModel,  // no deck: NEC-2 cannot model the design or sweep the band
+  kNotSolved,    // its deck was not solved
+  kSolve,        // the solver failed on its deck
+  kNotInReport,  // the deck's report holds no block for it
+  kUnreadable,   // its block of the report cannot be read
+  kNotPhysical,  // its solve is not physical
+};
+
+struct FrequencyCheck {
+  double frequency_mhz = 0;
+  // Why NEC-2 gave nothing meaningful here, or "" when it did; the numbers
+  // below are set only then. For a failed solve (kSolve) also the solver's
+  // message as a row that names the deck already says it
+  // (NecBatchAnswer::failure_cause).
+  std::string failure;
+  CheckFailure failure_kind = CheckFailure::kNone;
+  std::string failure_cause;
+  double feed_r_ohm = 0, feed_x_ohm = 0;
+  double swr = 0;
+  double wanted_gain_dbi = 0;
+  // The largest gain from the front horizon to the zenith at the azimuth.
+  MainLobe lobe;
+  bool ok() const { return failure.empty(); }
+};
+
+struct BandCheck {
+  std::vector<FrequencyCheck> frequencies;  // the sweep, ascending
+  FrequencyCheck coarse_centre;             // the 1/20-wave deck at the centre
+  const FrequencyCheck& Centre() const { return frequencies.at(frequencies.size() / 2); }
+  int FailedCount() const;
+  // Over the band's frequencies; nothing when one of them failed.
+  std::optional<double> WorstWantedGain() const;
+  std::optional<double> WorstSwr() const;
+  // Both centre solves physical and within NEC-2's convergence limits
+  // (kConvergedGainDb, kConvergedTakeoffDeg of nec/nec_deck.h) in the
+  // wanted-angle gain, the main lobe's gain and its take-off angle.
+  bool Converged() const;
+};
+
+struct DesignCheck {
+  std::vector<BandCheck> bands;
+  // NEC-2's merit: the lowest wanted-angle gain over all the bands'
+  // frequencies; nothing when one of them failed.
+  std::optional<double> Merit() const;
+};
+
+// NEC-2's rank (1-based) of each design, in the order given: by merit,
+// highest first; a tie (within kMeritTieDb) and a design without a merit keep
+// the model's order, those without a merit after all the others.
+std::vector<int> NecRanks(std::span<const DesignCheck> designs);
+
+// One frequency of a swept report judged: the solve's numbers, or its
+// failure, with the wanted-angle gain, the take-off angle and the SWR.
+FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const BandProblem& problem);
+
+// The wanted-angle gain of a cut (gain by Eta 0..180): 10 log10 of the mean
+// of 10^(G/10) over Eta = lowest..highest.
+double WantedGainDbi(std::span<const double> gain_by_eta, int lowest_deg, int highest_deg);
+
+// The planned decks' answers judged, per design and band.
+std::vector<DesignCheck> JudgeBandDecks(std::span<const PlannedDeck> plan, std::span<const NecBatchAnswer> answers,
+                                        const BandProblem& problem, size_t design_count);
+
+}  // namespace sv
