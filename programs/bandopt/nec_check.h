@@ -27,10 +27,12 @@
 #include <vector>
 
 #include "bandcheck/band_check.h"
+#include "bandproblem/band_problem.h"
+#include "console/key_table.h"
 #include "console/machine.h"
 #include "nec/nec_deck.h"
 #include "nec/nec_solver.h"
-#include "bandproblem/band_problem.h"
+#include "programs/bandopt/bandopt_flow.h"
 #include "search/design_report.h"
 
 namespace sv {
@@ -54,6 +56,9 @@ void RunNecCheck(Machine& machine, const BandProblem& problem, const std::vector
 // the ground fault, and at most `parallel` solves at a time.
 void RunNecCheckWith(Machine& machine, const BandProblem& problem, const std::vector<DesignReport>& reports,
                      const std::optional<NecSolver>& solver, unsigned parallel);
+
+// Key N of bandopt's table.
+ScreenKey<TableScreen> NecCheckTableKey();
 
 // bandopt with key N at its table.
 void RunBandoptWithNecCheck(Machine& machine);

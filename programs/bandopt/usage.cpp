@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "bandproblem/band_problem.h"
 #include "console/entry_reason.h"
+#include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/nec_check.h"
 #include "search/grid.h"
@@ -17,9 +19,7 @@ std::string PowerOfTenText(double value) {
   return EntryNumber(value / std::pow(10.0, exponent)) + "e" + std::to_string(exponent);
 }
 
-}  // namespace
-
-std::string BandoptUsage() {
+std::string About() {
   return
     "Finds the best sloping V for your bands, ground and yard: every design of\n"
     "a grid (apex angle, leg length, feed and termination heights) is evaluated\n"
@@ -39,16 +39,10 @@ std::string BandoptUsage() {
     "at or below 0 ohms are left out and counted. A grid of more than " + PowerOfTenText(kMaxGridDesigns) + "\n" +
     "designs is refused. Esc during a long search stops it.\n"
     "\n"
-    "Keys at the table:\n"
-    "  1 .. 6    the wanted-angle gain of the three best across that band\n"
-    "  P         the best design's elevation patterns at the band centres\n"
-    "  Y         the plan of the yard with the best design\n"
-    "  B         the next band's columns in the table\n"
-    "  G         hands over to the grafix7 beside bandopt: the band chart\n"
-    "            shown last (band 1 before any) as GRAFIX7.DAT\n"
-    "  N         the NEC-2 check of the three best across every band (asks the\n"
-    "            terminations' resistance, empty: " + EntryNumber(kDefaultTerminationOhm) + " ohms; Esc stops the solves)\n" +
-    "  Esc, Q    ends bandopt (status 0); all files stay\n"
+    "Keys at the table:\n";
+}
+
+constexpr std::string_view kFilesAndEnvironment =
     "\n"
     "Files, in the current folder:\n"
     "  HDWRE.CFG                    read first and at each chart: the screen mode\n"
@@ -67,6 +61,13 @@ std::string BandoptUsage() {
     "                        iterm, cells, symbols or none (unset: what the\n"
     "                        terminal has)\n"
     "  SLOPINGVEE_SNAPSHOTS  a folder where every chart is saved as a PNG\n";
+
+}  // namespace
+
+std::string BandoptUsage() {
+  KeyTable<TableScreen> keys = BandoptTableKeys();
+  keys.push_back(NecCheckTableKey());
+  return About() + KeyUsage(keys) + std::string(kFilesAndEnvironment);
 }
 
 }  // namespace sv

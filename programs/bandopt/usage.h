@@ -1,5 +1,6 @@
 #pragma once
-// bandopt's part of its --help text (machines/program_arguments.h).
+// bandopt's part of its --help text (machines/program_arguments.h), its
+// keys at the table from the table's own list.
 #include <string>
 
 namespace sv {

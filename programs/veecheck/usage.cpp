@@ -1,10 +1,14 @@
 #include "programs/veecheck/usage.h"
 
+#include <string_view>
+
 #include "nec/nec_deck.h"
+#include "programs/veecheck/veecheck_flow.h"
 
 namespace sv {
+namespace {
 
-std::string VeecheckUsage() {
+std::string About() {
   return
     "Checks the elevation pattern of a veemodel run against the NEC-2 solver\n"
     "nec2c; run it in the folder of a veemodel run. Each leg length is solved\n"
@@ -20,12 +24,10 @@ std::string VeecheckUsage() {
     "  not checked    the length would need more than 1500 segments: no deck,\n"
     "                 no solve\n"
     "\n"
-    "Keys at the table:\n"
-    "  1, 2, 3   the chart of that length (it reads HDWRE.CFG); a key returns\n"
-    "  A         the three charts in turn, a key after each\n"
-    "  G         runs the grafix7 beside veecheck with the overview; the key\n"
-    "            that ends its chart is grafix7's, then the table again\n"
-    "  Esc, Q    ends veecheck (status 0); all files stay\n"
+    "Keys at the table:\n";
+}
+
+constexpr std::string_view kBeepAndFiles =
     "  other     a beep\n"
     "\n"
     "Files, in the current folder:\n"
@@ -59,6 +61,9 @@ std::string VeecheckUsage() {
     "over 120 s or leaves no readable report; 5: a file that is not veemodel's\n"
     "elevation pattern, or a design NEC-2 cannot model; 62: a pattern file\n"
     "that ends too soon.\n";
-}
+
+}  // namespace
+
+std::string VeecheckUsage() { return About() + TableKeyUsage() + std::string(kBeepAndFiles); }
 
 }  // namespace sv
