@@ -1,7 +1,7 @@
 #pragma once
 // bandopt's key N at its table: the three best designs checked by NEC-2
 // across every band. One prompt asks the resistance of the decks'
-// terminations (an empty line takes 600); then the decks SV_OPTdb.NEC (d
+// terminations (an empty line takes kDefaultTerminationOhm); then the decks SV_OPTdb.NEC (d
 // the design's rank, b the band) and the coarse SV_OPTdbC.NEC at each
 // band's centre are written and solved side by side, one solver per core,
 // with a progress line; Esc stops them (the solvers are killed, nothing of

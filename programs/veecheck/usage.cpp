@@ -21,7 +21,7 @@ std::string About() {
     "  NEC-2 failed   the solve's power budget is impossible (feed R, radiated\n"
     "                 power or efficiency) or its cut has no field; its numbers\n"
     "                 are not shown\n"
-    "  not checked    the length would need more than 1500 segments: no deck,\n"
+    "  not checked    the length would need more than " + std::to_string(kMaxTotalSegments) + " segments: no deck,\n" +
     "                 no solve\n"
     "\n"
     "Keys at the table:\n";
