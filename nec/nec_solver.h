@@ -101,7 +101,7 @@ void RefuseNecSolverWithGroundFault(const NecSolver& solver);
 enum class NecSolveFailure {
   kNone,
   kCannotStart,  // the solver could not be started
-  kSolverError,  // it could not be waited for, or its output not read
+  kSolverError,  // it could not be waited for, its output read or its report written
   kTimeLimit,    // it did not end within the time limit and was killed
   kStopped,      // it was stopped (Kill) before it ended
   kSignal,       // it was killed by a signal
