@@ -80,8 +80,8 @@ std::vector<int> NecRanks(std::span<const DesignCheck> designs);
 // failure, with the wanted-angle gain, the take-off angle and the SWR.
 FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const BandProblem& problem);
 
-// The wanted-angle gain of a cut (gain by Eta 0..180): 10 log10 of the mean
-// of 10^(G/10) over Eta = lowest..highest.
+// The wanted-angle gain of a cut (gain by Eta 0..180): WantedAngleMeanDbi
+// of the gains at Eta = lowest..highest.
 double WantedGainDbi(std::span<const double> gain_by_eta, int lowest_deg, int highest_deg);
 
 // The planned decks' answers judged, per design and band.
