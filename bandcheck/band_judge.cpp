@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "bandcheck/feed_match.h"
+#include "bandcheck/front_to_back.h"
 #include "bandproblem/wanted_gain.h"
 #include "console/fatal_error.h"
 #include "nec/nec_deck.h"
@@ -57,10 +58,12 @@ std::vector<FrequencyCheck> JudgeDeck(const PlannedDeck& deck, const NecBatchAns
                                       const BandProblem& problem) {
   if (deck.text.empty() || answer == nullptr || !answer->report_text) return FailedDeck(deck, answer);
   std::vector<FrequencyCheck> checks;
-  for (const NecFrequencySolve& solve :
-       ReadNecSweepReport(*answer->report_text, deck.report_name, deck.frequencies_mhz,
-                          static_cast<double>(problem.azimuth_deg))) {
-    checks.push_back(JudgeFrequency(solve, problem));
+  const std::vector<NecFrequencySolve> solves = ReadNecSweepReport(
+      *answer->report_text, deck.report_name, deck.frequencies_mhz, static_cast<double>(problem.azimuth_deg));
+  const std::vector<std::optional<std::string_view>> blocks = NecSweepBlocks(*answer->report_text, deck.frequencies_mhz);
+  for (size_t k = 0; k < solves.size(); ++k) {
+    checks.push_back(JudgeFrequency(solves[k], problem));
+    if (checks.back().ok()) JudgeWires(checks.back(), blocks.at(k), solves[k].solve->power, deck.report_name);
   }
   return checks;
 }
@@ -141,7 +144,30 @@ FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const BandProblem
   check.wanted_gain_dbi = WantedGainDbi(solve.gain_dbi, problem.lowest_takeoff_deg, problem.highest_takeoff_deg);
   const std::span<const double> gains(solve.gain_dbi), fields(solve.field_v_per_m);
   check.lobe = FindMainLobe(gains.first(kFrontDirections), fields.first(kFrontDirections));
+  check.front_to_back_db = FrontToBackDb(solve.gain_dbi, problem.lowest_takeoff_deg, problem.highest_takeoff_deg);
   return check;
+}
+
+void JudgeWires(FrequencyCheck& check, std::optional<std::string_view> block, const NecPowerBudget& budget,
+                std::string_view report_name) {
+  check.wires.reset();
+  if (!block) {
+    check.wires_failure = "not in the report";
+    return;
+  }
+  const std::string where = std::string(report_name) + " at " + NecCardNumber(check.frequency_mhz) + " MHz";
+  try {
+    const NecCurrents currents = ReadNecCurrents(*block, where);
+    FrequencyCheck::Wires wires;
+    wires.leg_profile = LegCurrentProfile(currents);
+    wires.input_power_w = budget.input_power_w;
+    wires.leg_current_ratio = LegCurrentRatio(currents);
+    wires.termination = TerminationPowerOf(currents, budget, where);
+    check.wires = std::move(wires);
+    check.wires_failure.clear();
+  } catch (const FatalError& error) {
+    check.wires_failure = error.what_failed();
+  }
 }
 
 std::vector<DesignCheck> JudgeBandDecks(std::span<const PlannedDeck> plan, std::span<const NecBatchAnswer> answers,

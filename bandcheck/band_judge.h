@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bandcheck/band_plan.h"
+#include "bandcheck/wire_figures.h"
 #include "bandproblem/band_problem.h"
 #include "nec/nec_batch.h"
 #include "nec/nec_cut.h"
@@ -47,6 +48,18 @@ struct FrequencyCheck {
   double wanted_gain_dbi = 0;
   // The largest gain from the front horizon to the zenith at the azimuth.
   MainLobe lobe;
+  // The wanted-angle gain less the same mean over those angles behind.
+  double front_to_back_db = 0;
+  // What the report's currents and loads say, when they could be read
+  // (else `wires_failure` says why): a solve is judged without them.
+  struct Wires {
+    std::vector<CurrentPoint> leg_profile;  // for the deck's 1 V at the feed
+    double input_power_w = 0;               // that 1 V's, from the budget
+    double leg_current_ratio = 0;
+    TerminationPower termination;
+  };
+  std::optional<Wires> wires;
+  std::string wires_failure;
   bool ok() const { return failure.empty(); }
 };
 
@@ -79,6 +92,11 @@ std::vector<int> NecRanks(std::span<const DesignCheck> designs);
 // One frequency of a swept report judged: the solve's numbers, or its
 // failure, with the wanted-angle gain, the take-off angle and the SWR.
 FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const BandProblem& problem);
+
+// The wires of a physical solve's block of the report (nothing for a
+// frequency the report lacks): its currents, loads and power budget.
+void JudgeWires(FrequencyCheck& check, std::optional<std::string_view> block, const NecPowerBudget& budget,
+                std::string_view report_name);
 
 // The wanted-angle gain of a cut (gain by Eta 0..180): WantedAngleMeanDbi
 // of the gains at Eta = lowest..highest.

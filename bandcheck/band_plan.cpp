@@ -13,20 +13,6 @@ std::string Stem(int rank, int band, bool coarse) {
   return "SV_OPT" + std::to_string(rank) + std::to_string(band) + (coarse ? "C" : "");
 }
 
-NecDesign NecDesignFor(const BandProblem& problem, const Design& design, double segment_frequency_mhz) {
-  NecDesign nec;
-  nec.frequency_mhz = segment_frequency_mhz;
-  nec.apex_deg = static_cast<double>(design.apex_deg);
-  nec.wire_diameter_cm = static_cast<double>(problem.wire_diameter_cm);
-  nec.ground_epsilon_r = static_cast<double>(problem.ground_epsilon_r);
-  nec.ground_sigma = static_cast<double>(problem.ground_sigma);
-  nec.azimuth_deg = static_cast<double>(problem.azimuth_deg);
-  nec.feed_height_m = static_cast<double>(design.feed_height_m);
-  nec.term_height_m = static_cast<double>(design.term_height_m);
-  nec.leg_length_m = static_cast<double>(design.leg_m);
-  return nec;
-}
-
 // NEC-2 computes in double: the band's edges as it takes them.
 struct NecBandEdges {
   double low_mhz = 0, high_mhz = 0;
@@ -45,7 +31,7 @@ PlannedDeck Plan(const BandProblem& problem, const Design& design, int rank, int
   planned.deck_name = BandDeckFileName(rank, band, coarse);
   planned.report_name = BandReportFileName(rank, band, coarse);
   NecBandDeck deck;
-  deck.design = NecDesignFor(problem, design, edges.high_mhz);
+  deck.design = NecDesignOf(problem, design, edges.high_mhz);
   deck.termination_ohm = termination_ohm;
   try {
     const NecSweep sweep = BandSweep(edges.low_mhz, edges.high_mhz);
@@ -74,6 +60,20 @@ PlannedDeck Plan(const BandProblem& problem, const Design& design, int rank, int
 }
 
 }  // namespace
+
+NecDesign NecDesignOf(const BandProblem& problem, const Design& design, double segment_frequency_mhz) {
+  NecDesign nec;
+  nec.frequency_mhz = segment_frequency_mhz;
+  nec.apex_deg = static_cast<double>(design.apex_deg);
+  nec.wire_diameter_cm = static_cast<double>(problem.wire_diameter_cm);
+  nec.ground_epsilon_r = static_cast<double>(problem.ground_epsilon_r);
+  nec.ground_sigma = static_cast<double>(problem.ground_sigma);
+  nec.azimuth_deg = static_cast<double>(problem.azimuth_deg);
+  nec.feed_height_m = static_cast<double>(design.feed_height_m);
+  nec.term_height_m = static_cast<double>(design.term_height_m);
+  nec.leg_length_m = static_cast<double>(design.leg_m);
+  return nec;
+}
 
 std::string BandDeckFileName(int rank, int band, bool coarse) { return Stem(rank, band, coarse) + ".NEC"; }
 std::string BandReportFileName(int rank, int band, bool coarse) { return Stem(rank, band, coarse) + ".OUT"; }

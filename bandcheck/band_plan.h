@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "bandproblem/band_problem.h"
+#include "nec/nec_deck.h"
 
 namespace sv {
 
 inline constexpr int kMaxCheckedDesigns = 3;
+
+// The antenna of a design for NEC-2, its wires cut for `segment_frequency_mhz`.
+NecDesign NecDesignOf(const BandProblem& problem, const Design& design, double segment_frequency_mhz);
 
 // "SV_OPT12.NEC", "SV_OPT12C.NEC" (coarse), "SV_OPT12.OUT", ...
 std::string BandDeckFileName(int rank, int band, bool coarse);

@@ -38,4 +38,10 @@ std::string DesignTouchstoneFileName(int rank);
 std::string DesignTouchstoneText(const DesignCheck& design, int rank, const BandProblem& problem,
                                  double termination_ohm);
 
+// "SV_OPTdb.S1P" of one design's band b (from 1): the same for that band's
+// frequencies alone, so that a chart of it has one trace per band.
+std::string BandTouchstoneFileName(int rank, int band);
+std::string BandTouchstoneText(const DesignCheck& design, int rank, int band, const BandProblem& problem,
+                               double termination_ohm);
+
 }  // namespace sv
