@@ -21,5 +21,15 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
                                                      const BandProblem& problem, std::span<const Design> designs,
                                                      double termination_ohm, unsigned parallel,
                                                      const std::function<bool(const NecBatchProgress&)>& keep_going);
+// The same, judging after a stop what the solves that ended answered: the
+// frequencies of a deck a stop left unsolved fail with kStoppedFailure.
+struct BandCheckResult {
+  std::vector<DesignCheck> checks;
+  bool stopped = false;
+};
+BandCheckResult RunBandCheckKeepingFinished(const NecSolver& solver, const WorkingDirectory& files,
+                                            const BandProblem& problem, std::span<const Design> designs,
+                                            double termination_ohm, unsigned parallel,
+                                            const std::function<bool(const NecBatchProgress&)>& keep_going);
 
 }  // namespace sv

@@ -47,6 +47,8 @@ std::vector<FrequencyCheck> FailedDeck(const PlannedDeck& deck, const NecBatchAn
       checks.push_back(Failed(frequency_mhz, CheckFailure::kCannotModel, deck.cannot_model));
     } else if (answer == nullptr || answer->failure_kind == NecSolveFailure::kNone) {
       checks.push_back(Failed(frequency_mhz, CheckFailure::kNotSolved, answer ? answer->failure : ""));
+    } else if (answer->failure_kind == NecSolveFailure::kStopped) {
+      checks.push_back(Failed(frequency_mhz, CheckFailure::kStopped, answer->failure, answer->failure_cause));
     } else {
       checks.push_back(Failed(frequency_mhz, CheckFailure::kSolve, answer->failure, answer->failure_cause));
     }

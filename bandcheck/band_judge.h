@@ -29,6 +29,7 @@ enum class CheckFailure {
   kCannotModel,  // no deck: NEC-2 cannot model the design or sweep the band
   kNotSolved,    // its deck was not solved
   kSolve,        // the solver failed on its deck
+  kStopped,      // the check was stopped before its deck was solved
   kNotInReport,  // the deck's report holds no block for it
   kUnreadable,   // its block of the report cannot be read
   kNotPhysical,  // its solve is not physical

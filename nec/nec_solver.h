@@ -103,7 +103,7 @@ enum class NecSolveFailure {
   kCannotStart,  // the solver could not be started
   kSolverError,  // it could not be waited for, its output read or its report written
   kTimeLimit,    // it did not end within the time limit and was killed
-  kStopped,      // it was stopped (Kill) before it ended
+  kStopped,      // it was stopped (Kill) before it ended, or a stop kept it from starting
   kSignal,       // it was killed by a signal
   kRejected,     // it ended with a non-zero exit status
 };

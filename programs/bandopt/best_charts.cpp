@@ -12,6 +12,7 @@
 #include "polar/polar_config.h"
 #include "polar/polar_layout.h"
 #include "polar/polar_plot.h"
+#include "programs/bandopt/chart_config.h"
 #include "programs/bandopt/dialogue.h"
 #include "search/grid.h"
 
@@ -65,7 +66,7 @@ void ShowElevationPatterns(Machine& machine, const BandProblem& problem, const D
   const size_t count = std::min<size_t>(3, problem.bands.size());
   for (size_t b = 0; b < count; ++b) {
     const PolarPattern pattern = BestPolarPattern(problem, best.ranked.design, BandCentre(problem.bands[b]));
-    const HardwareConfig config = ReadHardwareConfig(machine);
+    const HardwareConfig config = BandoptChartConfig(machine);
     OpenPlotScreen(machine, config, true);
     Painter painter = PlotPainter(machine, config);
     DrawPolarPlot(painter, PolarVariant::kElevation, pattern, PolarScaleForGains(pattern.gain_min, pattern.gain_max),
@@ -163,7 +164,7 @@ void DrawYardPlan(Painter& painter, const HardwareConfig& config, const BandProb
 }
 
 void ShowYardPlan(Machine& machine, const BandProblem& problem, const DesignReport& best) {
-  const HardwareConfig config = ReadHardwareConfig(machine);
+  const HardwareConfig config = BandoptChartConfig(machine);
   OpenPlotScreen(machine, config, true);
   Painter painter = PlotPainter(machine, config);
   DrawYardPlan(painter, config, problem, best);

@@ -27,7 +27,7 @@ std::string About() {
     "merit is the worst, over each band's low edge, centre and high edge, of\n"
     "the mean power gain over the wanted take-off angles in the azimuth of\n"
     "interest. Without arguments the dialogue runs, in the terminal or from a\n"
-    "pipe, one line per step:\n"
+    "pipe, one line per step (Esc on an empty entry: back one prompt):\n"
     "  bands, one per line as low,high (MHz), an empty line ends the list\n"
     "  lowest,highest,azimuth   wanted take-off angles (whole deg), azimuth\n"
     "  er,sigma,diameter        the ground and the wire (cm)\n"
@@ -35,9 +35,17 @@ std::string About() {
     "  longest_leg,yard_length,yard_width      (m): the V must fit the yard\n"
     "  apex_low,apex_high,apex_step,leg_step,height_step (empty: " + DefaultGridLine() + ")\n" +
     "  the feed line's impedance for the SWR (empty: " + EntryNumber(kDefaultFeedLineOhm) + " ohms)\n" +
+    "A line with fewer or more values than asked is refused, and so are\n"
+    "heights at or below 0. With FILE the answers are read from it, one line\n"
+    "per step as typed (SV_BEST.PRB of an earlier run is such a file), then\n"
+    "the table runs in the terminal; a FILE that does not answer every prompt\n"
+    "is refused (5) with the line number and the reason.\n"
     "Designs that cannot be built, leave the yard or have an input resistance\n"
     "at or below 0 ohms are left out and counted. A grid of more than " + PowerOfTenText(kMaxGridDesigns) + "\n" +
-    "designs is refused. Esc during a long search stops it.\n"
+    "designs is refused. Esc during a long search stops it. The table's SWR\n"
+    "is the model's, from its input resistance alone (SWR (model R only)):\n"
+    "NEC-2's feed impedance differs, the down-leads and feed wires not being\n"
+    "in the model.\n"
     "\n"
     "Keys at the table:\n";
 }
@@ -45,9 +53,11 @@ std::string About() {
 constexpr std::string_view kFilesAndEnvironment =
     "\n"
     "Files, in the current folder:\n"
-    "  HDWRE.CFG                    read first and at each chart: the screen mode\n"
+    "  HDWRE.CFG                    read first and at each chart when there is\n"
+    "                               one: the screen mode (none: 12,640,480)\n"
     "  SV_BEST.CSV                  written: the ten best at every frequency\n"
     "  SV_BEST.KEY                  written: keys for veemodel < SV_BEST.KEY\n"
+    "  SV_BEST.PRB                  written: the answers, for bandopt SV_BEST.PRB\n"
     "  SV_BAND1.DAT .. SV_BAND6.DAT written: the chart of each band\n"
     "  GRAFIX7.DAT                  written at G: the band chart handed over\n"
     "  SV_OPTdb.NEC/.OUT, SV_OPTdbC.NEC/.OUT, SV_OPTdbA.NEC/.OUT\n"
