@@ -17,8 +17,8 @@ std::string CsvField(std::string_view text) {
 std::string MatchCsvText(std::span<const MatchCsvRow> rows) {
   std::string text = std::string(kMatchCsvHeader) + "\r\n";
   for (const MatchCsvRow& row : rows) {
-    const CheckDesign& d = row.design;
-    text += PlainNumber(d.apex_deg) + "," + PlainNumber(d.leg_length_m) + "," + PlainNumber(d.feed_height_m) + "," +
+    const Design& d = row.design;
+    text += PlainNumber(d.apex_deg) + "," + PlainNumber(d.leg_m) + "," + PlainNumber(d.feed_height_m) + "," +
             PlainNumber(d.term_height_m) + "," + PlainNumber(row.termination_ohm) + "," +
             LoadLayoutLetter(row.layout) + "," + PlainNumber(row.model_merit_dbi) + ",";
     const MatchSummary& s = row.summary;

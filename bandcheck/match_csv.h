@@ -27,7 +27,7 @@ inline constexpr std::string_view kMatchCsvHeader =
     "worst_swr_50,balun_ratio,worst_front_to_back_db,termination_loss_percent,status,on_front,recommended";
 
 struct MatchCsvRow {
-  CheckDesign design;
+  Design design;
   double termination_ohm = 0;
   LoadLayout layout = LoadLayout::kLegEnd;
   double model_merit_dbi = 0;

@@ -13,7 +13,7 @@ std::string MatchDeckStem(size_t case_number, int band) {
   return stem;
 }
 
-std::vector<PlannedDeck> PlanMatchDecks(const CheckProblem& problem, std::span<const MatchCase> cases,
+std::vector<PlannedDeck> PlanMatchDecks(const BandProblem& problem, std::span<const MatchCase> cases,
                                         LoadLayout layout) {
   if (cases.size() > kMaxMatchCases) Fail(kIllegalFunctionCall, "more designs to solve than the decks' names number");
   if (problem.bands.empty()) Fail(kIllegalFunctionCall, "a NEC-2 check without bands");
@@ -37,7 +37,7 @@ std::vector<PlannedDeck> PlanMatchDecks(const CheckProblem& problem, std::span<c
   return plan;
 }
 
-MatchRun RunMatchSolves(const NecSolver& solver, const WorkingDirectory& files, const CheckProblem& problem,
+MatchRun RunMatchSolves(const NecSolver& solver, const WorkingDirectory& files, const BandProblem& problem,
                         std::span<const MatchCase> cases, LoadLayout layout, unsigned parallel,
                         const std::function<bool(const MatchProgress&)>& keep_going) {
   MatchRun run;
@@ -68,7 +68,7 @@ MatchRun RunMatchSolves(const NecSolver& solver, const WorkingDirectory& files, 
     for (size_t b = 0; b < bands && whole; ++b) {
       const size_t k = c * bands + b;
       const NecBatchAnswer& answer = solved.answers[k];
-      if (!answer.report_text && answer.failure == kStoppedFailure) {
+      if (!answer.report_text && answer.failure_kind == NecSolveFailure::kStopped) {
         whole = false;
         break;
       }

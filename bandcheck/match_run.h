@@ -24,7 +24,7 @@ namespace sv {
 inline constexpr size_t kMaxMatchCases = 999;
 
 struct MatchCase {
-  CheckDesign design;
+  Design design;
   double termination_ohm = kTerminationOhm;
 };
 
@@ -34,7 +34,7 @@ std::string MatchDeckStem(size_t case_number, int band);
 // One fine swept deck per case and band, case by case; fatal ("illegal
 // function call") for more than kMaxMatchCases cases, and as PlanBandDecks
 // for a problem without bands or a resistance that is not positive.
-std::vector<PlannedDeck> PlanMatchDecks(const CheckProblem& problem, std::span<const MatchCase> cases,
+std::vector<PlannedDeck> PlanMatchDecks(const BandProblem& problem, std::span<const MatchCase> cases,
                                         LoadLayout layout);
 
 struct MatchProgress {
@@ -49,7 +49,7 @@ struct MatchRun {
   std::vector<PlannedDeck> plan;
 };
 
-MatchRun RunMatchSolves(const NecSolver& solver, const WorkingDirectory& files, const CheckProblem& problem,
+MatchRun RunMatchSolves(const NecSolver& solver, const WorkingDirectory& files, const BandProblem& problem,
                         std::span<const MatchCase> cases, LoadLayout layout, unsigned parallel,
                         const std::function<bool(const MatchProgress&)>& keep_going);
 

@@ -12,9 +12,9 @@ constexpr double kTieDistance = 1e-12;
 
 double Scaled(double difference, double span) { return span > 0 ? difference / span : 0.0; }
 
-double DistanceSquared(const CheckDesign& a, const CheckDesign& b, const DesignSpans& spans) {
+double DistanceSquared(const Design& a, const Design& b, const DesignSpans& spans) {
   const double apex = Scaled(a.apex_deg - b.apex_deg, spans.apex_deg);
-  const double leg = Scaled(a.leg_length_m - b.leg_length_m, spans.leg_m);
+  const double leg = Scaled(a.leg_m - b.leg_m, spans.leg_m);
   const double feed = Scaled(a.feed_height_m - b.feed_height_m, spans.feed_height_m);
   const double term = Scaled(a.term_height_m - b.term_height_m, spans.term_height_m);
   return apex * apex + leg * leg + feed * feed + term * term;
@@ -22,7 +22,7 @@ double DistanceSquared(const CheckDesign& a, const CheckDesign& b, const DesignS
 
 }  // namespace
 
-std::vector<size_t> ChoosePlateauDesigns(std::span<const CheckDesign> plateau, const DesignSpans& spans,
+std::vector<size_t> ChoosePlateauDesigns(std::span<const Design> plateau, const DesignSpans& spans,
                                          size_t count) {
   std::vector<size_t> chosen;
   if (plateau.empty() || count == 0) return chosen;

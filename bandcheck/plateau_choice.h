@@ -25,7 +25,7 @@ struct DesignSpans {
 // Positions in `plateau` (the table's order, the model's best first) of at
 // most `count` designs, in the order taken; all of them, in order, when
 // there are no more than `count`.
-std::vector<size_t> ChoosePlateauDesigns(std::span<const CheckDesign> plateau, const DesignSpans& spans,
+std::vector<size_t> ChoosePlateauDesigns(std::span<const Design> plateau, const DesignSpans& spans,
                                          size_t count);
 
 }  // namespace sv

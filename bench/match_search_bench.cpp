@@ -80,8 +80,8 @@ std::vector<MatchCase> Choose(int which) {
                           static_cast<double>(g.longest_leg_m - g.leg_step_m),
                           static_cast<double>(g.feed_high_m - g.feed_low_m),
                           static_cast<double>(g.term_high_m - g.term_low_m)};
-  std::vector<CheckDesign> designs;
-  for (const RankedDesign& d : Plateau(which).designs) designs.push_back(CheckDesignOf(d.design));
+  std::vector<Design> designs;
+  for (const RankedDesign& d : Plateau(which).designs) designs.push_back(d.design);
   std::vector<MatchCase> chosen;
   for (size_t k : ChoosePlateauDesigns(designs, spans, 40)) chosen.push_back(MatchCase{designs[k], 600});
   return chosen;
@@ -99,7 +99,7 @@ BENCHMARK(BM_PlateauWithinHalfADb)->Arg(0)->Arg(1)->ArgName("fixed_heights")->Un
 // What comes between M's last answer and its progress line besides the
 // plateau: the choice of the 40 and their 80 decks planned (the texts made).
 void BM_ChoiceAndDecksOf40Designs(benchmark::State& state) {
-  const CheckProblem problem = CheckProblemOf(Problem());
+  const BandProblem problem = Problem();
   Plateau();
   size_t decks = 0;
   for (auto _ : state) {
@@ -116,7 +116,7 @@ void BM_MatchSolvesOf40Designs(benchmark::State& state) {
   if (!solver) return;
   const unsigned parallel = state.range(0) == 0 ? NecSolverSlots() : static_cast<unsigned>(state.range(0));
   const int which = static_cast<int>(state.range(1));
-  const CheckProblem problem = CheckProblemOf(Problem(which));
+  const BandProblem problem = Problem(which);
   size_t solved = 0;
   for (auto _ : state) {
     Folder folder;
@@ -143,10 +143,10 @@ BENCHMARK(BM_MatchSolvesOf40Designs)
 
 // The best design's deck of the 14 MHz band.
 NecBandDeck BestDeck(int segments_per_wavelength, std::optional<double> one_frequency_mhz) {
-  const CheckDesign& best = Cases().front().design;
+  const Design& best = Cases().front().design;
   NecBandDeck deck;
   deck.design = NecDesign{14.35, best.apex_deg, 0.2, 13, 0.005, 0, best.feed_height_m, best.term_height_m,
-                          best.leg_length_m};
+                          best.leg_m};
   deck.sweep = one_frequency_mhz ? NecSweep{*one_frequency_mhz, *one_frequency_mhz, 1} : BandSweep(14.0, 14.35);
   deck.segments_per_wavelength = segments_per_wavelength;
   deck.title = "benchmark deck";

@@ -109,7 +109,7 @@ std::optional<std::string> MatchChartText(const BandProblem& problem, const Matc
 void WriteMatchFiles(const WorkingDirectory& files, const BandProblem& problem, const MatchAnswer& answer) {
   if (!answer.recommended) return;
   const MatchSolved& best = answer.solved[*answer.recommended];
-  const CheckProblem check_problem = CheckProblemOf(problem);
+  const BandProblem check_problem = problem;
   std::vector<std::pair<std::string, std::string>> texts;
 
   std::vector<MatchCsvRow> rows;
@@ -117,7 +117,7 @@ void WriteMatchFiles(const WorkingDirectory& files, const BandProblem& problem, 
     const MatchSolved& s = answer.solved[k];
     const RankedDesign& ranked = answer.chosen.at(s.design);
     MatchCsvRow row;
-    row.design = CheckDesignOf(ranked.design);
+    row.design = ranked.design;
     row.termination_ohm = s.termination_ohm;
     row.layout = answer.layout;
     row.model_merit_dbi = static_cast<double>(ranked.merit_dbi);
@@ -139,10 +139,10 @@ void WriteMatchFiles(const WorkingDirectory& files, const BandProblem& problem, 
     DesignCheck one_band;
     one_band.bands = {best.check.bands[b]};
     texts.emplace_back(MatchTouchstoneFileName(band),
-                       CheckTouchstoneText(one_band, check_problem.line_ohm,
+                       CheckTouchstoneText(one_band, CheckLineOhm(check_problem),
                                            {"Sloping V, bandopt's match search, recommended design, band " +
                                                 std::to_string(band) + ": feed-point reflection by NEC-2 (nec2c)",
-                                            "reference: the feed line, " + PlainNumber(check_problem.line_ohm) +
+                                            "reference: the feed line, " + PlainNumber(CheckLineOhm(check_problem)) +
                                                 " ohms; terminations " + PlainNumber(best.termination_ohm) +
                                                 " ohms at the " +
                                                 (answer.layout == LoadLayout::kGround ? "ground" : "legs' ends") +

@@ -19,7 +19,7 @@
 #include "files/files.h"
 #include "nec/nec_deck.h"
 #include "programs/bandopt/nec_check_files.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_search.h"
 
 namespace sv {

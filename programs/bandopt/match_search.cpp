@@ -379,8 +379,8 @@ void RunMatchSearchWith(Machine& outer, const BandProblem& problem, const std::o
             {"No design of the grid can be built: nothing solved or written.", "A key returns to the table."});
     return;
   }
-  std::vector<CheckDesign> plateau_designs;
-  for (const RankedDesign& d : plateau.designs) plateau_designs.push_back(CheckDesignOf(d.design));
+  std::vector<Design> plateau_designs;
+  for (const RankedDesign& d : plateau.designs) plateau_designs.push_back(d.design);
   std::vector<RankedDesign> chosen;
   for (size_t k : ChoosePlateauDesigns(plateau_designs, SpansOf(problem.grid), asked->design_count)) {
     chosen.push_back(plateau.designs[k]);
@@ -389,7 +389,7 @@ void RunMatchSearchWith(Machine& outer, const BandProblem& problem, const std::o
   std::vector<size_t> case_design;
   for (size_t d = 0; d < chosen.size(); ++d) {
     for (double ohm : asked->terminations_ohm) {
-      cases.push_back(MatchCase{CheckDesignOf(chosen[d].design), ohm});
+      cases.push_back(MatchCase{chosen[d].design, ohm});
       case_design.push_back(d);
     }
   }
@@ -414,7 +414,7 @@ void RunMatchSearchWith(Machine& outer, const BandProblem& problem, const std::o
     shown_at = now;
   };
   progress_line(MatchProgress{0, cases.size(), 0, cases.size() * problem.bands.size()});
-  const MatchRun run = RunMatchSolves(*solver, machine.files, CheckProblemOf(problem), cases, asked->layout, parallel,
+  const MatchRun run = RunMatchSolves(*solver, machine.files, problem, cases, asked->layout, parallel,
                                       [&](const MatchProgress& progress) {
                                         std::vector<Key> meanwhile;
                                         const bool going = watch.Going(meanwhile);

@@ -35,7 +35,7 @@
 #include "nec/nec_solver.h"
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/match_files.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_report.h"
 
 namespace sv {

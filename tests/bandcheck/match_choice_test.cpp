@@ -34,11 +34,11 @@ TEST(PlateauChoice, FarthestFirstWithEachAxisScaledByItsSpan) {
   const DesignSpans spans{100, 20, 10, 10};
   struct Case {
     const char* name;
-    std::vector<CheckDesign> plateau;
+    std::vector<Design> plateau;
     size_t count;
     std::vector<size_t> chosen;
   };
-  const CheckDesign best{50, 50, 10, 10};
+  const Design best{50, 50, 10, 10};
   for (const Case& c : {
            // 10 degrees of apex is a tenth of its span, 5 m of leg a
            // quarter: the leg's neighbour is the farther.
@@ -60,7 +60,7 @@ TEST(PlateauChoice, FarthestFirstWithEachAxisScaledByItsSpan) {
     EXPECT_EQ(ChoosePlateauDesigns(c.plateau, spans, c.count), c.chosen) << c.name;
   }
   // A grid of one height (span 0) adds nothing, and no NaN takes the order.
-  const std::vector<CheckDesign> fixed{{50, 50, 12, 12}, {60, 50, 12, 12}, {50, 60, 12, 12}};
+  const std::vector<Design> fixed{{50, 50, 12, 12}, {60, 50, 12, 12}, {50, 60, 12, 12}};
   EXPECT_EQ(ChoosePlateauDesigns(fixed, DesignSpans{100, 20, 0, 0}, 2), (std::vector<size_t>{0, 2}));
 }
 
@@ -121,11 +121,11 @@ TEST(FrontToBack, OfAStoredReport) {
   const std::string report = Stored("sweep_170m_1800khz_fixed_nec2c.out");
   const std::vector<double> frequencies = NecSweepFrequencies(BandSweep(1.8, 2.0));
   const std::vector<NecFrequencySolve> solves = ReadNecSweepReport(report, "STORED.OUT", frequencies, 0);
-  CheckProblem problem;
-  problem.bands = {CheckBand{1.8, 2.0}};
-  problem.lowest_deg = 10;
-  problem.highest_deg = 20;
-  problem.line_ohm = 600;
+  BandProblem problem;
+  problem.bands = {Band{1.8, 2.0}};
+  problem.lowest_takeoff_deg = 10;
+  problem.highest_takeoff_deg = 20;
+  problem.feed_line_ohm = 600;
   const FrequencyCheck check = JudgeFrequency(solves.at(0), problem);
   ASSERT_TRUE(check.ok()) << check.failure;
 

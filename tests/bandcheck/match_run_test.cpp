@@ -27,22 +27,22 @@ using testing_support::TempFolder;
 
 std::string StoredPath(const std::string& name) { return std::string(SV_TEST_DATA_DIR) + "/" + name; }
 
-CheckProblem TopBandProblem() {
-  CheckProblem problem;
-  problem.bands = {CheckBand{1.8, 2.0}};
-  problem.lowest_deg = 10;
-  problem.highest_deg = 20;
+BandProblem TopBandProblem() {
+  BandProblem problem;
+  problem.bands = {Band{1.8, 2.0}};
+  problem.lowest_takeoff_deg = 10;
+  problem.highest_takeoff_deg = 20;
   problem.ground_epsilon_r = 15;
   problem.ground_sigma = 0.01;
   problem.wire_diameter_cm = 0.2;
-  problem.line_ohm = 600;
+  problem.feed_line_ohm = 600;
   return problem;
 }
-const CheckDesign kTopBandV{90, 170, 30, 30};
+const Design kTopBandV{90, 170, 30, 30};
 
 TEST(PlanMatchDecks, OneFineDeckPerCaseAndBandWithItsLoads) {
-  CheckProblem problem = TopBandProblem();
-  problem.bands.push_back(CheckBand{3.5, 3.8});
+  BandProblem problem = TopBandProblem();
+  problem.bands.push_back(Band{3.5, 3.8});
   const std::vector<MatchCase> cases{{kTopBandV, 600}, {kTopBandV, 450}};
   for (LoadLayout layout : {LoadLayout::kLegEnd, LoadLayout::kGround}) {
     const std::vector<PlannedDeck> plan = PlanMatchDecks(problem, cases, layout);
@@ -86,7 +86,7 @@ class MatchSolves : public testing::Test {
 };
 
 TEST_F(MatchSolves, EveryCaseJudged) {
-  const std::vector<MatchCase> cases{{kTopBandV, 600}, {kTopBandV, 600}, {CheckDesign{90, 2900, 30, 30}, 600}};
+  const std::vector<MatchCase> cases{{kTopBandV, 600}, {kTopBandV, 600}, {Design{90, 2900, 30, 30}, 600}};
   size_t last_done = 0;
   // Case 3 cannot be modelled (too many segments): no solver is started for it.
   const MatchRun run = RunMatchSolves(StandIn(), files_, TopBandProblem(), cases, LoadLayout::kLegEnd, 2,
@@ -110,14 +110,14 @@ TEST_F(MatchSolves, EveryCaseJudged) {
 }
 
 TEST_F(MatchSolves, CostliestDesignFirstItsBandsTogether) {
-  CheckProblem problem = TopBandProblem();
-  problem.bands.push_back(CheckBand{3.5, 3.8});
+  BandProblem problem = TopBandProblem();
+  problem.bands.push_back(Band{3.5, 3.8});
   const fs::path log = tools_.path() / "log";
   const fs::path script = tools_.path() / "nec2c";
   std::ofstream(script) << "#!/bin/sh\necho $2 >> '" << log.string() << "'\nexit 1\n";
   fs::permissions(script, fs::perms::owner_all);
   // Legs of 60, 170 and 120 m: the longest has the most segments.
-  const std::vector<MatchCase> cases{{CheckDesign{90, 60, 30, 30}, 600}, {kTopBandV, 600}, {CheckDesign{90, 120, 30, 30}, 600}};
+  const std::vector<MatchCase> cases{{Design{90, 60, 30, 30}, 600}, {kTopBandV, 600}, {Design{90, 120, 30, 30}, 600}};
   RunMatchSolves(NecSolver{script}, files_, problem, cases, LoadLayout::kLegEnd, 1, [](const MatchProgress&) { return true; });
   std::ifstream in(log);
   std::vector<std::string> order;

@@ -89,19 +89,19 @@ BandProblem ProblemOf(const MatchValidationProblem& p) {
 // each other; from each leg's end a wire straight down to the ground with
 // the load on its top segment (E) or its lowest (G); every wire cut into
 // segments no longer than 1/40 wavelength at the high edge.
-std::string HandDeck(const CheckProblem& problem, const CheckDesign& d, const CheckBand& band, LoadLayout layout,
+std::string HandDeck(const BandProblem& problem, const Design& d, const Band& band, LoadLayout layout,
                      double ohm) {
-  const double wavelength = 299.8 / band.high_mhz;
-  const double radius = problem.wire_diameter_cm / 200;  // cm of diameter to m of radius
+  const double wavelength = 299.8 / static_cast<double>(band.high_mhz);
+  const double radius = static_cast<double>(problem.wire_diameter_cm) / 200;  // cm of diameter to m of radius
   const double feed_wire = std::max(wavelength / 100, 8 * radius);
   // The legs' unit vectors (c cos p, +-c sin p, s): their dot product
   // c^2 cos 2p + s^2 is the cosine of the apex angle.
-  const double s = (d.term_height_m - d.feed_height_m) / d.leg_length_m;
+  const double s = (d.term_height_m - d.feed_height_m) / d.leg_m;
   const double c2 = 1 - s * s;
   const double cos_2p = (std::cos(d.apex_deg * std::numbers::pi / 180) - s * s) / c2;
   const double p = std::acos(cos_2p) / 2;
   const double c = std::sqrt(c2);
-  const double x = d.leg_length_m * c * std::cos(p), y = d.leg_length_m * c * std::sin(p);
+  const double x = d.leg_m * c * std::cos(p), y = d.leg_m * c * std::sin(p);
   auto segments = [&](double length) { return static_cast<int>(std::ceil(length * 40 / wavelength - 1e-9)); };
   char line[512];
   std::string deck = "CM match search validation, written by hand\r\nCE\r\n";
@@ -112,8 +112,8 @@ std::string HandDeck(const CheckProblem& problem, const CheckDesign& d, const Ch
   };
   const double h = d.feed_height_m, t = d.term_height_m, half = feed_wire / 2;
   wire(1, 1, 0, -half, h, 0, half, h);
-  wire(2, segments(d.leg_length_m), 0, half, h, x, half + y, t);
-  wire(3, segments(d.leg_length_m), 0, -half, h, x, -half - y, t);
+  wire(2, segments(d.leg_m), 0, half, h, x, half + y, t);
+  wire(3, segments(d.leg_m), 0, -half, h, x, -half - y, t);
   const int down = segments(t);
   wire(4, down, x, half + y, 0, x, half + y, t);
   wire(5, down, x, -half - y, 0, x, -half - y, t);
@@ -123,10 +123,13 @@ std::string HandDeck(const CheckProblem& problem, const CheckDesign& d, const Ch
     std::snprintf(line, sizeof line, "LD 4 %d %d %d %.9g 0\r\n", tag, loaded, loaded, ohm);
     deck += line;
   }
-  std::snprintf(line, sizeof line, "GN 2 0 0 0 %.9g %.9g\r\n", problem.ground_epsilon_r, problem.ground_sigma);
+  std::snprintf(line, sizeof line, "GN 2 0 0 0 %.9g %.9g\r\n", static_cast<double>(problem.ground_epsilon_r),
+                static_cast<double>(problem.ground_sigma));
   deck += line;
   deck += "EX 0 1 1 0 1 0\r\n";
-  std::snprintf(line, sizeof line, "FR 0 11 0 0 %.15g %.15g\r\n", band.low_mhz, (band.high_mhz - band.low_mhz) / 10);
+  // NEC-2 takes the edges in double.
+  const double low = static_cast<double>(band.low_mhz), high = static_cast<double>(band.high_mhz);
+  std::snprintf(line, sizeof line, "FR 0 11 0 0 %.15g %.15g\r\n", low, (high - low) / 10);
   deck += line;
   deck += "RP 0 181 1 1000 -90 0 1 0\r\nEN\r\n";
   return deck;
@@ -138,8 +141,8 @@ std::string Number(double value, int decimals) {
   return text;
 }
 
-std::string DesignText(const CheckDesign& d) {
-  return Number(d.apex_deg, 0) + " deg, " + Number(d.leg_length_m, 0) + " m, " + Number(d.feed_height_m, 0) + "/" +
+std::string DesignText(const Design& d) {
+  return Number(d.apex_deg, 0) + " deg, " + Number(d.leg_m, 0) + " m, " + Number(d.feed_height_m, 0) + "/" +
          Number(d.term_height_m, 0) + " m";
 }
 
@@ -159,11 +162,11 @@ TEST(MatchValidation, RecommendedDesignAgainstAHandWrittenDeck) {
   for (const MatchValidationProblem& p : kProblems) {
     SCOPED_TRACE(p.name);
     const BandProblem problem = ProblemOf(p);
-    const CheckProblem check_problem = CheckProblemOf(problem);
+    const BandProblem check_problem = problem;
     const PlateauOutcome plateau = SearchPlateau(problem, kMarginDb, [](uint64_t) { return true; });
     ASSERT_FALSE(plateau.designs.empty());
-    std::vector<CheckDesign> designs;
-    for (const RankedDesign& d : plateau.designs) designs.push_back(CheckDesignOf(d.design));
+    std::vector<Design> designs;
+    for (const RankedDesign& d : plateau.designs) designs.push_back(d.design);
     const DesignGrid& g = problem.grid;
     const DesignSpans spans{static_cast<double>(g.apex_high_deg - g.apex_low_deg),
                             static_cast<double>(g.longest_leg_m - g.leg_step_m),
@@ -196,7 +199,7 @@ TEST(MatchValidation, RecommendedDesignAgainstAHandWrittenDeck) {
     }
 
     // The recommended design from the hand-written decks, band by band.
-    const CheckDesign& design = cases[*recommended].design;
+    const Design& design = cases[*recommended].design;
     for (size_t b = 0; b < check_problem.bands.size(); ++b) {
       const std::string deck = "HAND" + std::to_string(b + 1) + ".NEC", report = "HAND" + std::to_string(b + 1) + ".OUT";
       files.ReplaceFile(deck, HandDeck(check_problem, design, check_problem.bands[b], p.layout, kTerminationOhm));
