@@ -145,8 +145,7 @@ BENCHMARK(BM_MatchSolvesOf40Designs)
 NecBandDeck BestDeck(int segments_per_wavelength, std::optional<double> one_frequency_mhz) {
   const Design& best = Cases().front().design;
   NecBandDeck deck;
-  deck.design = NecDesign{14.35, best.apex_deg, 0.2, 13, 0.005, 0, best.feed_height_m, best.term_height_m,
-                          best.leg_m};
+  deck.design = NecDesignOf(Problem(), best, 14.35);
   deck.sweep = one_frequency_mhz ? NecSweep{*one_frequency_mhz, *one_frequency_mhz, 1} : BandSweep(14.0, 14.35);
   deck.segments_per_wavelength = segments_per_wavelength;
   deck.title = "benchmark deck";
