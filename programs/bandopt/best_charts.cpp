@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "lettering/lettering.h"

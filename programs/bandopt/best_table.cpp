@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "programs/bandopt/best_files.h"
 #include "programs/bandopt/dialogue.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "bandcheck/opt_csv.h"
-#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "programs/bandopt/dialogue.h"
 #include "search/exact_model.h"
