@@ -2,7 +2,9 @@
 // A small pool of worker threads for a batch of independent work items,
 // started for one batch and joined at its end: each thread takes the next
 // item number as soon as it is free, and the caller's thread watches the
-// progress meanwhile and may stop the batch.
+// progress meanwhile and may stop the batch. For work that computes on the
+// cores; NEC-2's batch (nec/nec_batch.h) waits on solver processes instead,
+// polled from the caller's thread, and has no use for threads.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
