@@ -2,6 +2,11 @@
 
 namespace sv {
 
+Machine WithKeyboard(const Machine& machine, Keyboard& keyboard) {
+  return Machine{machine.screen, keyboard,         machine.speaker, machine.clock,
+                 machine.files,  machine.graphics, machine.display, machine.programs};
+}
+
 void Beep(Machine& machine) {
   machine.speaker.Tone();
   machine.clock.SleepUntilTick(machine.clock.Ticks() + 8);

@@ -25,6 +25,12 @@ struct Machine {
   ProgramStarter& programs;
 };
 
+// The same machine with another keyboard (one that holds the keys typed
+// during a computation, a file's answers before the terminal's): the one
+// place besides the struct that lists the devices, so that a device added
+// to the machine is passed on by every flow that swaps its keyboard.
+Machine WithKeyboard(const Machine& machine, Keyboard& keyboard);
+
 // One beep: the tone, then the wait of 8 ticks before anything else happens.
 void Beep(Machine& machine);
 

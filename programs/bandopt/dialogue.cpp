@@ -7,7 +7,7 @@
 
 #include "antenna/run_inputs.h"
 #include "console/entry_reason.h"
-#include "console/line_input.h"
+#include "console/prompt_loop.h"
 #include "console/number_text.h"
 #include "search/grid.h"
 
@@ -48,34 +48,18 @@ void ShowTitle(Machine& machine) {
   PrintAt(machine, kTitleRow, kColumn, "BANDOPT   the best sloping V for your bands and yard, by exhaustive search");
 }
 
-// One step: `draw` shows what the step shows before its prompt (the
-// title, and for the bands those accepted so far), then the prompt at
-// `row` reads a line, until `fault` accepts its values. An empty line
-// gives `empty_line` instead, when there is one.
+// One step: the prompt at `row` until `fault` accepts its values; `draw`
+// shows what the step shows before its prompt after a refusal (the title,
+// and for the bands those accepted so far). An empty line gives
+// `empty_line` instead, when there is one.
 Values AskStep(Machine& machine, int row, std::string_view prompt, size_t count,
                const std::function<Fault(const Values&)>& fault, const std::function<void()>& draw,
                std::optional<std::string_view> empty_line = std::nullopt) {
-  bool reason_shown = false;
-  for (;;) {
-    machine.screen.Locate(row, kColumn);
-    machine.screen.Print(prompt);
-    machine.screen.Print("? ");
-    std::string line = ReadLine(machine);
-    const bool blank = line.find_first_not_of(" \t") == std::string::npos;
-    if (blank && empty_line) line = std::string(*empty_line);
-    Fault why = FindTypingSlip(line, count);
-    Values values = ParseNumbers(line, count);
-    if (!why) why = fault(values);
-    if (!why) {
-      if (reason_shown) ClearEntryReason(machine);
-      return values;
-    }
-    reason_shown = true;
-    Beep(machine);
-    machine.screen.Clear();
-    draw();
-    ShowEntryReason(machine, *why);
-  }
+  Prompt step{row, kColumn, std::string(prompt), count};
+  if (empty_line) step.empty_line = std::string(*empty_line);
+  return AskUntilAccepted(
+             machine, step, [&](const PromptAnswer& answer) { return fault(answer.values); }, draw)
+      .values;
 }
 
 }  // namespace
@@ -210,36 +194,22 @@ void AskBands(Machine& machine, BandProblem& problem) {
   DrawBands(machine, problem.bands);
   while (problem.bands.size() < kMaxBands) {
     const size_t number = problem.bands.size() + 1;
-    const int row = kFirstBandRow + static_cast<int>(problem.bands.size());
-    bool ended = false;
-    bool reason_shown = false;
-    for (;;) {
-      machine.screen.Locate(row, kColumn);
-      machine.screen.Print("Band " + EntryNumber(number) + " (low,high)? ");
-      const std::string line = ReadLine(machine);
-      Fault why;
-      if (line.find_first_not_of(" \t") == std::string::npos) {
-        if (!problem.bands.empty()) {
-          ended = true;
-          break;
-        }
-        why = "at least one band: type low,high in MHz, for example 7.0,7.3";
-      }
-      if (!why) why = FindTypingSlip(line, 2);
-      const Values values = ParseNumbers(line, 2);
-      if (!why) why = BandFault(values, number);
-      if (!why) {
-        if (reason_shown) ClearEntryReason(machine);
-        problem.bands.push_back({values[0], values[1]});
-        break;
-      }
-      reason_shown = true;
-      Beep(machine);
-      machine.screen.Clear();
-      DrawBands(machine, problem.bands);
-      ShowEntryReason(machine, *why);
-    }
-    if (ended) break;
+    Prompt prompt{kFirstBandRow + static_cast<int>(problem.bands.size()), kColumn,
+                  "Band " + EntryNumber(number) + " (low,high)", 2};
+    // An empty line ends the list once it holds a band.
+    prompt.empty_checked = true;
+    const PromptAnswer answer = AskUntilAccepted(
+        machine, prompt,
+        [&](const PromptAnswer& typed) -> Fault {
+          if (typed.empty) {
+            if (problem.bands.empty()) return "at least one band: type low,high in MHz, for example 7.0,7.3";
+            return std::nullopt;
+          }
+          return BandFault(typed.values, number);
+        },
+        [&] { DrawBands(machine, problem.bands); });
+    if (answer.empty) break;
+    problem.bands.push_back({answer.values[0], answer.values[1]});
   }
 }
 

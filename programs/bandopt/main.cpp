@@ -1,6 +1,8 @@
 #include "machines/program_arguments.h"
-#include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/nec_check.h"
 #include "programs/bandopt/usage.h"
 
-int main(int argc, char** argv) { return sv::RunProgram("bandopt", sv::kBandoptUsage, sv::RunBandoptWithNecCheck, argc, argv); }
+int main(int argc, char** argv) {
+  static const std::string usage = sv::BandoptUsage();
+  return sv::RunProgram("bandopt", usage, sv::RunBandoptWithNecCheck, argc, argv);
+}

@@ -1,13 +1,12 @@
 #include "programs/bandopt/nec_check.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "bandcheck/opt_csv.h"
 #include "console/entry_reason.h"
 #include "console/fatal_error.h"
-#include "console/line_input.h"
+#include "console/prompt_loop.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "graphics/screen_modes.h"
@@ -87,33 +86,18 @@ std::string BandRow(int rank, int band_number, const BandReport& model, const Ba
 // The termination resistance typed at the prompt; a refused entry beeps,
 // shows the prompt again and why on the suite's reason row.
 double AskTerminationOhm(Machine& machine) {
-  const std::string prompt = "Termination resistance of the NEC-2 decks in ohms (empty: 600)";
-  bool reason_shown = false;
-  for (;;) {
-    machine.screen.Locate(kPromptRow, kColumn);
-    machine.screen.Print(prompt);
-    machine.screen.Print("? ");
-    std::string line = ReadLine(machine);
-    std::optional<std::string> why;
-    long double ohm = kDefaultTerminationOhm;
-    if (line.find_first_not_of(" \t") != std::string::npos) {
-      why = FindTypingSlip(line, 1);
-      ohm = ParseNumbers(line, 1).at(0);
-      const RangeEnd low{0, false}, high{kHighestTerminationOhm, true};
-      if (!why && !(std::isfinite(ohm) && WithinRange(ohm, low, high))) {
-        why = RangeReason("termination resistance", ohm, low, high);
-      }
-    }
-    if (!why) {
-      if (reason_shown) ClearEntryReason(machine);
-      return static_cast<double>(ohm);
-    }
-    reason_shown = true;
-    Beep(machine);
-    machine.screen.Clear();
-    PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs");
-    ShowEntryReason(machine, *why);
-  }
+  Prompt prompt{kPromptRow, kColumn, "Termination resistance of the NEC-2 decks in ohms (empty: 600)", 1};
+  prompt.empty_line = EntryNumber(kDefaultTerminationOhm);
+  const PromptAnswer answer = AskUntilAccepted(
+      machine, prompt,
+      [](const PromptAnswer& typed) -> std::optional<std::string> {
+        const long double ohm = typed.values[0];
+        const RangeEnd low{0, false}, high{kHighestTerminationOhm, true};
+        if (std::isfinite(ohm) && WithinRange(ohm, low, high)) return std::nullopt;
+        return RangeReason("termination resistance", ohm, low, high);
+      },
+      [&] { PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs"); });
+  return static_cast<double>(answer.values[0]);
 }
 
 std::vector<CheckDesign> CheckDesigns(const std::vector<DesignReport>& reports) {
@@ -152,6 +136,8 @@ struct CheckScreen {
   NecChart last_kind = NecChart::kWantedGain;
 };
 
+const KeyTable<CheckScreen>& CheckScreenKeys();
+
 void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
   SelectScreenMode(machine, kTextMode);
   machine.screen.SetColours(kBrightWhite, kBlue);
@@ -174,12 +160,10 @@ void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
   for (const std::string& text : NecMeritRows(screen.reports, screen.checks)) PrintAt(machine, row++, 1, text);
   PrintAt(machine, 20, 1, "W: mean gain over the wanted angles.  *: the 1/20-wave solve at the centre");
   PrintAt(machine, 21, 1, "differs by > 0.5 dB or 1 deg (not converged).  Failed: no number is shown.");
-  const std::string bands = screen.problem.bands.size() > 1 ? "  B: next band" : "";
-  const std::string designs = screen.checks.size() > 1 ? "D: next design  " : "";
   PrintAt(machine, kKeysRow, 1,
           Fit("Charts of design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
-              ":  W: wanted-angle gain  S: SWR  G: grafix7"));
-  PrintAt(machine, kKeysRow + 1, 1, Fit(designs + "Esc, Q: back to the table" + bands));
+              ":  " + KeyLine(CheckScreenKeys(), screen, 0, "  ")));
+  PrintAt(machine, kKeysRow + 1, 1, Fit(KeyLine(CheckScreenKeys(), screen, 1, "  ")));
 }
 
 // The data file of a chart of the screen's design and band, when NEC-2
@@ -200,39 +184,44 @@ bool ShowChart(Machine& machine, CheckScreen& screen, NecChart chart) {
   return true;
 }
 
-void CheckScreenKeys(Machine& machine, CheckScreen& screen) {
-  ShowCheckScreen(machine, screen);
-  for (;;) {
-    const Key key = WaitAndReadKey(machine);
-    const char c = key.extended() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key.character)));
-    bool shown = true;
-    if (c == 'D' && screen.checks.size() > 1) {
-      screen.design = (screen.design + 1) % screen.checks.size();
-    } else if (c == 'B' && screen.problem.bands.size() > 1) {
-      screen.band = (screen.band + 1) % screen.problem.bands.size();
-    } else if (c == 'W') {
-      shown = ShowChart(machine, screen, NecChart::kWantedGain);
-    } else if (c == 'S') {
-      shown = ShowChart(machine, screen, NecChart::kSwr);
-    } else if (c == 'G') {
-      const std::optional<std::string> name = ChartOfScreen(screen, screen.last_kind);
-      if (name) {
-        machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(*name));
-        machine.programs.StartInPlace("grafix7");
-      } else {
-        shown = false;
-      }
-    } else if (c == kEscapeKey || c == 'Q') {
-      return;
-    } else {
-      shown = false;
-    }
-    if (!shown) {
-      Beep(machine);
-      continue;
-    }
-    ShowCheckScreen(machine, screen);
-  }
+// The check screen's keys, in the order of its key lines.
+const KeyTable<CheckScreen>& CheckScreenKeys() {
+  static const KeyTable<CheckScreen> keys{
+      {"W", "W", "", 0, [](const CheckScreen&) { return std::string("W: wanted-angle gain"); }, nullptr,
+       [](Machine& machine, CheckScreen& screen, char) {
+         return ShowChart(machine, screen, NecChart::kWantedGain) ? KeyDone::kShowAgain : KeyDone::kBeep;
+       }},
+      {"S", "S", "", 0, [](const CheckScreen&) { return std::string("S: SWR"); }, nullptr,
+       [](Machine& machine, CheckScreen& screen, char) {
+         return ShowChart(machine, screen, NecChart::kSwr) ? KeyDone::kShowAgain : KeyDone::kBeep;
+       }},
+      {"G", "G", "", 0, [](const CheckScreen&) { return std::string("G: grafix7"); }, nullptr,
+       [](Machine& machine, CheckScreen& screen, char) -> KeyDone {
+         const std::optional<std::string> name = ChartOfScreen(screen, screen.last_kind);
+         if (!name) return KeyDone::kBeep;
+         machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(*name));
+         machine.programs.StartInPlace("grafix7");
+         return KeyDone::kLeave;
+       }},
+      {"D", "D", "", 1,
+       [](const CheckScreen& screen) { return screen.checks.size() > 1 ? std::string("D: next design") : ""; },
+       [](const CheckScreen& screen, char) { return screen.checks.size() > 1; },
+       [](Machine&, CheckScreen& screen, char) {
+         screen.design = (screen.design + 1) % screen.checks.size();
+         return KeyDone::kShowAgain;
+       }},
+      {std::string(1, kEscapeKey) + "Q", "Esc, Q", "", 1,
+       [](const CheckScreen&) { return std::string("Esc, Q: back to the table"); }, nullptr,
+       [](Machine&, CheckScreen&, char) { return KeyDone::kLeave; }},
+      {"B", "B", "", 1,
+       [](const CheckScreen& screen) { return screen.problem.bands.size() > 1 ? std::string("B: next band") : ""; },
+       [](const CheckScreen& screen, char) { return screen.problem.bands.size() > 1; },
+       [](Machine&, CheckScreen& screen, char) {
+         screen.band = (screen.band + 1) % screen.problem.bands.size();
+         return KeyDone::kShowAgain;
+       }},
+  };
+  return keys;
 }
 
 }  // namespace
@@ -283,9 +272,8 @@ void RunNecCheck(Machine& machine, const BandProblem& problem, const std::vector
 
 void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vector<DesignReport>& reports,
                      const std::optional<NecSolver>& solver, unsigned parallel) {
-  TypedAheadKeyboard keyboard(outer.keyboard);
-  Machine machine{outer.screen, keyboard,       outer.speaker, outer.clock,
-                  outer.files,  outer.graphics, outer.display, outer.programs};
+  TypedAheadMachine typed_ahead(outer);
+  Machine& machine = typed_ahead.machine;
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
   PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs");
@@ -294,25 +282,21 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   const CheckProblem check_problem = CheckProblemOf(problem);
   const std::vector<CheckDesign> designs = CheckDesigns(reports);
 
-  const uint64_t start = machine.clock.Ticks();
+  EscProgress watch(machine, typed_ahead.keyboard.under(), kProgressRow + 1, kColumn);
   uint64_t shown_at = 0;
   size_t shown_done = SIZE_MAX;
-  const bool typed = machine.keyboard.KeysTyped();
   PrintAt(machine, kProgressRow, kColumn, "Solving with " + solver->executable.string());
   machine.display.Present();
   const std::optional<std::vector<DesignCheck>> checks = RunBandCheck(
       *solver, machine.files, check_problem, designs, termination_ohm, parallel, [&](const NecBatchProgress& progress) {
         std::vector<Key> held;
-        const bool going = TakeKeysTypedMeanwhile(outer.keyboard, typed, held);
-        keyboard.Hold(held);
+        const bool going = watch.Going(held);
+        typed_ahead.keyboard.Hold(held);
         if (!going) return false;
-        const uint64_t now = machine.clock.Ticks() - start;
+        const uint64_t now = watch.ElapsedTicks();
         if (progress.done != shown_done || now >= shown_at + kProgressTicks) {
-          machine.screen.Locate(kProgressRow + 1, kColumn);
-          machine.screen.Print("NEC-2: " + std::to_string(progress.done) + " of " + std::to_string(progress.total) +
-                               " decks solved, " + std::to_string(progress.running) + " running, " +
-                               ProgressSecondsText(static_cast<long double>(now) / kTicksPerSecond) + " s   (Esc stops)   ");
-          machine.display.Present();
+          watch.Show("NEC-2: " + std::to_string(progress.done) + " of " + std::to_string(progress.total) +
+                     " decks solved, " + std::to_string(progress.running) + " running");
           shown_done = progress.done;
           shown_at = now;
         }
@@ -328,18 +312,21 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   for (size_t d = 0; d < checks->size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, (*checks)[d]));
   WriteNecCheckFiles(machine.files, problem, reports, *checks, model, termination_ohm);
   CheckScreen screen{problem, reports, *checks, termination_ohm, 0, 0, NecChart::kWantedGain};
-  CheckScreenKeys(machine, screen);
+  ShowCheckScreen(machine, screen);
+  RunKeyTable(machine, CheckScreenKeys(), screen, [&] { ShowCheckScreen(machine, screen); });
 }
 
-void RunBandoptWithNecCheck(Machine& machine) {
-  RunBandoptWith(
-      machine,
-      [](Machine& table_machine, char key, const BandProblem& problem, const std::vector<DesignReport>& reports) {
-        if (key != kNecCheckKey) return false;
-        RunNecCheck(table_machine, problem, reports);
-        return true;
-      },
-      kNecCheckKeyLine);
+ScreenKey<TableScreen> NecCheckTableKey() {
+  return {std::string(1, kNecCheckKey), std::string(1, kNecCheckKey),
+          "the NEC-2 check of the three best across every band (asks the\n"
+          "terminations' resistance, empty: 600 ohms; Esc stops the solves)",
+          1, [](const TableScreen&) { return std::string(kNecCheckKeyLine); }, nullptr,
+          [](Machine& machine, TableScreen& screen, char) {
+            RunNecCheck(machine, screen.problem, screen.reports);
+            return KeyDone::kShowAgain;
+          }};
 }
+
+void RunBandoptWithNecCheck(Machine& machine) { RunBandoptWith(machine, {NecCheckTableKey()}); }
 
 }  // namespace sv

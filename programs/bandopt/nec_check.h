@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "bandcheck/band_check.h"
+#include "console/key_table.h"
 #include "console/machine.h"
+#include "programs/bandopt/bandopt_flow.h"
 #include "nec/nec_solver.h"
 #include "search/band_problem.h"
 #include "search/design_report.h"
@@ -52,6 +54,9 @@ void RunNecCheck(Machine& machine, const BandProblem& problem, const std::vector
 // the ground fault, and at most `parallel` solves at a time.
 void RunNecCheckWith(Machine& machine, const BandProblem& problem, const std::vector<DesignReport>& reports,
                      const std::optional<NecSolver>& solver, unsigned parallel);
+
+// Key N of bandopt's table.
+ScreenKey<TableScreen> NecCheckTableKey();
 
 // bandopt with key N at its table.
 void RunBandoptWithNecCheck(Machine& machine);

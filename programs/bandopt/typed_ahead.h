@@ -2,12 +2,17 @@
 // A keyboard that gives the keys typed during a long computation (read then
 // so that Esc could stop it) before the machine's own, so that no key
 // typed meanwhile is lost to what reads keys next (the table after a
-// search, a chart's wait after the NEC-2 solves).
+// search, a chart's wait after the NEC-2 solves); the machine of a flow
+// that reads through it; and the progress line that Esc stops.
+#include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/devices.h"
+#include "console/machine.h"
 
 namespace sv {
 
@@ -31,10 +36,21 @@ class TypedAheadKeyboard : public Keyboard {
     keyboard_.DropTypedKeys();
   }
   bool KeysTyped() override { return keyboard_.KeysTyped(); }
+  // The keyboard under this one, which a computation watches for Esc.
+  Keyboard& under() { return keyboard_; }
 
  private:
   Keyboard& keyboard_;
   std::deque<Key> held_;
+};
+
+// `outer`'s devices with a TypedAheadKeyboard over its keyboard.
+struct TypedAheadMachine {
+  explicit TypedAheadMachine(Machine& outer) : keyboard(outer.keyboard), machine(WithKeyboard(outer, keyboard)) {}
+  TypedAheadMachine(const TypedAheadMachine&) = delete;
+  TypedAheadMachine& operator=(const TypedAheadMachine&) = delete;
+  TypedAheadKeyboard keyboard;
+  Machine machine;
 };
 
 // Called now and then during a long computation: moves the keys waiting on
@@ -50,5 +66,31 @@ inline bool TakeKeysTypedMeanwhile(Keyboard& keyboard, bool typed, std::vector<K
   }
   return true;
 }
+
+// Seconds as the progress lines show them: one decimal, no leading blank.
+std::string ProgressSecondsText(long double seconds);
+
+// A long computation that Esc stops, with its progress line at (row,
+// column): "<what>, 2.5 s   (Esc stops)". The clock starts at construction.
+class EscProgress {
+ public:
+  // `watched`: the keyboard looked at for Esc (the one under a
+  // TypedAheadKeyboard); keys typed meanwhile go to the caller.
+  EscProgress(Machine& machine, Keyboard& watched, int row, int column);
+  // False once Esc is typed; the other keys typed meanwhile are added to
+  // `held`.
+  bool Going(std::vector<Key>& held);
+  uint64_t ElapsedTicks() const;
+  long double Seconds() const;
+  // The progress line now, shown at once.
+  void Show(std::string_view what);
+
+ private:
+  Machine& machine_;
+  Keyboard& watched_;
+  int row_, column_;
+  uint64_t start_;
+  bool typed_;
+};
 
 }  // namespace sv

@@ -1,55 +1,10 @@
 #pragma once
-// bandopt's part of its --help text (machines/program_arguments.h).
-#include <string_view>
+// bandopt's part of its --help text (machines/program_arguments.h), its
+// keys at the table from the table's own list.
+#include <string>
 
 namespace sv {
 
-inline constexpr std::string_view kBandoptUsage =
-    "Finds the best sloping V for your bands, ground and yard: every design of\n"
-    "a grid (apex angle, leg length, feed and termination heights) is evaluated\n"
-    "with the suite's model, and the ten with the highest merit are shown. The\n"
-    "merit is the worst, over each band's low edge, centre and high edge, of\n"
-    "the mean power gain over the wanted take-off angles in the azimuth of\n"
-    "interest. Without arguments the dialogue runs, in the terminal or from a\n"
-    "pipe, one line per step:\n"
-    "  bands, one per line as low,high (MHz), an empty line ends the list\n"
-    "  lowest,highest,azimuth   wanted take-off angles (whole deg), azimuth\n"
-    "  er,sigma,diameter        the ground and the wire (cm)\n"
-    "  feed_low,feed_high,term_low,term_high   the height ranges (m)\n"
-    "  longest_leg,yard_length,yard_width      (m): the V must fit the yard\n"
-    "  apex_low,apex_high,apex_step,leg_step,height_step (empty: 10,120,1,1,1)\n"
-    "  the feed line's impedance for the SWR (empty: 600 ohms)\n"
-    "Designs that cannot be built, leave the yard or have an input resistance\n"
-    "at or below 0 ohms are left out and counted. A grid of more than 2e8\n"
-    "designs is refused. Esc during a long search stops it.\n"
-    "\n"
-    "Keys at the table:\n"
-    "  1 .. 6    the wanted-angle gain of the three best across that band\n"
-    "  P         the best design's elevation patterns at the band centres\n"
-    "  Y         the plan of the yard with the best design\n"
-    "  B         the next band's columns in the table\n"
-    "  G         hands over to the grafix7 beside bandopt: the band chart\n"
-    "            shown last (band 1 before any) as GRAFIX7.DAT\n"
-    "  N         the NEC-2 check of the three best across every band (asks the\n"
-    "            terminations' resistance, empty: 600 ohms; Esc stops the solves)\n"
-    "  Esc, Q    ends bandopt (status 0); all files stay\n"
-    "\n"
-    "Files, in the current folder:\n"
-    "  HDWRE.CFG                    read first and at each chart: the screen mode\n"
-    "  SV_BEST.CSV                  written: the ten best at every frequency\n"
-    "  SV_BEST.KEY                  written: keys for veemodel < SV_BEST.KEY\n"
-    "  SV_BAND1.DAT .. SV_BAND6.DAT written: the chart of each band\n"
-    "  GRAFIX7.DAT                  written at G: the band chart handed over\n"
-    "  SV_OPTdb.NEC/.OUT, SV_OPTdbC.NEC/.OUT   written at N: decks and reports\n"
-    "                               (d the design 1-3, b the band; C: coarse)\n"
-    "  SV_OPT1.S1P .. SV_OPT3.S1P   written at N: feed reflection, Touchstone 1.1\n"
-    "  SV_OPT.CSV                   written at N: NEC-2 at every frequency\n"
-    "  SV_OPTdbW.DAT, SV_OPTdbS.DAT written at N: gain and SWR charts\n"
-    "\n"
-    "Environment:\n"
-    "  SLOPINGVEE_GRAPHICS   how a terminal is sent the charts: sixel, kitty,\n"
-    "                        iterm, cells, symbols or none (unset: what the\n"
-    "                        terminal has)\n"
-    "  SLOPINGVEE_SNAPSHOTS  a folder where every chart is saved as a PNG\n";
+std::string BandoptUsage();
 
 }  // namespace sv

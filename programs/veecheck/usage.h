@@ -1,62 +1,10 @@
 #pragma once
-// veecheck's part of its --help text (machines/program_arguments.h).
-#include <string_view>
+// veecheck's part of its --help text (machines/program_arguments.h), its
+// keys at the table from the table's own list.
+#include <string>
 
 namespace sv {
 
-inline constexpr std::string_view kVeecheckUsage =
-    "Checks the elevation pattern of a veemodel run against the NEC-2 solver\n"
-    "nec2c; run it in the folder of a veemodel run. Each leg length is solved\n"
-    "with wires cut into segments of at most 1/40 and of at most 1/20\n"
-    "wavelength. A table shows, by the model and by the finer solve, the main\n"
-    "lobe's take-off angle and gain and the feed point. Marks in a row:\n"
-    "  b              after a take-off angle: the main lobe is at the back\n"
-    "  *              at the end: the coarser solve failed or differs by more\n"
-    "                 than 0.5 dB or 1 degree (NEC-2 has not converged there)\n"
-    "  NEC-2 failed   the solve's power budget is impossible (feed R, radiated\n"
-    "                 power or efficiency) or its cut has no field; its numbers\n"
-    "                 are not shown\n"
-    "  not checked    the length would need more than 1500 segments: no deck,\n"
-    "                 no solve\n"
-    "\n"
-    "Keys at the table:\n"
-    "  1, 2, 3   the chart of that length (it reads HDWRE.CFG); a key returns\n"
-    "  A         the three charts in turn, a key after each\n"
-    "  G         runs the grafix7 beside veecheck with the overview; the key\n"
-    "            that ends its chart is grafix7's, then the table again\n"
-    "  Esc, Q    ends veecheck (status 0); all files stay\n"
-    "  other     a beep\n"
-    "\n"
-    "Files, in the current folder:\n"
-    "  SV_ELPAT.DAT                  read: the design and the model's pattern\n"
-    "  HDWRE.CFG                     read at each chart and at G: the screen mode\n"
-    "  SV_NEC1.NEC .. SV_NEC3.NEC    written: the decks, 1/40 wave segments\n"
-    "  SV_NEC1C.NEC .. SV_NEC3C.NEC  written: the decks, 1/20 wave segments\n"
-    "  SV_NEC1.OUT .. SV_NEC3.OUT    written: nec2c's reports of the first\n"
-    "                                three, whose numbers the table shows\n"
-    "  SV_NEC1C.OUT .. SV_NEC3C.OUT  written: nec2c's reports of the coarse ones\n"
-    "  SV_CMP1.DAT .. SV_CMP3.DAT    written: one chart per length, the model\n"
-    "                                solid and NEC-2 dashed, with a legend\n"
-    "  GRAFIX7.DAT                   written: the overview, all six curves,\n"
-    "                                with a legend (grafix7 FILE shows one again)\n"
-    "\n"
-    "The solver: ../libexec/slopingvee/nec2c from veecheck's own folder (the\n"
-    "suite's, Debian's nec2c with a fix of its ground), else nec2c in PATH's\n"
-    "absolute folders. It first solves a ground-fault deck in a temporary\n"
-    "folder; a solver that shows the fault is refused (57).\n"
-    "\n"
-    "Environment:\n"
-    "  SLOPINGVEE_GRAPHICS   how a terminal is sent the chart: sixel, kitty,\n"
-    "                        iterm, cells, symbols or none (unset: what the\n"
-    "                        terminal has)\n"
-    "  SLOPINGVEE_SNAPSHOTS  a folder where each chart is saved as a PNG\n"
-    "  PATH                  where nec2c is looked for without the suite's\n"
-    "  TMPDIR                where the solver's check runs (unset: /tmp)\n"
-    "\n"
-    "53: no SV_ELPAT.DAT, or no solver (the decks are still written); 57: a\n"
-    "solver with the ground fault, or a solve that fails, is killed, takes\n"
-    "over 120 s or leaves no readable report; 5: a file that is not veemodel's\n"
-    "elevation pattern, or a design NEC-2 cannot model; 62: a pattern file\n"
-    "that ends too soon.\n";
+std::string VeecheckUsage();
 
 }  // namespace sv

@@ -1,10 +1,10 @@
 #include "programs/veecheck/veecheck_flow.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "console/fatal_error.h"
+#include "console/key_table.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "graphics/hardware_config.h"
@@ -96,23 +96,6 @@ void ShowDesign(Machine& machine, const PatternDesign& design) {
                           std::string(kNecInstallHint) + " (" + std::string(kNecInstallWhere) + ")");
 }
 
-void ShowTable(Machine& machine, const std::array<LengthCheck, 3>& checks) {
-  std::vector<std::string> rows = ComparisonTableRows(checks);
-  for (size_t i = 0; i < rows.size(); ++i) PrintAt(machine, kTableRow + static_cast<int>(i), 1, rows[i]);
-  int row = kTableRow + static_cast<int>(rows.size()) + 1;
-  for (const std::string& note : ComparisonTableNotes(checks)) PrintAt(machine, row++, kColumn, note);
-  PrintAt(machine, kKeysRow, kColumn, "1, 2, 3: chart of that length   A: all three   G: all six in grafix7");
-  PrintAt(machine, kKeysRow + 1, kColumn, "Esc, Q: end   (charts " + LengthChartFileName(1) + " .. " +
-                                              LengthChartFileName(3) + ", overview " +
-                                              std::string(kComparisonChartName) + ")");
-}
-
-void ShowDesignAndTable(Machine& machine, const PatternDesign& design, const std::array<LengthCheck, 3>& checks) {
-  SelectScreenMode(machine, kTextMode);
-  ShowDesign(machine, design);
-  ShowTable(machine, checks);
-}
-
 // The overview in grafix7, which returns here: its status, 0 after a chart.
 // HDWRE.CFG is checked first, as the charts of the other keys read it, so
 // that its report is veecheck's own and stays on the screen.
@@ -121,29 +104,64 @@ int ShowOverviewInPlotter(Machine& machine) {
   return machine.programs.RunToEnd("grafix7");
 }
 
-// The keys of the table screen, until one ends the run.
-void ShowChartsAsAsked(Machine& machine, const PatternDesign& design, const std::array<LengthCheck, 3>& checks) {
-  for (;;) {
-    const Key key = WaitAndReadKey(machine);
-    const char c = key.extended() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key.character)));
-    int plotter_status = 0;
-    if (c >= '1' && c <= '3') {
-      PlotXyFile(machine, LengthChartFileName(c - '0'));
-    } else if (c == 'A') {
-      for (int i = 1; i <= 3; ++i) PlotXyFile(machine, LengthChartFileName(i));
-    } else if (c == 'G') {
-      plotter_status = ShowOverviewInPlotter(machine);
-    } else if (c == kEscapeKey || c == 'Q') {
-      return;
-    } else {
-      Beep(machine);
-      continue;
-    }
-    ShowDesignAndTable(machine, design, checks);
-    if (plotter_status != 0) {
-      PrintAt(machine, kKeysRow - 1, kColumn,
-              "grafix7 ended with status " + std::to_string(plotter_status) + ": run grafix7 here to see why");
-    }
+// What the table's keys work on.
+struct TableScreen {
+  const PatternDesign& design;
+  const std::array<LengthCheck, 3>& checks;
+  int plotter_status = 0;  // of grafix7 run by the last key, 0 after any other
+};
+
+const KeyTable<TableScreen>& TableKeys() {
+  const auto label = [](const char* text) { return [text](const TableScreen&) { return std::string(text); }; };
+  static const KeyTable<TableScreen> keys{
+      {"123", "1, 2, 3", "the chart of that length (it reads HDWRE.CFG); a key returns", 0,
+       label("1, 2, 3: chart of that length"), nullptr,
+       [](Machine& machine, TableScreen& screen, char key) {
+         screen.plotter_status = 0;
+         PlotXyFile(machine, LengthChartFileName(key - '0'));
+         return KeyDone::kShowAgain;
+       }},
+      {"A", "A", "the three charts in turn, a key after each", 0, label("A: all three"), nullptr,
+       [](Machine& machine, TableScreen& screen, char) {
+         screen.plotter_status = 0;
+         for (int i = 1; i <= 3; ++i) PlotXyFile(machine, LengthChartFileName(i));
+         return KeyDone::kShowAgain;
+       }},
+      {"G", "G",
+       "runs the grafix7 beside veecheck with the overview; the key\n"
+       "that ends its chart is grafix7's, then the table again",
+       0, label("G: all six in grafix7"), nullptr,
+       [](Machine& machine, TableScreen& screen, char) {
+         screen.plotter_status = ShowOverviewInPlotter(machine);
+         return KeyDone::kShowAgain;
+       }},
+      {std::string(1, kEscapeKey) + "Q", "Esc, Q", "ends veecheck (status 0); all files stay", 1,
+       [](const TableScreen&) {
+         return "Esc, Q: end   (charts " + LengthChartFileName(1) + " .. " + LengthChartFileName(3) + ", overview " +
+                std::string(kComparisonChartName) + ")";
+       },
+       nullptr, [](Machine&, TableScreen&, char) { return KeyDone::kLeave; }},
+  };
+  return keys;
+}
+
+void ShowTable(Machine& machine, const TableScreen& screen) {
+  std::vector<std::string> rows = ComparisonTableRows(screen.checks);
+  for (size_t i = 0; i < rows.size(); ++i) PrintAt(machine, kTableRow + static_cast<int>(i), 1, rows[i]);
+  int row = kTableRow + static_cast<int>(rows.size()) + 1;
+  for (const std::string& note : ComparisonTableNotes(screen.checks)) PrintAt(machine, row++, kColumn, note);
+  PrintAt(machine, kKeysRow, kColumn, KeyLine(TableKeys(), screen, 0, "   "));
+  PrintAt(machine, kKeysRow + 1, kColumn, KeyLine(TableKeys(), screen, 1, "   "));
+}
+
+// The table again after a key; grafix7's failure under the keys.
+void ShowDesignAndTable(Machine& machine, const TableScreen& screen) {
+  SelectScreenMode(machine, kTextMode);
+  ShowDesign(machine, screen.design);
+  ShowTable(machine, screen);
+  if (screen.plotter_status != 0) {
+    PrintAt(machine, kKeysRow - 1, kColumn,
+            "grafix7 ended with status " + std::to_string(screen.plotter_status) + ": run grafix7 here to see why");
   }
 }
 
@@ -246,6 +264,8 @@ std::vector<std::string> VeecheckFileNames() {
   return names;
 }
 
+std::string TableKeyUsage() { return KeyUsage(TableKeys()); }
+
 void RunVeecheck(Machine& machine) {
   // The files are written after the solves: a folder where they cannot be
   // is reported before anything is solved.
@@ -271,9 +291,10 @@ void RunVeecheckWith(Machine& machine, const std::optional<NecSolver>& solver) {
         machine.display.Present();
       });
   WriteComparisonCharts(machine.files, design, checks);
+  TableScreen screen{design, checks};
   ShowDesign(machine, design);
-  ShowTable(machine, checks);
-  ShowChartsAsAsked(machine, design, checks);
+  ShowTable(machine, screen);
+  RunKeyTable(machine, TableKeys(), screen, [&] { ShowDesignAndTable(machine, screen); });
 }
 
 }  // namespace sv

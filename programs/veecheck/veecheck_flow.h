@@ -69,6 +69,8 @@ void WriteComparisonCharts(const WorkingDirectory& files, const PatternDesign& d
 // Runs with the solver FindNecSolver finds, after refusing one that shows
 // the ground fault (RefuseNecSolverWithGroundFault: fatal error 57).
 void RunVeecheck(Machine& machine);
+// The usage's list of the table's keys, from the table the screen reads.
+std::string TableKeyUsage();
 // Runs with the given solver. Without one the decks are written, the screen
 // says how to build the suite's solver, and the run ends with the fatal
 // "file not found" (53) so that a script sees that nothing was checked.

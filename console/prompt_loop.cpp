@@ -1,0 +1,44 @@
+#include "console/prompt_loop.h"
+
+#include "console/entry_reason.h"
+#include "console/line_input.h"
+
+namespace sv {
+
+CheckedAnswer CheckPromptLine(const Prompt& prompt, std::string_view line, const PromptCheck& check) {
+  CheckedAnswer checked;
+  PromptAnswer& answer = checked.answer;
+  answer.line = std::string(line);
+  answer.empty = line.find_first_not_of(" \t") == std::string_view::npos;
+  if (answer.empty && prompt.empty_checked) {
+    checked.refused = check(answer);
+    return checked;
+  }
+  const std::string read = answer.empty && prompt.empty_line ? *prompt.empty_line : answer.line;
+  checked.refused = FindTypingSlip(read, prompt.value_count);
+  answer.values = ParseNumbers(read, prompt.value_count);
+  if (!checked.refused) checked.refused = check(answer);
+  return checked;
+}
+
+PromptAnswer AskUntilAccepted(Machine& machine, const Prompt& prompt, const PromptCheck& check,
+                              const std::function<void()>& redraw) {
+  bool reason_shown = false;
+  for (;;) {
+    machine.screen.Locate(prompt.row, prompt.column);
+    machine.screen.Print(prompt.text);
+    machine.screen.Print("? ");
+    CheckedAnswer checked = CheckPromptLine(prompt, ReadLine(machine), check);
+    if (!checked.refused) {
+      if (reason_shown) ClearEntryReason(machine);
+      return std::move(checked.answer);
+    }
+    reason_shown = true;
+    Beep(machine);
+    machine.screen.Clear();
+    if (redraw) redraw();
+    ShowEntryReason(machine, *checked.refused);
+  }
+}
+
+}  // namespace sv

@@ -1,0 +1,59 @@
+#pragma once
+// One prompt of a dialogue, asked until its answer is accepted: the prompt
+// and "? " at its row, a typed line (console/line_input.h), the line's
+// typing slips (FindTypingSlip), then the prompt's own check. A refused
+// answer beeps, clears the screen, lets the caller draw it again and shows
+// why on the reason row (console/entry_reason.h); the reason is blanked
+// again once an answer is accepted. Every dialogue of bandopt asks through
+// here, so that slips, defaults and reasons read alike at every prompt.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/machine.h"
+
+namespace sv {
+
+struct Prompt {
+  Prompt(int row_at, int column_at, std::string prompt_text, size_t values)
+      : row(row_at), column(column_at), text(std::move(prompt_text)), value_count(values) {}
+  int row;
+  int column;
+  std::string text;  // printed before "? "
+  size_t value_count;
+  // What an empty (or all-blank) line reads as: a default, typed as a line
+  // would be ("10,120,1,1,1"). Nothing: the empty line is read as it is.
+  std::optional<std::string> empty_line;
+  // An empty line goes to the check as it is, without being read for
+  // values (a list ended by an empty line, or an empty line refused).
+  bool empty_checked = false;
+};
+
+// An answer as the check sees it.
+struct PromptAnswer {
+  std::string line;                 // as typed (empty for an empty line)
+  bool empty = false;               // nothing but blanks was typed
+  std::vector<long double> values;  // `value_count` values (none when empty_checked and empty)
+};
+
+// Why an answer is refused, or nothing when it is accepted.
+using PromptCheck = std::function<std::optional<std::string>(const PromptAnswer&)>;
+
+// The answer of `line` at `prompt` and why it is refused, if it is: what
+// AskUntilAccepted does with a typed line, for lines that come from
+// elsewhere (a file of answers).
+struct CheckedAnswer {
+  PromptAnswer answer;
+  std::optional<std::string> refused;
+};
+CheckedAnswer CheckPromptLine(const Prompt& prompt, std::string_view line, const PromptCheck& check);
+
+// Ask `prompt` until `check` accepts the answer. `redraw` draws the screen
+// again after it was cleared for a refusal (the title, earlier answers).
+PromptAnswer AskUntilAccepted(Machine& machine, const Prompt& prompt, const PromptCheck& check,
+                              const std::function<void()>& redraw);
+
+}  // namespace sv
