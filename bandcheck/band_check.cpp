@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "bandcheck/feed_match.h"
+#include "bandcheck/front_to_back.h"
 #include "bandcheck/plain_number.h"
 #include "bandcheck/touchstone.h"
 #include "console/fatal_error.h"
@@ -21,20 +22,6 @@ std::string Stem(int rank, int band, bool coarse) {
   return "SV_OPT" + std::to_string(rank) + std::to_string(band) + (coarse ? "C" : "");
 }
 
-NecDesign NecDesignFor(const CheckProblem& problem, const CheckDesign& design, double segment_frequency_mhz) {
-  NecDesign nec;
-  nec.frequency_mhz = segment_frequency_mhz;
-  nec.apex_deg = design.apex_deg;
-  nec.wire_diameter_cm = problem.wire_diameter_cm;
-  nec.ground_epsilon_r = problem.ground_epsilon_r;
-  nec.ground_sigma = problem.ground_sigma;
-  nec.azimuth_deg = problem.azimuth_deg;
-  nec.feed_height_m = design.feed_height_m;
-  nec.term_height_m = design.term_height_m;
-  nec.leg_length_m = design.leg_length_m;
-  return nec;
-}
-
 PlannedDeck Plan(const CheckProblem& problem, const CheckDesign& design, int rank, int band, bool coarse,
                  double termination_ohm) {
   const CheckBand& edges = problem.bands.at(static_cast<size_t>(band - 1));
@@ -45,7 +32,7 @@ PlannedDeck Plan(const CheckProblem& problem, const CheckDesign& design, int ran
   planned.deck_name = BandDeckFileName(rank, band, coarse);
   planned.report_name = BandReportFileName(rank, band, coarse);
   NecBandDeck deck;
-  deck.design = NecDesignFor(problem, design, edges.high_mhz);
+  deck.design = NecDesignOf(problem, design, edges.high_mhz);
   deck.termination_ohm = termination_ohm;
   try {
     const NecSweep sweep = BandSweep(edges.low_mhz, edges.high_mhz);
@@ -89,14 +76,31 @@ std::vector<FrequencyCheck> JudgeDeck(const PlannedDeck& deck, const NecBatchAns
     for (double frequency_mhz : deck.frequencies_mhz) checks.push_back(Failed(frequency_mhz, why));
     return checks;
   }
-  for (const NecFrequencySolve& solve :
-       ReadNecSweepReport(*answer->report_text, deck.report_name, deck.frequencies_mhz, problem.azimuth_deg)) {
-    checks.push_back(JudgeFrequency(solve, problem));
+  const std::vector<NecFrequencySolve> solves =
+      ReadNecSweepReport(*answer->report_text, deck.report_name, deck.frequencies_mhz, problem.azimuth_deg);
+  const std::vector<std::optional<std::string_view>> blocks = NecSweepBlocks(*answer->report_text, deck.frequencies_mhz);
+  for (size_t k = 0; k < solves.size(); ++k) {
+    checks.push_back(JudgeFrequency(solves[k], problem));
+    if (checks.back().ok()) JudgeWires(checks.back(), blocks.at(k), solves[k].solve->power, deck.report_name);
   }
   return checks;
 }
 
 }  // namespace
+
+NecDesign NecDesignOf(const CheckProblem& problem, const CheckDesign& design, double segment_frequency_mhz) {
+  NecDesign nec;
+  nec.frequency_mhz = segment_frequency_mhz;
+  nec.apex_deg = design.apex_deg;
+  nec.wire_diameter_cm = problem.wire_diameter_cm;
+  nec.ground_epsilon_r = problem.ground_epsilon_r;
+  nec.ground_sigma = problem.ground_sigma;
+  nec.azimuth_deg = problem.azimuth_deg;
+  nec.feed_height_m = design.feed_height_m;
+  nec.term_height_m = design.term_height_m;
+  nec.leg_length_m = design.leg_length_m;
+  return nec;
+}
 
 std::string BandDeckFileName(int rank, int band, bool coarse) { return Stem(rank, band, coarse) + ".NEC"; }
 std::string BandReportFileName(int rank, int band, bool coarse) { return Stem(rank, band, coarse) + ".OUT"; }
@@ -175,7 +179,30 @@ FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const CheckProble
   check.wanted_gain_dbi = WantedGainDbi(solve.gain_dbi, problem.lowest_deg, problem.highest_deg);
   const std::span<const double> gains(solve.gain_dbi), fields(solve.field_v_per_m);
   check.lobe = FindMainLobe(gains.first(kFrontDirections), fields.first(kFrontDirections));
+  check.front_to_back_db = FrontToBackDb(solve.gain_dbi, problem.lowest_deg, problem.highest_deg);
   return check;
+}
+
+void JudgeWires(FrequencyCheck& check, std::optional<std::string_view> block, const NecPowerBudget& budget,
+                std::string_view report_name) {
+  check.wires.reset();
+  if (!block) {
+    check.wires_failure = "not in the report";
+    return;
+  }
+  const std::string where = std::string(report_name) + " at " + NecCardNumber(check.frequency_mhz) + " MHz";
+  try {
+    const NecCurrents currents = ReadNecCurrents(*block, where);
+    FrequencyCheck::Wires wires;
+    wires.leg_profile = LegCurrentProfile(currents);
+    wires.input_power_w = budget.input_power_w;
+    wires.leg_current_ratio = LegCurrentRatio(currents);
+    wires.termination = TerminationPowerOf(currents, budget, where);
+    check.wires = std::move(wires);
+    check.wires_failure.clear();
+  } catch (const FatalError& error) {
+    check.wires_failure = error.what_failed();
+  }
 }
 
 std::vector<PlannedDeck> PlanBandDecks(const CheckProblem& problem, std::span<const CheckDesign> designs,
@@ -245,16 +272,18 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
   return JudgeBandDecks(plan, answers, problem, designs.size());
 }
 
-std::string DesignTouchstoneText(const DesignCheck& design, int rank, const CheckProblem& problem,
-                                 double termination_ohm) {
+namespace {
+
+// The points of `bands`' frequencies, failed ones left out with the reason;
+// `failed` counts those.
+std::vector<TouchstonePoint> TouchstonePointsOf(std::span<const BandCheck> bands, double line_ohm, int& failed) {
   std::vector<TouchstonePoint> points;
-  int failed = 0;
-  for (const BandCheck& band : design.bands) {
+  for (const BandCheck& band : bands) {
     for (const FrequencyCheck& check : band.frequencies) {
       TouchstonePoint point;
       point.frequency_mhz = check.frequency_mhz;
       if (check.ok()) {
-        point.reflection = ReflectionCoefficient({check.feed_r_ohm, check.feed_x_ohm}, problem.line_ohm);
+        point.reflection = ReflectionCoefficient({check.feed_r_ohm, check.feed_x_ohm}, line_ohm);
       } else {
         point.left_out_because = "NEC-2 failed (" + check.failure + ")";
         ++failed;
@@ -262,16 +291,46 @@ std::string DesignTouchstoneText(const DesignCheck& design, int rank, const Chec
       points.push_back(std::move(point));
     }
   }
+  return points;
+}
+
+std::string TouchstoneOf(std::span<const BandCheck> bands, std::string first_comment, const std::string& reports,
+                         const CheckProblem& problem, double termination_ohm) {
+  int failed = 0;
+  const std::vector<TouchstonePoint> points = TouchstonePointsOf(bands, problem.line_ohm, failed);
   std::vector<std::string> comments{
-      "Sloping V, design " + std::to_string(rank) + " of bandopt: feed-point reflection by NEC-2 (nec2c)",
+      std::move(first_comment),
       "reference: the feed line, " + PlainNumber(problem.line_ohm) + " ohms; terminations " +
-          PlainNumber(termination_ohm) + " ohms; decks and reports SV_OPT" + std::to_string(rank) + "b.NEC/.OUT",
+          PlainNumber(termination_ohm) + " ohms; decks and reports " + reports,
   };
   if (failed > 0) {
     comments.push_back(std::to_string(failed) + " frequenc" + (failed == 1 ? "y" : "ies") +
                        " where NEC-2 failed left out (comment lines below)");
   }
   return TouchstoneText(points, problem.line_ohm, comments);
+}
+
+}  // namespace
+
+std::string DesignTouchstoneText(const DesignCheck& design, int rank, const CheckProblem& problem,
+                                 double termination_ohm) {
+  return TouchstoneOf(design.bands,
+                      "Sloping V, design " + std::to_string(rank) + " of bandopt: feed-point reflection by NEC-2 (nec2c)",
+                      "SV_OPT" + std::to_string(rank) + "b.NEC/.OUT", problem, termination_ohm);
+}
+
+std::string BandTouchstoneFileName(int rank, int band) {
+  return "SV_OPT" + std::to_string(rank) + std::to_string(band) + ".S1P";
+}
+
+std::string BandTouchstoneText(const DesignCheck& design, int rank, int band, const CheckProblem& problem,
+                               double termination_ohm) {
+  const CheckBand& edges = problem.bands.at(static_cast<size_t>(band - 1));
+  return TouchstoneOf(std::span<const BandCheck>(&design.bands.at(static_cast<size_t>(band - 1)), 1),
+                      "Sloping V, design " + std::to_string(rank) + " of bandopt on band " + std::to_string(band) + ", " +
+                          PlainNumber(edges.low_mhz) + "-" + PlainNumber(edges.high_mhz) +
+                          " MHz: feed-point reflection by NEC-2 (nec2c)",
+                      BandDeckFileName(rank, band, false) + "/.OUT", problem, termination_ohm);
 }
 
 }  // namespace sv

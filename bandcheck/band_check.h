@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "bandcheck/wire_figures.h"
 #include "nec/nec_batch.h"
 #include "nec/nec_cut.h"
+#include "nec/nec_deck.h"
 #include "nec/nec_sweep_report.h"
 
 namespace sv {
@@ -46,6 +48,9 @@ struct CheckDesign {
 
 inline constexpr int kMaxCheckedDesigns = 3;
 
+// The antenna of a design for NEC-2, its wires cut for `segment_frequency_mhz`.
+NecDesign NecDesignOf(const CheckProblem& problem, const CheckDesign& design, double segment_frequency_mhz);
+
 // "SV_OPT12.NEC", "SV_OPT12C.NEC" (coarse), "SV_OPT12.OUT", ...; "SV_OPT1.S1P".
 std::string BandDeckFileName(int rank, int band, bool coarse);
 std::string BandReportFileName(int rank, int band, bool coarse);
@@ -66,6 +71,18 @@ struct FrequencyCheck {
   double wanted_gain_dbi = 0;
   // The largest gain from the front horizon to the zenith at the azimuth.
   MainLobe lobe;
+  // The wanted-angle gain less the same mean over those angles behind.
+  double front_to_back_db = 0;
+  // What the report's currents and loads say, when they could be read
+  // (else `wires_failure` says why): a solve is judged without them.
+  struct Wires {
+    std::vector<CurrentPoint> leg_profile;  // for the deck's 1 V at the feed
+    double input_power_w = 0;               // that 1 V's, from the budget
+    double leg_current_ratio = 0;
+    TerminationPower termination;
+  };
+  std::optional<Wires> wires;
+  std::string wires_failure;
   bool ok() const { return failure.empty(); }
 };
 
@@ -97,6 +114,11 @@ std::vector<int> NecRanks(std::span<const DesignCheck> designs);
 // One frequency of a swept report judged: the solve's numbers, or its
 // failure, with the wanted-angle gain, the take-off angle and the SWR.
 FrequencyCheck JudgeFrequency(const NecFrequencySolve& answer, const CheckProblem& problem);
+
+// The wires of a physical solve's block of the report (nothing for a
+// frequency the report lacks): its currents, loads and power budget.
+void JudgeWires(FrequencyCheck& check, std::optional<std::string_view> block, const NecPowerBudget& budget,
+                std::string_view report_name);
 
 // The wanted-angle gain of a cut (gain by Eta 0..180): 10 log10 of the mean
 // of 10^(G/10) over Eta = lowest..highest.
@@ -136,5 +158,11 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
 // line at every NEC-2 frequency of its bands, failed ones left out.
 std::string DesignTouchstoneText(const DesignCheck& design, int rank, const CheckProblem& problem,
                                  double termination_ohm);
+
+// "SV_OPTdb.S1P" of one design's band b (from 1): the same for that band's
+// frequencies alone, so that a chart of it has one trace per band.
+std::string BandTouchstoneFileName(int rank, int band);
+std::string BandTouchstoneText(const DesignCheck& design, int rank, int band, const CheckProblem& problem,
+                               double termination_ohm);
 
 }  // namespace sv

@@ -14,7 +14,15 @@ std::string OptCsvText(std::span<const OptCsvRow> rows) {
     } else {
       text += "failed,,,,,,";
     }
-    text += PlainNumber(row.model_wanted_gain_dbi) + "\r\n";
+    text += PlainNumber(row.model_wanted_gain_dbi) + ",";
+    text += row.ok ? PlainNumber(row.front_to_back_db) : "";
+    if (row.ok && row.wires) {
+      text += "," + PlainNumber(row.termination_w_per_kw) + "," + PlainNumber(row.termination_loss_percent) + "," +
+              PlainNumber(row.efficiency_percent) + "," + PlainNumber(row.leg_current_ratio);
+    } else {
+      text += ",,,,";
+    }
+    text += "\r\n";
   }
   return text;
 }

@@ -5,7 +5,8 @@
 // at NEC-2's frequencies, the files), with the share of its wall time in
 // which solvers ran; one swept deck's solve against its segments; and the
 // reading and judging of one swept report, the part of the rest that grows
-// with the decks.
+// with the decks; and the azimuth decks the N screen solves after the band
+// decks (one per design and band, at the band's centre).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "bandcheck/azimuth_cut.h"
 #include "bandcheck/band_check.h"
 #include "files/files.h"
 #include "nec/nec_batch.h"
@@ -98,6 +100,32 @@ void BM_NecCheckOfTheBenchmarkProblem(benchmark::State& state) {
   state.counters["solvers_at_once"] = NecSolverSlots();
 }
 BENCHMARK(BM_NecCheckOfTheBenchmarkProblem)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// The azimuth cuts of the three best on both bands, after one band check.
+void BM_AzimuthCutsOfTheBenchmarkProblem(benchmark::State& state) {
+  const std::optional<NecSolver> solver = Solver(state);
+  if (!solver) return;
+  std::vector<CheckDesign> designs;
+  for (const DesignReport& report : Leaders()) designs.push_back(CheckDesignOf(report.ranked.design));
+  const CheckProblem problem = CheckProblemOf(Problem());
+  Folder folder;
+  const WorkingDirectory files(folder.path());
+  const auto go_on = [](const NecBatchProgress&) { return true; };
+  const std::optional<std::vector<DesignCheck>> checks =
+      RunBandCheck(*solver, files, problem, designs, 600, NecSolverSlots(), go_on);
+  if (!checks) {
+    state.SkipWithError("the check stopped");
+    return;
+  }
+  for (auto _ : state) {
+    const auto cuts = RunAzimuthCuts(*solver, files, problem, designs, *checks, 600, NecSolverSlots(), go_on);
+    if (!cuts || !(*cuts)[0][0].ok()) {
+      state.SkipWithError("no azimuth cut");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_AzimuthCutsOfTheBenchmarkProblem)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 // One swept deck of the best design's geometry on the 14 MHz band (11
 // frequencies), or at its centre alone, with legs of range(0) metres.

@@ -102,7 +102,7 @@ DeckGeometry LayOutDeck(const NecDesign& design, int segments_per_wavelength) {
   if (radicand < 0) FailGeometry("the legs cannot meet at this apex angle at this slope");
   const double leg_azimuth_rad = std::atan2(sin_half_apex, std::sqrt(radicand));
 
-  const double feed_wire_m = std::max(kFeedWireWavelengths * wavelength_m, kFeedWireRadii * radius_m);
+  const double feed_wire_m = NecFeedWireM(design);
   const Point apex_1{0, feed_wire_m / 2, design.feed_height_m};
   const Point apex_2{0, -feed_wire_m / 2, design.feed_height_m};
   const double run_x = design.leg_length_m * cos_slope * std::cos(leg_azimuth_rad);
@@ -128,6 +128,12 @@ DeckGeometry LayOutDeck(const NecDesign& design, int segments_per_wavelength) {
 
 }  // namespace
 
+double NecFeedWireM(const NecDesign& design) {
+  const double wavelength_m = kSpeedOfLightConstant / design.frequency_mhz;
+  const double radius_m = design.wire_diameter_cm * kMetresPerCentimetre / 2;
+  return std::max(kFeedWireWavelengths * wavelength_m, kFeedWireRadii * radius_m);
+}
+
 int NecTotalSegments(const NecDesign& design, int segments_per_wavelength) {
   return LayOutDeck(design, segments_per_wavelength).TotalSegments();
 }
@@ -152,21 +158,21 @@ NecStructure NecStructureOf(const NecDesign& design, int segments_per_wavelength
   NecStructure structure;
   structure.total_segments = total_segments;
   structure.cards += WireCard(kFeedWireTag, 1, apex_2, apex_1, radius_m);
-  structure.cards += WireCard(2, leg_segments, apex_1, end_1, radius_m);
-  structure.cards += WireCard(3, leg_segments, apex_2, end_2, radius_m);
+  structure.cards += WireCard(kLegTags[0], leg_segments, apex_1, end_1, radius_m);
+  structure.cards += WireCard(kLegTags[1], leg_segments, apex_2, end_2, radius_m);
   if (vertical_wires) {
-    structure.cards += WireCard(4, vertical_segments, Point{end_1.x, end_1.y, 0}, end_1, radius_m);
-    structure.cards += WireCard(5, vertical_segments, Point{end_2.x, end_2.y, 0}, end_2, radius_m);
+    structure.cards += WireCard(kDownLeadTags[0], vertical_segments, Point{end_1.x, end_1.y, 0}, end_1, radius_m);
+    structure.cards += WireCard(kDownLeadTags[1], vertical_segments, Point{end_2.x, end_2.y, 0}, end_2, radius_m);
   }
   structure.cards += NecCard("GE", {1});
   if (vertical_wires) {
     const double top = vertical_segments;
-    structure.cards += NecCard("LD", {4, 4, top, top, termination_ohm, 0});
-    structure.cards += NecCard("LD", {4, 5, top, top, termination_ohm, 0});
+    structure.cards += NecCard("LD", {4, double(kDownLeadTags[0]), top, top, termination_ohm, 0});
+    structure.cards += NecCard("LD", {4, double(kDownLeadTags[1]), top, top, termination_ohm, 0});
   } else {
     const double last = leg_segments;
-    structure.cards += NecCard("LD", {4, 2, last, last, termination_ohm, 0});
-    structure.cards += NecCard("LD", {4, 3, last, last, termination_ohm, 0});
+    structure.cards += NecCard("LD", {4, double(kLegTags[0]), last, last, termination_ohm, 0});
+    structure.cards += NecCard("LD", {4, double(kLegTags[1]), last, last, termination_ohm, 0});
   }
   structure.cards += NecCard("GN", {2, 0, 0, 0, design.ground_epsilon_r, design.ground_sigma});
   structure.cards += NecCard("EX", {0, kFeedWireTag, 1, 0, 1, 0});

@@ -49,8 +49,13 @@ inline constexpr int kCutDirections = 181;
 std::string NecDeckFileName(int length_number, int segments_per_wavelength = kFineSegmentsPerWavelength);
 std::string NecReportFileName(int length_number, int segments_per_wavelength = kFineSegmentsPerWavelength);
 
-// Wire tags of the deck.
+// Wire tags of the deck: the feed wire, the two legs from the apex out (in
+// the order of their segments), and the two wires down to the ground, each
+// from the ground up to its leg's end (none when the ends are on the
+// ground).
 inline constexpr int kFeedWireTag = 1;
+inline constexpr int kLegTags[2] = {2, 3};
+inline constexpr int kDownLeadTags[2] = {4, 5};
 
 // The cards of the antenna itself, from the first wire to the source: the
 // feed wire, the legs and the wires down to the ground (GW, GE), the two
@@ -77,6 +82,11 @@ std::string NecCard(std::string_view name, std::initializer_list<double> fields)
 // cannot meet at the apex angle at that slope, or more segments than
 // kMaxTotalSegments.
 std::string NecDeckText(const NecDesign& design, int segments_per_wavelength);
+
+// The length of the one-segment feed wire across the apex of the deck of
+// `design` (the gap between the legs at the feed point): a hundredth of the
+// wavelength at design.frequency_mhz, at least eight wire radii.
+double NecFeedWireM(const NecDesign& design);
 
 // The segments the deck of `design` cut into `segments_per_wavelength` has
 // (feed wire, legs, termination wires), whether or not that is more than

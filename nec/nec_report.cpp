@@ -1,12 +1,11 @@
 #include "nec/nec_report.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 
 #include "console/fatal_error.h"
+#include "nec/nec_report_text.h"
 
 namespace sv {
 namespace {
@@ -16,96 +15,6 @@ constexpr std::string_view kPowerSection = "POWER BUDGET";
 constexpr std::string_view kPatternSection = "RADIATION PATTERNS";
 // Lines of column headings between a section title and its first row.
 constexpr int kMaxHeadingLines = 8;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The report's text one line at a time.
-class LineCursor {
- public:
-  explicit LineCursor(std::string_view text) : text_(text) {}
-  bool AtEnd() const { return position_ >= text_.size(); }
-  std::string_view NextLine() {
-    size_t end = text_.find('\n', position_);
-    if (end == std::string_view::npos) end = text_.size();
-    std::string_view line = text_.substr(position_, end - position_);
-    position_ = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-  }
-  // Moves past the first line that holds `title`; false when there is none.
-  bool SkipPast(std::string_view title) {
-    while (!AtEnd()) {
-      if (NextLine().find(title) != std::string_view::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  std::string_view text_;
-  size_t position_ = 0;
-};
-
-// The numbers at the start of a line, read as the report prints them (fixed
-// columns, which may run into each other: "7.5748E+02-5.6489E+02"); reading
-// stops at the first text that is not a number. `report_name` is for the
-// report of a number out of range.
-class NumberScanner {
- public:
-  NumberScanner(std::string_view line, std::string_view report_name) : line_(line), report_name_(report_name) {}
-
-  std::optional<double> Next() {
-    while (position_ < line_.size() && (line_[position_] == ' ' || line_[position_] == '\t')) ++position_;
-    size_t start = position_, at = position_;
-    if (at < line_.size() && (line_[at] == '+' || line_[at] == '-')) ++at;
-    size_t digits = 0;
-    while (at < line_.size() && IsDigit(line_[at])) ++at, ++digits;
-    if (at < line_.size() && line_[at] == '.') {
-      ++at;
-      while (at < line_.size() && IsDigit(line_[at])) ++at, ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    if (at < line_.size() && (line_[at] == 'E' || line_[at] == 'e')) {
-      size_t exponent = at + 1;
-      if (exponent < line_.size() && (line_[exponent] == '+' || line_[exponent] == '-')) ++exponent;
-      if (exponent < line_.size() && IsDigit(line_[exponent])) {
-        at = exponent;
-        while (at < line_.size() && IsDigit(line_[at])) ++at;
-      }
-    }
-    std::string_view number = line_.substr(start, at - start);
-    if (number.front() == '+') number.remove_prefix(1);
-    double value = 0;
-    std::from_chars_result result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec != std::errc() || !std::isfinite(value)) {
-      Fail(kIllegalFunctionCall, "number out of range in " + std::string(report_name_) + ": " + std::string(number));
-    }
-    position_ = at;
-    return value;
-  }
-
-  // Moves past blanks and one word of letters (the polarisation sense
-  // "LINEAR", "RIGHT", "LEFT", blank for a null), if there is one.
-  void SkipWord() {
-    while (position_ < line_.size() && (line_[position_] == ' ' || line_[position_] == '\t')) ++position_;
-    while (position_ < line_.size() && std::isalpha(static_cast<unsigned char>(line_[position_]))) ++position_;
-  }
-
-  // The first `count` numbers, or nothing when the line starts with fewer.
-  std::optional<std::vector<double>> Take(size_t count) {
-    std::vector<double> values;
-    while (values.size() < count) {
-      std::optional<double> value = Next();
-      if (!value) return std::nullopt;
-      values.push_back(*value);
-    }
-    return values;
-  }
-
- private:
-  std::string_view line_;
-  std::string_view report_name_;
-  size_t position_ = 0;
-};
 
 [[noreturn]] void FailMissing(std::string_view report_name, std::string_view what) {
   Fail(kInputPastEnd, std::string(report_name) + " has no " + std::string(what));

@@ -59,23 +59,38 @@ bool Answers(double printed_mhz, double frequency_mhz) {
 
 }  // namespace
 
-std::vector<NecFrequencySolve> ReadNecSweepReport(std::string_view text, std::string_view report_name,
-                                                  std::span<const double> frequencies_mhz, double azimuth_deg) {
+std::vector<std::optional<std::string_view>> NecSweepBlocks(std::string_view text,
+                                                           std::span<const double> frequencies_mhz) {
   const std::vector<Block> blocks = Blocks(text);
-  std::vector<NecFrequencySolve> solves;
+  std::vector<std::optional<std::string_view>> found_blocks;
   size_t next_block = 0;
   for (double frequency_mhz : frequencies_mhz) {
-    NecFrequencySolve answer;
-    answer.frequency_mhz = frequency_mhz;
     size_t found = next_block;
     while (found < blocks.size() && !Answers(blocks[found].printed_mhz, frequency_mhz)) ++found;
     if (found == blocks.size()) {
-      answer.failure = "not in the report";
+      found_blocks.emplace_back();
     } else {
       next_block = found + 1;
+      found_blocks.emplace_back(blocks[found].text);
+    }
+  }
+  return found_blocks;
+}
+
+std::vector<NecFrequencySolve> ReadNecSweepReport(std::string_view text, std::string_view report_name,
+                                                  std::span<const double> frequencies_mhz, double azimuth_deg) {
+  const std::vector<std::optional<std::string_view>> blocks = NecSweepBlocks(text, frequencies_mhz);
+  std::vector<NecFrequencySolve> solves;
+  for (size_t k = 0; k < frequencies_mhz.size(); ++k) {
+    const double frequency_mhz = frequencies_mhz[k];
+    NecFrequencySolve answer;
+    answer.frequency_mhz = frequency_mhz;
+    if (!blocks[k]) {
+      answer.failure = "not in the report";
+    } else {
       const std::string where = std::string(report_name) + " at " + NecCardNumber(frequency_mhz) + " MHz";
       try {
-        NecSolve solve = NecSolveOf(ReadNecReport(blocks[found].text, where), azimuth_deg, where);
+        NecSolve solve = NecSolveOf(ReadNecReport(*blocks[k], where), azimuth_deg, where);
         answer.failure = solve.FailureReason();
         if (answer.failure.empty()) answer.solve = std::move(solve);
       } catch (const FatalError& error) {

@@ -31,6 +31,12 @@ struct NecFrequencySolve {
 // printed frequency (five digits) rounds from it; blocks are taken in order,
 // so a missing frequency is passed over, never answered by its neighbour's
 // block. Never fatal: a report of nothing but garbage fails every frequency.
+// The block of each frequency of `frequencies_mhz` in the report, found as
+// ReadNecSweepReport finds it (from its "FREQUENCY :" line to the next);
+// nothing for a frequency the report lacks.
+std::vector<std::optional<std::string_view>> NecSweepBlocks(std::string_view text,
+                                                           std::span<const double> frequencies_mhz);
+
 std::vector<NecFrequencySolve> ReadNecSweepReport(std::string_view text, std::string_view report_name,
                                                   std::span<const double> frequencies_mhz, double azimuth_deg);
 

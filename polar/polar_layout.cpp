@@ -52,21 +52,25 @@ PolarLayout PolarLayoutFor(PolarVariant variant, const HardwareConfig& config, c
 std::string MaxGainText(double gain_max) { return WithoutBlanks(FormatFree(gain_max, 4)); }
 
 std::vector<PolarCaption> PolarCaptions(PolarVariant variant, const PolarPattern& pattern,
-                                        const PolarScale& scale, int16_t screen_height) {
+                                        const PolarScale& scale, int16_t screen_height,
+                                        const PolarWording* wording) {
   std::vector<PolarCaption> captions;
   captions.push_back({Padded(pattern.header[14], 14), RowAt(0.05, screen_height), 1});
   captions.push_back({Padded(pattern.header[15], 10), RowAt(0.10, screen_height), 1});
   if (variant == PolarVariant::kElevation) {
-    captions.push_back({Padded("Elevation Pattern, Longest Element", 42), RowAt(0.18, screen_height), 1.05});
+    captions.push_back({wording ? wording->plot_title : Padded("Elevation Pattern, Longest Element", 42),
+                        RowAt(0.18, screen_height), 1.05});
   }
   if (variant == PolarVariant::kAzimuth) {
-    captions.push_back({Padded("Azimuth Pattern, Longest Element", 44), RowAt(0.18, screen_height), 1.05});
+    captions.push_back({wording ? wording->plot_title : Padded("Azimuth Pattern, Longest Element", 44),
+                        RowAt(0.18, screen_height), 1.05});
   }
   captions.push_back(
       {Padded("MAX GAIN = " + MaxGainText(pattern.gain_max) + " DBI", 46), RowAt(0.25, screen_height), 1.2});
   captions.push_back({Padded(WithoutBlanks(FormatFree(scale.db_per_div, kSingleDigits)) + " DB/DIV", 57),
                       RowAt(0.30, screen_height), 1.2});
-  std::string footer = Padded(kPolarFooterNotice, kFooterNoticeLength - kPolarFooterNotice.size());
+  const std::string_view notice = wording ? std::string_view(wording->footer_notice) : kPolarFooterNotice;
+  std::string footer = Padded(notice, kFooterNoticeLength - std::min(notice.size(), kFooterNoticeLength));
   captions.push_back({footer + std::string(kAnyKey), RowAt(0.97, screen_height), 1});
   return captions;
 }

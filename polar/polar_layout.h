@@ -50,6 +50,14 @@ struct PolarCaption {
 inline constexpr std::string_view kPolarFooterNotice =
     "Sloping Vee antenna model, rings: dB above the weakest direction";
 
+// What a plot of another source says instead of the model's plot title
+// and footer notice (letters of the stroke font only): NEC-2's pattern is
+// not the model's.
+struct PolarWording {
+  std::string plot_title;
+  std::string footer_notice;  // at most 65 characters
+};
+
 // The maximum gain as the caption shows it: free format with 4 significant
 // digits, blanks removed (7.8649 gives "7.865", 0.5 gives ".5").
 std::string MaxGainText(double gain_max);
@@ -58,7 +66,10 @@ std::string MaxGainText(double gain_max);
 // the plot's title (elevation and azimuth only), the maximum gain, the dB
 // per division and the footer, at baselines 0.05, 0.10, 0.18, 0.25, 0.30 and
 // 0.97 of the screen height.
+// `wording`, when given, replaces the plot's title (elevation and azimuth)
+// and the footer's notice.
 std::vector<PolarCaption> PolarCaptions(PolarVariant variant, const PolarPattern& pattern,
-                                        const PolarScale& scale, int16_t screen_height);
+                                        const PolarScale& scale, int16_t screen_height,
+                                        const PolarWording* wording = nullptr);
 
 }  // namespace sv

@@ -84,9 +84,9 @@ void DrawRings(Painter& painter, const PolarLayout& layout, const PolarScale& sc
 }  // namespace
 
 void DrawPolarPlot(Painter& painter, PolarVariant variant, const PolarPattern& pattern,
-                   const PolarScale& scale, const HardwareConfig& config) {
+                   const PolarScale& scale, const HardwareConfig& config, const PolarWording* wording) {
   const PolarLayout layout = PolarLayoutFor(variant, config, scale);
-  for (const PolarCaption& caption : PolarCaptions(variant, pattern, scale, config.screen_height)) {
+  for (const PolarCaption& caption : PolarCaptions(variant, pattern, scale, config.screen_height, wording)) {
     DrawText(painter, caption.text, 1, caption.baseline, caption.scale, config.screen_width);
   }
   DrawCurve(painter, layout, pattern, false);

@@ -19,8 +19,9 @@ namespace sv {
 // many rings as horizontal tick rounds before one reached past the screen's
 // edge. Tick rounds are counted as a 16-bit integer: a scale whose ticks
 // never leave the screen ends in the fatal "overflow" instead of a hang.
+// `wording` as for PolarCaptions.
 void DrawPolarPlot(Painter& painter, PolarVariant variant, const PolarPattern& pattern,
-                   const PolarScale& scale, const HardwareConfig& config);
+                   const PolarScale& scale, const HardwareConfig& config, const PolarWording* wording = nullptr);
 
 // Reads the pattern file (the record count shown in the top left corner of
 // the text screen), reads "HDWRE.CFG", opens the plot screen, writes

@@ -125,7 +125,11 @@ void DrawYardPlan(Painter& painter, const HardwareConfig& config, const BandProb
   Marker(painter, end_x, end_y1, half);
   Marker(painter, end_x, end_y2, half);
   screen.SetForeground(white);
-  const std::string feed = "feed " + Metres(d.feed_height_m);
+  // The masts numbered as on the build sheet (SV_BUILD.TXT): 1 the feed
+  // mast, 2 the end of the leg drawn above (+y), 3 the other.
+  Label(painter, "2", end_x + 2 * half, end_y1 + 4 * text_scale, text_scale * 0.8);
+  Label(painter, "3", end_x + 2 * half, end_y2 + 4 * text_scale, text_scale * 0.8);
+  const std::string feed = "1 feed " + Metres(d.feed_height_m);
   Label(painter, feed, apex_x - TextWidth(feed, text_scale * 0.8) - 2 * half, centre_y + 4 * text_scale,
         text_scale * 0.8);
   // Both ends have the one termination height: its label stands in the
@@ -152,7 +156,7 @@ void DrawYardPlan(Painter& painter, const HardwareConfig& config, const BandProb
   Label(painter, Metres(best.ranked.footprint.width_m), dim_x + half, centre_y + 10 * text_scale, text_scale * 0.8);
 
   screen.SetForeground(white);
-  DrawText(painter, "yellow: legs   red: down-leads (feed line, terminations)   Any key ...", 1,
+  DrawText(painter, "yellow: legs   red: masts 1-3 (feed line, terminations)   Any key ...", 1,
            static_cast<int16_t>(std::lround(0.97 * height)), text_scale * 0.8, static_cast<int16_t>(width));
 }
 

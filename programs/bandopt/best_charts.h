@@ -2,7 +2,8 @@
 // The charts of the best design drawn by bandopt itself: its elevation
 // patterns at the band centres (veemodel's polar plot) and the plan of the
 // yard seen from above (the yard, the legs and down-leads, the feed point
-// and the terminations with their heights, the footprint).
+// and the terminations with their heights, the masts numbered as on the
+// build sheet, the footprint).
 #include "console/machine.h"
 #include "graphics/hardware_config.h"
 #include "graphics/painter.h"

@@ -12,8 +12,11 @@
 #include "graphics/screen_modes.h"
 #include "nec/nec_batch.h"
 #include "programs/bandopt/bandopt_flow.h"
+#include "programs/bandopt/build_sheet.h"
 #include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/nec_check_files.h"
+#include "programs/bandopt/nec_views.h"
+#include "programs/bandopt/nec_wire_charts.h"
 #include "programs/bandopt/typed_ahead.h"
 #include "xyplot/xy_plot.h"
 
@@ -129,11 +132,17 @@ struct CheckScreen {
   const BandProblem& problem;
   const std::vector<DesignReport>& reports;
   const std::vector<DesignCheck>& checks;
+  // NEC-2's azimuth cut of each design and band.
+  const std::vector<std::vector<AzimuthCut>>& cuts;
   double termination_ohm = 0;
   size_t design = 0, band = 0;  // from 0
   // The kind of chart shown last; G hands over that kind for the design
   // and band the key line names (the gain chart before any is shown).
   NecChart last_kind = NecChart::kWantedGain;
+  // The table's second view (key F): front-to-back and the terminations.
+  bool figures = false;
+  // Asked at the first build sheet (key K), kept for the others.
+  std::optional<double> transmitter_w;
 };
 
 const KeyTable<CheckScreen>& CheckScreenKeys();
@@ -149,17 +158,19 @@ void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
               EntryNumber(screen.termination_ohm) + " ohm loads to ground, " +
               EntryNumber(screen.problem.feed_line_ohm) + " ohm line)"));
   PrintAt(machine, 2, 1,
-          Fit("Files: SV_OPT11.NEC/.OUT .., SV_OPT1.S1P .., " + std::string(kOptCsvFileName) +
-              ", SV_OPT11W.DAT/S.DAT .."));
+          Fit("Files: SV_OPT11.NEC/.OUT/.S1P .., SV_OPT1.S1P, " + std::string(kOptCsvFileName) +
+              ", SV_OPT11W/S/Z/I.DAT"));
   const size_t first_band = screen.band / kBandsOnScreen * kBandsOnScreen;
   int row = kRowsRow;
-  for (const std::string& text : NecCheckRows(screen.problem, screen.reports, screen.checks, first_band, kBandsOnScreen)) {
-    PrintAt(machine, row++, 1, text);
-  }
+  const std::vector<std::string> rows =
+      screen.figures ? NecFigureRows(screen.problem, screen.checks, first_band, kBandsOnScreen)
+                     : NecCheckRows(screen.problem, screen.reports, screen.checks, first_band, kBandsOnScreen);
+  for (const std::string& text : rows) PrintAt(machine, row++, 1, text);
   ++row;
   for (const std::string& text : NecMeritRows(screen.reports, screen.checks)) PrintAt(machine, row++, 1, text);
-  PrintAt(machine, 20, 1, "W: mean gain over the wanted angles.  *: the 1/20-wave solve at the centre");
-  PrintAt(machine, 21, 1, "differs by > 0.5 dB or 1 deg (not converged).  Failed: no number is shown.");
+  PrintAt(machine, kKeysRow - 1, 1,
+          screen.figures ? "Per kW into the feed where a termination is hottest.  Front/back: W less behind"
+                         : "W: mean gain at the wanted angles.  *: coarse centre off by > .5 dB or 1 deg");
   PrintAt(machine, kKeysRow, 1,
           Fit("Charts of design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
               ":  " + KeyLine(CheckScreenKeys(), screen, 0, "  ")));
@@ -173,6 +184,11 @@ std::optional<std::string> ChartOfScreen(const CheckScreen& screen, NecChart cha
   const std::vector<FrequencyCheck>& frequencies = screen.checks[screen.design].bands[screen.band].frequencies;
   const auto solved = std::count_if(frequencies.begin(), frequencies.end(), [](const FrequencyCheck& f) { return f.ok(); });
   if (solved < 2) return std::nullopt;
+  // NEC-2's own charts were written when they had something to show.
+  if ((chart == NecChart::kImpedance || chart == NecChart::kCurrents) &&
+      !WireChartText(screen.problem, screen.reports.at(screen.design), rank, band, screen.checks[screen.design], chart)) {
+    return std::nullopt;
+  }
   return NecChartFileName(rank, band, chart);
 }
 
@@ -184,18 +200,45 @@ bool ShowChart(Machine& machine, CheckScreen& screen, NecChart chart) {
   return true;
 }
 
+// Whether the design has a solved frequency to draw its Smith chart from.
+bool AnySolved(const DesignCheck& check) {
+  return std::any_of(check.bands.begin(), check.bands.end(), [](const BandCheck& band) {
+    return std::any_of(band.frequencies.begin(), band.frequencies.end(), [](const FrequencyCheck& f) { return f.ok(); });
+  });
+}
+
+// A key of an XY chart of the screen's design and band.
+ScreenKey<CheckScreen> ChartKey(const char* key, std::string label, NecChart chart) {
+  return {key, key, "", 0, [label](const CheckScreen&) { return label; }, nullptr,
+          [chart](Machine& machine, CheckScreen& screen, char) {
+            return ShowChart(machine, screen, chart) ? KeyDone::kShowAgain : KeyDone::kBeep;
+          }};
+}
+
 // The check screen's keys, in the order of its key lines.
 const KeyTable<CheckScreen>& CheckScreenKeys() {
   static const KeyTable<CheckScreen> keys{
-      {"W", "W", "", 0, [](const CheckScreen&) { return std::string("W: wanted-angle gain"); }, nullptr,
+      ChartKey("W", "W: gain", NecChart::kWantedGain),
+      ChartKey("S", "S: SWR", NecChart::kSwr),
+      ChartKey("Z", "Z: R, X", NecChart::kImpedance),
+      {"R", "R", "", 0, [](const CheckScreen&) { return std::string("R: Smith"); }, nullptr,
        [](Machine& machine, CheckScreen& screen, char) {
-         return ShowChart(machine, screen, NecChart::kWantedGain) ? KeyDone::kShowAgain : KeyDone::kBeep;
+         const DesignCheck& check = screen.checks[screen.design];
+         if (!AnySolved(check)) return KeyDone::kBeep;
+         ShowSmithChart(machine, screen.problem, screen.reports.at(screen.design), check,
+                        static_cast<int>(screen.design) + 1, static_cast<int>(screen.band) + 1, screen.termination_ohm);
+         return KeyDone::kShowAgain;
        }},
-      {"S", "S", "", 0, [](const CheckScreen&) { return std::string("S: SWR"); }, nullptr,
+      ChartKey("I", "I: currents", NecChart::kCurrents),
+      {"A", "A", "", 1, [](const CheckScreen&) { return std::string("A: azimuth"); }, nullptr,
        [](Machine& machine, CheckScreen& screen, char) {
-         return ShowChart(machine, screen, NecChart::kSwr) ? KeyDone::kShowAgain : KeyDone::kBeep;
+         const AzimuthCut& cut = screen.cuts.at(screen.design).at(screen.band);
+         if (!cut.ok()) return KeyDone::kBeep;
+         ShowAzimuthPattern(machine, screen.problem, screen.reports.at(screen.design).ranked.design, cut,
+                            screen.termination_ohm);
+         return KeyDone::kShowAgain;
        }},
-      {"G", "G", "", 0, [](const CheckScreen&) { return std::string("G: grafix7"); }, nullptr,
+      {"G", "G", "", 1, [](const CheckScreen&) { return std::string("G: grafix7"); }, nullptr,
        [](Machine& machine, CheckScreen& screen, char) -> KeyDone {
          const std::optional<std::string> name = ChartOfScreen(screen, screen.last_kind);
          if (!name) return KeyDone::kBeep;
@@ -203,23 +246,44 @@ const KeyTable<CheckScreen>& CheckScreenKeys() {
          machine.programs.StartInPlace("grafix7");
          return KeyDone::kLeave;
        }},
+      {"K", "K", "", 1, [](const CheckScreen&) { return std::string("K: build sheet"); }, nullptr,
+       [](Machine& machine, CheckScreen& screen, char) {
+         if (!screen.transmitter_w) {
+           const auto title = [&] {
+             PrintAt(machine, 2, kColumn, "Build sheet of design " + std::to_string(screen.design + 1));
+           };
+           machine.screen.Clear();
+           title();
+           screen.transmitter_w = AskTransmitterPower(machine, kPromptRow, title);
+         }
+         ShowBuildSheet(machine, BuildSheetDesign{screen.problem, screen.reports.at(screen.design),
+                                                  screen.checks[screen.design], static_cast<int>(screen.design) + 1,
+                                                  screen.termination_ohm, *screen.transmitter_w});
+         return KeyDone::kShowAgain;
+       }},
+      {"F", "F", "", 1,
+       [](const CheckScreen& screen) { return std::string(screen.figures ? "F: feed" : "F: power"); }, nullptr,
+       [](Machine&, CheckScreen& screen, char) {
+         screen.figures = !screen.figures;
+         return KeyDone::kShowAgain;
+       }},
       {"D", "D", "", 1,
-       [](const CheckScreen& screen) { return screen.checks.size() > 1 ? std::string("D: next design") : ""; },
+       [](const CheckScreen& screen) { return screen.checks.size() > 1 ? std::string("D: design") : ""; },
        [](const CheckScreen& screen, char) { return screen.checks.size() > 1; },
        [](Machine&, CheckScreen& screen, char) {
          screen.design = (screen.design + 1) % screen.checks.size();
          return KeyDone::kShowAgain;
        }},
-      {std::string(1, kEscapeKey) + "Q", "Esc, Q", "", 1,
-       [](const CheckScreen&) { return std::string("Esc, Q: back to the table"); }, nullptr,
-       [](Machine&, CheckScreen&, char) { return KeyDone::kLeave; }},
       {"B", "B", "", 1,
-       [](const CheckScreen& screen) { return screen.problem.bands.size() > 1 ? std::string("B: next band") : ""; },
+       [](const CheckScreen& screen) { return screen.problem.bands.size() > 1 ? std::string("B: band") : ""; },
        [](const CheckScreen& screen, char) { return screen.problem.bands.size() > 1; },
        [](Machine&, CheckScreen& screen, char) {
          screen.band = (screen.band + 1) % screen.problem.bands.size();
          return KeyDone::kShowAgain;
        }},
+      {std::string(1, kEscapeKey) + "Q", "Esc, Q", "", 1,
+       [](const CheckScreen&) { return std::string("Esc, Q: back"); }, nullptr,
+       [](Machine&, CheckScreen&, char) { return KeyDone::kLeave; }},
   };
   return keys;
 }
@@ -287,22 +351,31 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   size_t shown_done = SIZE_MAX;
   PrintAt(machine, kProgressRow, kColumn, "Solving with " + solver->executable.string());
   machine.display.Present();
-  const std::optional<std::vector<DesignCheck>> checks = RunBandCheck(
-      *solver, machine.files, check_problem, designs, termination_ohm, parallel, [&](const NecBatchProgress& progress) {
-        std::vector<Key> held;
-        const bool going = watch.Going(held);
-        typed_ahead.keyboard.Hold(held);
-        if (!going) return false;
-        const uint64_t now = watch.ElapsedTicks();
-        if (progress.done != shown_done || now >= shown_at + kProgressTicks) {
-          watch.Show("NEC-2: " + std::to_string(progress.done) + " of " + std::to_string(progress.total) +
-                     " decks solved, " + std::to_string(progress.running) + " running");
-          shown_done = progress.done;
-          shown_at = now;
-        }
-        return true;
-      });
-  if (!checks) {
+  const auto keep_going = [&](const NecBatchProgress& progress) {
+    std::vector<Key> held;
+    const bool going = watch.Going(held);
+    typed_ahead.keyboard.Hold(held);
+    if (!going) return false;
+    const uint64_t now = watch.ElapsedTicks();
+    if (progress.done != shown_done || now >= shown_at + kProgressTicks) {
+      watch.Show("NEC-2: " + std::to_string(progress.done) + " of " + std::to_string(progress.total) +
+                 " decks solved, " + std::to_string(progress.running) + " running");
+      shown_done = progress.done;
+      shown_at = now;
+    }
+    return true;
+  };
+  const std::optional<std::vector<DesignCheck>> checks =
+      RunBandCheck(*solver, machine.files, check_problem, designs, termination_ohm, parallel, keep_going);
+  std::optional<std::vector<std::vector<AzimuthCut>>> cuts;
+  if (checks) {
+    // Then the azimuth cuts, at the take-off angles the band decks found.
+    PrintAt(machine, kProgressRow + 2, kColumn, "and the azimuth patterns at the main lobes' take-off angles");
+    shown_done = SIZE_MAX;
+    cuts = RunAzimuthCuts(*solver, machine.files, check_problem, designs, *checks, termination_ohm, parallel,
+                          keep_going);
+  }
+  if (!checks || !cuts) {
     PrintAt(machine, kProgressRow + 3, kColumn, "NEC-2 check stopped with Esc: the solvers are ended, and no");
     PrintAt(machine, kProgressRow + 4, kColumn, "report of theirs is written. A key returns to the table.");
     WaitAndReadKey(machine);
@@ -311,7 +384,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   std::vector<ModelAtNecFrequencies> model;
   for (size_t d = 0; d < checks->size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, (*checks)[d]));
   WriteNecCheckFiles(machine.files, problem, reports, *checks, model, termination_ohm);
-  CheckScreen screen{problem, reports, *checks, termination_ohm, 0, 0, NecChart::kWantedGain};
+  CheckScreen screen{problem, reports, *checks, *cuts, termination_ohm, 0, 0, NecChart::kWantedGain, false, std::nullopt};
   ShowCheckScreen(machine, screen);
   RunKeyTable(machine, CheckScreenKeys(), screen, [&] { ShowCheckScreen(machine, screen); });
 }

@@ -14,11 +14,16 @@
 // worst wanted-angle gain, take-off angle at the centre, NEC-2's feed
 // impedance there and both worst SWRs; per design both merits and ranks,
 // with a mark where NEC-2 ranks otherwise. Its files (SV_OPTd.S1P,
-// SV_OPT.CSV, the charts SV_OPTdbW.DAT and SV_OPTdbS.DAT) are complete
-// before the first key is read. Keys:
+// SV_OPTdb.S1P, SV_OPT.CSV, the charts SV_OPTdbW/S/Z/I.DAT) are complete
+// before the first key is read; the azimuth decks SV_OPTdbA.NEC are solved
+// after the band decks, at the take-off angles these found. Keys:
 //   D, B     the next design, the next band (the charts' and the rows')
 //   W, S     the wanted-angle gain, the SWR across that band (a key returns)
-//   G        hands over to grafix7 with the chart shown last
+//   Z, I     NEC-2's R and X across the band, the currents along the wires
+//   R, A     the design's Smith chart, NEC-2's azimuth pattern
+//   F        the table's second view: front-to-back and the terminations
+//   K        the build sheet SV_BUILD.TXT (the first asks the power)
+//   G        hands over to grafix7 with the XY chart shown last
 //   Esc, Q   back to bandopt's table
 // Any other key beeps.
 #include <optional>

@@ -5,6 +5,7 @@
 #include "bandcheck/opt_csv.h"
 #include "console/number_text.h"
 #include "programs/bandopt/dialogue.h"
+#include "programs/bandopt/nec_wire_charts.h"
 #include "search/exact_model.h"
 #include "xyplot/xy_file_write.h"
 
@@ -57,12 +58,26 @@ ModelAtNecFrequencies ModelAtFrequencies(const BandProblem& problem, const Desig
 }
 
 std::string NecChartFileName(int rank, int band, NecChart chart) {
-  return "SV_OPT" + std::to_string(rank) + std::to_string(band) + (chart == NecChart::kWantedGain ? "W" : "S") +
-         ".DAT";
+  const char* letter = chart == NecChart::kWantedGain ? "W"
+                       : chart == NecChart::kSwr      ? "S"
+                       : chart == NecChart::kImpedance ? "Z"
+                                                       : "I";
+  return "SV_OPT" + std::to_string(rank) + std::to_string(band) + letter + ".DAT";
+}
+
+std::string NecChartTitle(const BandProblem& problem, const DesignReport& report, int rank, int band) {
+  const Band& edges = problem.bands.at(static_cast<size_t>(band - 1));
+  const Design& d = report.ranked.design;
+  return "Design " + std::to_string(rank) + " band " + std::to_string(band) + " " + EntryNumber(edges.low_mhz) + "-" +
+         EntryNumber(edges.high_mhz) + " MHz   " +
+         FormatMasked("###.# deg ####.# m ###.#/###.# m", {d.apex_deg, d.leg_m, d.feed_height_m, d.term_height_m});
 }
 
 std::optional<std::string> NecChartText(const BandProblem& problem, const DesignReport& report, int rank, int band,
                                         const DesignCheck& check, const ModelAtNecFrequencies& model, NecChart chart) {
+  if (chart == NecChart::kImpedance || chart == NecChart::kCurrents) {
+    return WireChartText(problem, report, rank, band, check, chart);
+  }
   const size_t b = static_cast<size_t>(band - 1);
   const BandCheck& nec = check.bands.at(b);
   const std::vector<long double>& model_values = chart == NecChart::kWantedGain ? model.wanted_gain_dbi.at(b)
@@ -76,12 +91,8 @@ std::optional<std::string> NecChartText(const BandProblem& problem, const Design
                                                   static_cast<long double>(nec_value)}));
   }
   if (lines.size() < 2) return std::nullopt;
-  const Band& edges = problem.bands.at(b);
-  const Design& d = report.ranked.design;
   XyTextLines text;
-  text.title1 = "Design " + std::to_string(rank) + " band " + std::to_string(band) + " " + EntryNumber(edges.low_mhz) +
-                "-" + EntryNumber(edges.high_mhz) + " MHz   " +
-                FormatMasked("###.# deg ####.# m ###.#/###.# m", {d.apex_deg, d.leg_m, d.feed_height_m, d.term_height_m});
+  text.title1 = NecChartTitle(problem, report, rank, band);
   const int failed = nec.FailedCount();
   text.title2 = chart == NecChart::kWantedGain
                     ? "take-off " + std::to_string(problem.lowest_takeoff_deg) + "-" +
@@ -115,6 +126,14 @@ std::string OptCsvTextOf(const std::vector<DesignCheck>& checks, const std::vect
         row.wanted_gain_dbi = f.wanted_gain_dbi;
         row.takeoff_deg = f.lobe.TakeoffDeg();
         row.model_wanted_gain_dbi = static_cast<double>(model.at(d).wanted_gain_dbi.at(b).at(k));
+        row.front_to_back_db = f.front_to_back_db;
+        if (f.ok() && f.wires) {
+          row.wires = true;
+          row.termination_w_per_kw = f.wires->termination.HotterWPerKw();
+          row.termination_loss_percent = f.wires->termination.loss_percent;
+          row.efficiency_percent = f.wires->termination.efficiency_percent;
+          row.leg_current_ratio = f.wires->leg_current_ratio;
+        }
         rows.push_back(row);
       }
     }
@@ -131,12 +150,17 @@ void WriteNecCheckFiles(const WorkingDirectory& files, const BandProblem& proble
     const int rank = static_cast<int>(d) + 1;
     texts.emplace_back(DesignTouchstoneFileName(rank),
                        DesignTouchstoneText(checks[d], rank, check_problem, termination_ohm));
+    for (size_t b = 0; b < checks[d].bands.size(); ++b) {
+      const int band = static_cast<int>(b) + 1;
+      texts.emplace_back(BandTouchstoneFileName(rank, band),
+                         BandTouchstoneText(checks[d], rank, band, check_problem, termination_ohm));
+    }
   }
   texts.emplace_back(std::string(kOptCsvFileName), OptCsvTextOf(checks, model));
   for (size_t d = 0; d < checks.size(); ++d) {
     for (size_t b = 0; b < checks[d].bands.size(); ++b) {
       const int rank = static_cast<int>(d) + 1, band = static_cast<int>(b) + 1;
-      for (NecChart chart : {NecChart::kWantedGain, NecChart::kSwr}) {
+      for (NecChart chart : {NecChart::kWantedGain, NecChart::kSwr, NecChart::kImpedance, NecChart::kCurrents}) {
         if (std::optional<std::string> text = NecChartText(problem, reports.at(d), rank, band, checks[d], model[d], chart)) {
           texts.emplace_back(NecChartFileName(rank, band, chart), std::move(*text));
         }

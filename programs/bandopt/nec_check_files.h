@@ -29,11 +29,20 @@ struct ModelAtNecFrequencies {
 };
 ModelAtNecFrequencies ModelAtFrequencies(const BandProblem& problem, const Design& design, const DesignCheck& check);
 
-enum class NecChart { kWantedGain, kSwr };
+// The gain and SWR against the model's (above); NEC-2's feed resistance
+// and reactance across the band ("SV_OPTdbZ.DAT"); the current along a leg
+// and its down-lead at the band's edges and centre, scaled to 1 kW into the
+// feed ("SV_OPTdbI.DAT", written where the currents of those frequencies
+// were read).
+enum class NecChart { kWantedGain, kSwr, kImpedance, kCurrents };
 std::string NecChartFileName(int rank, int band, NecChart chart);
 
+// The charts' first title line: the design, the band and its edges, the
+// apex angle, leg length and heights.
+std::string NecChartTitle(const BandProblem& problem, const DesignReport& report, int rank, int band);
+
 // The chart's text, or nothing when NEC-2 solved fewer than two of the
-// band's frequencies.
+// band's frequencies (for the current chart: read no currents).
 std::optional<std::string> NecChartText(const BandProblem& problem, const DesignReport& report, int rank, int band,
                                         const DesignCheck& check, const ModelAtNecFrequencies& model, NecChart chart);
 

@@ -101,14 +101,18 @@ TEST(Touchstone, AscendingWithFailedFrequenciesAsComments) {
 }
 
 TEST(OptCsv, HeaderOkAndFailedRows) {
-  std::vector<OptCsvRow> rows(2);
-  rows[0] = OptCsvRow{1, 2, 14.035, true, 612.5, -48.25, 1.0930232558139534, 3.75, 12, 4.125};
-  rows[1] = OptCsvRow{3, 1, 7.15, false, 99, 99, 99, 99, 99, -1.5};
+  std::vector<OptCsvRow> rows(3);
+  rows[0] = OptCsvRow{1, 2, 14.035, true, 612.5, -48.25, 1.0930232558139534, 3.75, 12, 4.125, 11.5, true,
+                      283.5, 56.75, 43.25, 3.875};
+  rows[1] = OptCsvRow{2, 2, 14.035, true, 600, 0, 1, 3, 10, 4, -2.5, false, 99, 99, 99, 99};
+  rows[2] = OptCsvRow{3, 1, 7.15, false, 99, 99, 99, 99, 99, -1.5, 99, true, 99, 99, 99, 99};
   EXPECT_EQ(OptCsvText(rows),
             "rank,band,frequency_mhz,status,feed_r_ohm,feed_x_ohm,swr,wanted_gain_dbi,takeoff_deg,"
-            "model_wanted_gain_dbi\r\n"
-            "1,2,14.035,ok,612.5,-48.25,1.0930232558139534,3.75,12,4.125\r\n"
-            "3,1,7.15,failed,,,,,,-1.5\r\n");
+            "model_wanted_gain_dbi,front_to_back_db,termination_w_per_kw,termination_loss_percent,"
+            "efficiency_percent,leg_current_ratio\r\n"
+            "1,2,14.035,ok,612.5,-48.25,1.0930232558139534,3.75,12,4.125,11.5,283.5,56.75,43.25,3.875\r\n"
+            "2,2,14.035,ok,600,0,1,3,10,4,-2.5,,,,\r\n"
+            "3,1,7.15,failed,,,,,,-1.5,,,,,\r\n");
 }
 
 }  // namespace

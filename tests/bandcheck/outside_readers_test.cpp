@@ -119,13 +119,57 @@ TEST_F(OutsideReaders, ScikitRfReadsTheImpedancesBack) {
   }
 }
 
+TEST_F(OutsideReaders, ScikitRfReadsOneFilePerBand) {
+  if (!PythonHas("skrf")) GTEST_SKIP() << "python3-scikit-rf is not installed (make test installs it)";
+  // Two bands a chart must not join: 28.0-29.7 and 50-54 MHz, three
+  // frequencies each, the middle one of the second band failed.
+  CheckProblem problem = problem_;
+  problem.bands = {CheckBand{28.0, 29.7}, CheckBand{50, 54}};
+  DesignCheck design;
+  design.bands.resize(2);
+  const double mhz[2][3] = {{28.0, 28.85, 29.7}, {50, 52, 54}};
+  for (size_t b = 0; b < 2; ++b) {
+    for (size_t k = 0; k < 3; ++k) {
+      FrequencyCheck check;
+      check.frequency_mhz = mhz[b][k];
+      check.feed_r_ohm = 400 + 10 * static_cast<double>(3 * b + k);
+      check.feed_x_ohm = -25 + static_cast<double>(b);
+      if (b == 1 && k == 1) check.failure = "feed R -3.5 ohms";
+      design.bands[b].frequencies.push_back(check);
+    }
+  }
+  WorkingDirectory files(folder_);
+  files.ReplaceFile(BandTouchstoneFileName(1, 1), BandTouchstoneText(design, 1, 1, problem, 600));
+  files.ReplaceFile(BandTouchstoneFileName(1, 2), BandTouchstoneText(design, 1, 2, problem, 600));
+  files.ReplaceFile(DesignTouchstoneFileName(1), DesignTouchstoneText(design, 1, problem, 600));
+  const std::string script =
+      "import skrf, sys\n"
+      "for name in sys.argv[1:]:\n"
+      "    n = skrf.Network(name)\n"
+      "    z = [z0 * (1 + s) / (1 - s) for s, z0 in zip(n.s[:, 0, 0], n.z0[:, 0])]\n"
+      "    print('F', name.split('/')[-1], ' '.join('%.6f:%.6f' % (f / 1e6, v.real) for f, v in zip(n.f, z)))\n";
+  std::ofstream(folder_ / "read.py") << script;
+  const std::string output = OutputOf(std::string(kPython) + " " + (folder_ / "read.py").string() + " " +
+                                      (folder_ / "SV_OPT11.S1P").string() + " " + (folder_ / "SV_OPT12.S1P").string() +
+                                      " " + (folder_ / "SV_OPT1.S1P").string() + " 2>/dev/null");
+  EXPECT_NE(output.find("F SV_OPT11.S1P 28.000000:400.000000 28.850000:410.000000 29.700000:420.000000\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("F SV_OPT12.S1P 50.000000:430.000000 54.000000:450.000000\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("F SV_OPT1.S1P 28.000000:400.000000 28.850000:410.000000 29.700000:420.000000 "
+                        "50.000000:430.000000 54.000000:450.000000\n"),
+            std::string::npos)
+      << "the design's file stays as it was: " << output;
+}
+
 TEST_F(OutsideReaders, PythonCsvReadsTheRows) {
   if (!PythonHas("csv")) GTEST_SKIP() << "no Debian python3";
   std::vector<OptCsvRow> rows;
   for (size_t d = 0; d < checks_.size(); ++d) {
     for (const FrequencyCheck& check : checks_[d].bands[0].frequencies) {
       rows.push_back(OptCsvRow{static_cast<int>(d) + 1, 1, check.frequency_mhz, check.ok(), check.feed_r_ohm,
-                               check.feed_x_ohm, check.swr, check.wanted_gain_dbi, check.lobe.TakeoffDeg(), -1.25});
+                               check.feed_x_ohm, check.swr, check.wanted_gain_dbi, check.lobe.TakeoffDeg(), -1.25,
+                               check.front_to_back_db, rows.size() % 2 == 0, 283.5 + d, 56.75, 43.25, 3.875});
     }
   }
   WorkingDirectory(folder_).ReplaceFile("SV_OPT.CSV", OptCsvText(rows));
@@ -136,7 +180,9 @@ TEST_F(OutsideReaders, PythonCsvReadsTheRows) {
       "for r in rows:\n"
       "    print(r['rank'], r['band'], r['frequency_mhz'], r['status'], r['feed_r_ohm'] or '-', r['feed_x_ohm'] or '-',\n"
       "          r['swr'] or '-', r['wanted_gain_dbi'] or '-', r['takeoff_deg'] or '-', r['model_wanted_gain_dbi'],\n"
-      "          len(r))\n";
+      "          r['front_to_back_db'] or '-', r['termination_w_per_kw'] or '-', r['termination_loss_percent'] or '-',\n"
+      "          r['efficiency_percent'] or '-', r['leg_current_ratio'] or '-', len(r), list(r)[10:] == ['front_to_back_db',\n"
+      "          'termination_w_per_kw', 'termination_loss_percent', 'efficiency_percent', 'leg_current_ratio'])\n";
   std::ofstream(folder_ / "read.py") << script;
   std::istringstream lines(
       OutputOf(std::string(kPython) + " " + (folder_ / "read.py").string() + " " + (folder_ / "SV_OPT.CSV").string()));
@@ -144,10 +190,13 @@ TEST_F(OutsideReaders, PythonCsvReadsTheRows) {
   for (std::string line; std::getline(lines, line); ++row) {
     ASSERT_LT(row, rows.size());
     std::istringstream fields(line);
-    std::string rank, band, frequency, status, r, x, swr, wanted, takeoff, model;
+    std::string rank, band, frequency, status, r, x, swr, wanted, takeoff, model, front_to_back, w_per_kw, loss,
+        efficiency, ratio, last_columns;
     int field_count = 0;
-    fields >> rank >> band >> frequency >> status >> r >> x >> swr >> wanted >> takeoff >> model >> field_count;
-    EXPECT_EQ(field_count, 10) << line;
+    fields >> rank >> band >> frequency >> status >> r >> x >> swr >> wanted >> takeoff >> model >> front_to_back >>
+        w_per_kw >> loss >> efficiency >> ratio >> field_count >> last_columns;
+    EXPECT_EQ(field_count, 15) << line;
+    EXPECT_EQ(last_columns, "True") << "the new columns last, in their order";
     EXPECT_EQ(std::stoi(rank), rows[row].rank);
     EXPECT_NEAR(std::stod(frequency), rows[row].frequency_mhz, 1e-9);
     EXPECT_EQ(status, rows[row].ok ? "ok" : "failed");
@@ -158,8 +207,18 @@ TEST_F(OutsideReaders, PythonCsvReadsTheRows) {
       EXPECT_EQ(std::stod(swr), rows[row].swr);
       EXPECT_EQ(std::stod(wanted), rows[row].wanted_gain_dbi);
       EXPECT_EQ(std::stoi(takeoff), rows[row].takeoff_deg);
+      EXPECT_EQ(std::stod(front_to_back), rows[row].front_to_back_db);
+      if (rows[row].wires) {
+        EXPECT_EQ(std::stod(w_per_kw), rows[row].termination_w_per_kw);
+        EXPECT_EQ(std::stod(loss), 56.75);
+        EXPECT_EQ(std::stod(efficiency), 43.25);
+        EXPECT_EQ(std::stod(ratio), 3.875);
+      } else {
+        EXPECT_EQ(w_per_kw + loss + efficiency + ratio, "----") << "wires not read: their columns empty";
+      }
     } else {
-      EXPECT_EQ(r + x + swr + wanted + takeoff, "-----") << "a failed row leaves NEC-2's numbers empty";
+      EXPECT_EQ(r + x + swr + wanted + takeoff + front_to_back + w_per_kw + loss + efficiency + ratio, "----------")
+          << "a failed row leaves NEC-2's numbers empty";
     }
   }
   EXPECT_EQ(row, rows.size());

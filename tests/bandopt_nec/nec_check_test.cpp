@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -203,6 +204,8 @@ TEST_F(NecCheckFlow, GHandsOverTheChartOfTheDesignAndBandTheKeyLineNames) {
       {"SkG", 1, NecChart::kSwr},             // the kind shown last
       {"SkDG", 2, NecChart::kSwr},            // after D: the next design's, not the one shown
       {"WkDDSkDG", 1, NecChart::kSwr},        // round the designs, the kind shown last
+      {"ZkG", 1, NecChart::kImpedance},       // NEC-2's own R and X chart
+      {"SkRkG", 1, NecChart::kSwr},           // the Smith chart is no XY file: the XY kind shown last
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -216,6 +219,65 @@ TEST_F(NecCheckFlow, GHandsOverTheChartOfTheDesignAndBandTheKeyLineNames) {
     EXPECT_EQ(test.files().ReadWholeFile("GRAFIX7.DAT"),
               test.files().ReadWholeFile(NecChartFileName(c.rank, 1, c.chart)));
   }
+}
+
+// The keys of NEC-2's own charts and figures, answered by the stored
+// reports (which hold no currents) for every deck, the azimuth decks too
+// (whose answer is then not the cut they asked for): each key either shows
+// its chart (the run then ends waiting for the chart's key) or beeps where
+// there is nothing to show, and F shows why.
+TEST_F(NecCheckFlow, ChartKeysShowNecChartsOrBeepWhereNothingWasRead) {
+  const NecSolver solver = Script("cp '" + Stored("sweep_170m_1800khz_fixed_nec2c.out") + "' \"$4\"\n");
+  const struct {
+    const char* keys;
+    const char* drawn;  // a text of the chart, or "" for a beep
+  } cases[] = {
+      {"R", "Design 1: feed-point reflection by NEC-2, 600 ohm line"},
+      {"DR", "Design 2: feed-point reflection by NEC-2, 600 ohm line"},
+      {"Z", "NEC-2 feed impedance at every solved frequency"},
+      {"I", ""},
+      {"A", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine test;
+    test.files().ReplaceFile("HDWRE.CFG", "9,640,350\r\n");
+    test.Type(std::string("\n") + c.keys);
+    const std::optional<FatalError> error =
+        test.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
+    ASSERT_TRUE(error && error->error_number() == kInputPastEnd) << (error ? error->ReportText() : "no error");
+    if (*c.drawn == 0) {
+      EXPECT_EQ(test.beep_count(), 1);
+      continue;
+    }
+    EXPECT_EQ(test.beep_count(), 0);
+    std::vector<std::string> texts;
+    for (const DrawnText& text : test.graphics().drawing().texts()) texts.push_back(text.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.drawn), texts.end());
+    if (c.keys[std::strlen(c.keys) - 1] == 'R') {
+      // The band's edges, the first and last of the eleven frequencies.
+      EXPECT_NE(std::find(texts.begin(), texts.end(), "1.8 MHz"), texts.end());
+      EXPECT_NE(std::find(texts.begin(), texts.end(), "2 MHz"), texts.end());
+    }
+  }
+  // F: the figures, front-to-back from the cut, and why there is no power.
+  TestMachine test;
+  test.Type("\nF");
+  const std::optional<FatalError> error =
+      test.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
+  ASSERT_TRUE(error && error->error_number() == kInputPastEnd);
+  bool heading = false, reason = false;
+  for (const std::string& row : test.ScreenRows()) {
+    heading = heading || row.find(" D   B   worst dB        MHz   W/kW  % of input  Efficiency %") == 0;
+    reason = reason || row.find(" 1   1       3.66   1.8 MHz has no currents (CURRENTS AND LOCATION)") == 0;
+    EXPECT_LE(row.size(), 79u) << row;
+  }
+  EXPECT_TRUE(heading);
+  EXPECT_TRUE(reason) << testing::PrintToString(test.ScreenRows());
+  EXPECT_FALSE(test.files().Exists(NecChartFileName(1, 1, NecChart::kCurrents))) << "no currents: no chart";
+  EXPECT_TRUE(test.files().Exists(NecChartFileName(1, 1, NecChart::kImpedance)));
+  EXPECT_TRUE(test.files().Exists("SV_OPT11A.NEC"));
+  EXPECT_TRUE(test.files().Exists("SV_OPT11.S1P"));
 }
 
 TEST_F(NecCheckFlow, EscDuringTheSolvesKillsThemAndWritesNothingOfTheirs) {

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The charts of bandopt's key N through a pipe with the suite's solver, on a
-# one-band problem: W (the best design's gain chart) and S (its SWR chart)
-# each saved as a snapshot with SLOPINGVEE_SNAPSHOTS, PNGs of the chart
-# mode's size that decode whole and differ from each other; the XY files
-# drawn (SV_OPT11W.DAT, SV_OPT11S.DAT) read back, their NEC-2 columns the
-# numbers of SV_OPT.CSV at the same frequencies.
+# one-band problem: W (the best design's gain chart), S (its SWR chart), Z
+# (R and X), I (the currents along the wires), R (the Smith chart) and A
+# (NEC-2's azimuth pattern) each saved as a snapshot with
+# SLOPINGVEE_SNAPSHOTS, PNGs of the chart mode's size that decode whole and
+# differ from each other; the XY files drawn (SV_OPT11W.DAT, SV_OPT11S.DAT,
+# SV_OPT11Z.DAT, SV_OPT11I.DAT) read back, their NEC-2 columns the numbers
+# of SV_OPT.CSV at the same frequencies, the leg's current ratio in the
+# current chart that of the CSV.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -21,18 +24,17 @@ fi
 printf '9,640,350\r\n' > HDWRE.CFG
 mkdir snapshots
 
-# One band, a small grid; N, 450 ohms, then W and S, a key after each chart,
+# One band, a small grid; N, 450 ohms, then W, S, Z, I, R and A, a key after each chart,
 # Q back to the table and Q to end.
 status=0
-printf '7.0,7.2\n\n5,15,0\n13,.005,.2\n8,10,8,10\n30,30,20\n30,60,10,2,2\n600\nN450\nWkSkqq' \
+printf '7.0,7.2\n\n5,15,0\n13,.005,.2\n8,10,8,10\n30,30,20\n30,60,10,2,2\n600\nN450\nWkSkZkIkRkAkqq' \
   | SLOPINGVEE_SNAPSHOTS="$work/snapshots" SLOPINGVEE_GRAPHICS=none timeout 60 "$bin/bandopt" \
     > transcript.txt 2> errors.txt || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
-expected='[chart: mode 9, 640 x 350, saved bandopt-01.png]
-[chart: mode 9, 640 x 350, saved bandopt-02.png]'
+expected=$(for n in 01 02 03 04 05 06; do echo "[chart: mode 9, 640 x 350, saved bandopt-$n.png]"; done)
 [ "$(grep '^\[chart' transcript.txt)" = "$expected" ] || fail "chart lines: $(grep '^\[chart' transcript.txt)"
-[ "$(ls snapshots)" = "$(printf 'bandopt-01.png\nbandopt-02.png')" ] || fail "snapshots: $(ls snapshots)"
-cmp -s snapshots/bandopt-01.png snapshots/bandopt-02.png && fail "the gain and SWR charts' snapshots are the same"
+[ "$(ls snapshots)" = "$(printf 'bandopt-%s.png\n' 01 02 03 04 05 06 | head -c -1)" ] || fail "snapshots: $(ls snapshots)"
+[ "$(md5sum snapshots/*.png | cut -d' ' -f1 | sort -u | wc -l)" -eq 6 ] || fail "two charts' snapshots are the same"
 
 cat > check_charts.py <<'PY'
 import csv, struct, sys, zlib
@@ -80,20 +82,20 @@ def png_pixels(name):
     return width, height, rows
 
 pictures = []
-for name in ('snapshots/bandopt-01.png', 'snapshots/bandopt-02.png'):
+for name in ['snapshots/bandopt-%02d.png' % n for n in range(1, 7)]:
     width, height, rows = png_pixels(name)
     assert (width, height) == (640, 350), (name, width, height)
     assert len(set(b''.join(rows))) >= 2, (name, 'one colour: no chart drawn')
     pictures.append(rows)
-differing = sum(a != b for first, second in zip(*pictures) for a, b in zip(first, second))
+differing = sum(a != b for first, second in zip(*pictures[:2]) for a, b in zip(first, second))
 assert differing > 100, ('the gain and SWR charts differ in', differing, 'pixels only')
 
-def xy_rows(name):
+def xy_rows(name, columns=3):
     """The title lines and the number rows of an XY chart file."""
     lines = open(name, newline='').read().split('\r\n')
     assert lines[-1] == '', (name, 'no CR LF at the end')
     head, rows = lines[:6], [[float(f) for f in line.split()] for line in lines[6:-1]]
-    assert all(len(row) == 3 for row in rows), name
+    assert all(len(row) == columns for row in rows), name
     return head, rows
 
 best = [r for r in csv.DictReader(open('SV_OPT.CSV', newline=''), strict=True) if r['rank'] == '1']
@@ -110,6 +112,24 @@ for g, s, r in zip(gain, swr, best):
     assert abs(g[2] - float(r['wanted_gain_dbi'])) <= 5e-5, (g, r)
     assert abs(s[2] - float(r['swr'])) <= 5e-5, (s, r)
     assert s[1] >= 1, s
+impedance_head, impedance = xy_rows('SV_OPT11Z.DAT')
+assert impedance_head[5] == 'Freq (MHz) | R (ohms) | X (ohms)', impedance_head
+for z, r in zip(impedance, best):
+    assert abs(z[0] - float(r['frequency_mhz'])) <= 5e-7, (z, r)
+    assert abs(z[1] - float(r['feed_r_ohm'])) <= 5e-4 and abs(z[2] - float(r['feed_x_ohm'])) <= 5e-4, (z, r)
+# The current chart: the band's edges and centre; along the leg (before the
+# down-lead starts at the leg's length) the largest over the smallest is
+# the CSV's leg current ratio of that frequency.
+current_head, current = xy_rows('SV_OPT11I.DAT', 4)
+assert current_head[5] == 'Distance (m) | 7 | 7.1 | 7.2', current_head
+leg_m = float(current_head[2].split('from ')[1].split(' m')[0])
+assert all(b[0] > a[0] for a, b in zip(current, current[1:])), 'distances not rising'
+leg = [row for row in current if row[0] < leg_m]
+assert 10 < len(leg) < len(current), (len(leg), len(current))
+for column, r in ((1, best[0]), (2, best[5]), (3, best[10])):
+    values = [row[column] for row in leg]
+    ratio = max(values) / min(values)
+    assert abs(ratio - float(r['leg_current_ratio'])) <= 2e-3 * ratio, (column, ratio, r['leg_current_ratio'])
 print('ok')
 PY
 [ "$(python3 check_charts.py 2>&1 | tail -n 1)" = ok ] || { python3 check_charts.py >&2 || true; fail "the charts' files do not read back"; }
