@@ -31,6 +31,10 @@ struct DrawnLine {
   // A legend's sample line: the index in texts() of the name it stands
   // beside (-1: none), so that a picture in cells puts it on the name's row.
   int key_of_text = -1;
+  // The number (0-5) of the chart's curve this line draws, or whose legend
+  // sample it is; -1: none. A picture in cells draws each curve in dashes
+  // and a colour of its own, its sample too.
+  int8_t curve = -1;
 };
 
 // Character i of `text` has its cell at left_px + 8 i scale (the lettering's
@@ -51,7 +55,9 @@ class ChartDrawing {
     texts_.clear();
   }
   void AddLine(const DrawnLine& line) {
-    if (lettering_depth_ == 0) lines_.push_back(line);
+    if (lettering_depth_ != 0) return;
+    lines_.push_back(line);
+    if (curve_ >= 0) lines_.back().curve = curve_;
   }
   void AddText(DrawnText text) {
     if (lettering_depth_ == 0) texts_.push_back(std::move(text));
@@ -64,6 +70,21 @@ class ChartDrawing {
 
   const std::vector<DrawnLine>& lines() const { return lines_; }
   const std::vector<DrawnText>& texts() const { return texts_; }
+
+  // While one lives, the lines kept are those of curve `curve` (0-5).
+  class CurveScope {
+   public:
+    CurveScope(ChartDrawing& drawing, int curve) : drawing_(drawing), outer_(drawing.curve_) {
+      drawing_.curve_ = static_cast<int8_t>(curve);
+    }
+    ~CurveScope() { drawing_.curve_ = outer_; }
+    CurveScope(const CurveScope&) = delete;
+    CurveScope& operator=(const CurveScope&) = delete;
+
+   private:
+    ChartDrawing& drawing_;
+    int8_t outer_;
+  };
 
   // While one lives, lines and texts are not kept: the strokes of a text
   // already kept as a text.
@@ -82,6 +103,7 @@ class ChartDrawing {
   std::vector<DrawnLine> lines_;
   std::vector<DrawnText> texts_;
   int lettering_depth_ = 0;
+  int8_t curve_ = -1;
 };
 
 }  // namespace sv

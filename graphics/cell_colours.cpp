@@ -38,6 +38,11 @@ void AppendUtf8(std::string& text, char32_t character) {
   }
 }
 
+uint8_t CellCurveColour(int curve, uint8_t background, uint8_t own) {
+  const uint8_t colour = kCellCurveColours[static_cast<size_t>(curve) % kCellCurveColours.size()];
+  return colour == background ? own : colour;
+}
+
 TextColours TextColoursOf(SymbolColours colours) {
   switch (colours) {
     case SymbolColours::kTrueColour:

@@ -23,4 +23,18 @@ TextColours TextColoursOf(SymbolColours colours);
 
 void AppendUtf8(std::string& text, char32_t character);
 
+// The curves a chart in cells tells apart by dashes and colours.
+inline constexpr int kCellCurveCount = 6;
+
+// The PC palette colours of a chart's curves 1-6 in cells, whatever colour
+// the chart draws them in: bright white, yellow, light cyan, light green,
+// light magenta, light red: bright colours that stay apart from each other
+// and from the charts' blue or black in every terminal's palette.
+inline constexpr std::array<uint8_t, kCellCurveCount> kCellCurveColours = {15, 14, 11, 10, 13, 12};
+
+// The colour of curve `curve` (0-5) on `background` (palette indexes):
+// its colour of the list, or `own` (the chart's own colour for it) where
+// the list's is the background.
+uint8_t CellCurveColour(int curve, uint8_t background, uint8_t own);
+
 }  // namespace sv

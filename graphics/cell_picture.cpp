@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "graphics/cell_colours.h"
 #include "terminal/ansi_renderer.h"
@@ -33,6 +34,22 @@ constexpr std::array<char32_t, 16> kBoxCharacters = {
 constexpr char32_t kDottedHorizontal = U'\u2508';
 constexpr char32_t kDottedVertical = U'\u250A';
 
+// A chart's curves 1-6 in cells: their dashes counted in Braille dots along
+// the curve ('1' a dot, '0' none), every gap at least two dots (a cell's
+// width) long, and periods of at most four cells whose first three (a
+// legend's sample at 80 x 24) tell each from the others. The pixels' masks
+// do not serve here: their runs of one or two cells read as the dots of a
+// solid curve that steps from one dot row to the next, and curve 6's
+// repeats curve 3's.
+constexpr std::array<std::string_view, kCellCurveCount> kCurveDashes = {
+    "1",         // solid
+    "111100",    // dashes: two cells, a gap of one
+    "1100",      // short dashes: one cell, a gap of one
+    "110000",    // spaced dashes: one cell, a gap of two
+    "100000",    // dots: one dot every three cells
+    "11001000",  // dash and dot
+};
+
 struct Cell {
   uint8_t solid_arms = 0;
   uint8_t dotted_arms = 0;
@@ -40,10 +57,28 @@ struct Cell {
   uint8_t dots = 0;  // Braille dots of curves, U+2800's bits
   uint8_t point_dots = 0;  // of single pixels (a polar plot's rings)
   uint8_t dot_colour = 0;
+  int8_t dot_curve = -1;  // the curve whose colour the dots take; -1: dot_colour's
   char letter = 0;  // lettering shown here; 0 = none
   bool lettered = false;  // a text's run (blanks within it included) covers the cell
   uint8_t letter_colour = 0;
+  int8_t letter_curve = -1;  // a legend name: its curve's colour
 };
+
+// What a cell shows: its character and colour, a pixel value of the chart
+// or, for a curve's dots and its legend, the curve's own colour.
+struct ShownCell {
+  char32_t character = U' ';
+  uint8_t colour = 0;
+  int curve = -1;
+};
+
+bool DotOn(const DrawnLine& line, uint32_t count) {
+  if (line.curve >= 0) {
+    const std::string_view dashes = kCurveDashes[static_cast<size_t>(line.curve) % kCurveDashes.size()];
+    return dashes[count % dashes.size()] == '1';
+  }
+  return ((line.style >> (15 - (count & 15))) & 1) != 0;
+}
 
 // Bit of the Braille dot in column `x` (0-1) and row `y` (0-3) of a cell.
 constexpr uint8_t kBrailleBits[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
@@ -126,21 +161,47 @@ class CellGrid {
     const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
     for (int step = line.continues_path ? 1 : 0; step <= steps; ++step) {
       const uint32_t count = (*dot_count)++;
-      if (((line.style >> (15 - (count & 15))) & 1) == 0) continue;
+      if (!DotOn(line, count)) continue;
       const double t = steps == 0 ? 0.0 : static_cast<double>(step) / steps;
       const int x = static_cast<int>(std::lround(x1 + t * (x2 - x1)));
       const int y = static_cast<int>(std::lround(y1 + t * (y2 - y1)));
       if (x < 0 || y < 0 || x >= dots_across || y >= dots_down) continue;
       Cell& cell = At(x / 2, y / 4);
       (single_point ? cell.point_dots : cell.dots) |= kBrailleBits[y % 4][x % 2];
-      if (!single_point || cell.dots == 0) cell.dot_colour = line.colour;
+      if (!single_point || cell.dots == 0) {
+        cell.dot_colour = line.colour;
+        cell.dot_curve = line.curve;
+      }
+    }
+  }
+
+  // A curve's legend sample on row `row`: the cells of its line, their
+  // middle row of dots, the curve's dashes from their start, so that the
+  // sample is the curve as drawn.
+  void AddSample(const DrawnLine& line, int row) {
+    const int first = ColumnOf(std::clamp<int>(std::min(line.x1, line.x2), 0, width_px_ - 1));
+    const int last = ColumnOf(std::clamp<int>(std::max(line.x1, line.x2), 0, width_px_ - 1));
+    for (int x = 2 * first; x <= 2 * last + 1; ++x) {
+      if (!DotOn(line, static_cast<uint32_t>(x - 2 * first))) continue;
+      Cell& cell = At(x / 2, row);
+      cell.dots |= kBrailleBits[1][x % 2];
+      cell.dot_colour = line.colour;
+      cell.dot_curve = line.curve;
+    }
+  }
+
+  // The legend name on the cells of row `row` from `start` takes the
+  // colour of curve `curve`.
+  void ColourName(int start, int length, int row, int curve) {
+    for (int column = start; column < start + length && column < columns_; ++column) {
+      At(column, row).letter_curve = static_cast<int8_t>(curve);
     }
   }
 
   // A run of `text` (its first and last characters visible), centred on
   // pixel column `centre_x`, on the row of pixel `middle_y`.
-  // Returns the row it chose.
-  int AddText(const std::string& text, double centre_x, double middle_y, uint8_t colour) {
+  // Returns the row it chose; `*start` is set to its first column.
+  int AddText(const std::string& text, double centre_x, double middle_y, uint8_t colour, int* start_column) {
     const int length = std::min(static_cast<int>(text.size()), columns_);
     const int ideal = static_cast<int>(std::lround(centre_x * columns_ / width_px_ - length / 2.0));
     const int start = std::clamp(ideal, 0, columns_ - length);
@@ -161,6 +222,7 @@ class CellGrid {
       cell.letter = text[i] != ' ' ? text[i] : 0;
       cell.letter_colour = colour;
     }
+    *start_column = start;
     return chosen;
   }
 
@@ -168,25 +230,19 @@ class CellGrid {
   int MiddlePxOfRow(int row) const { return static_cast<int>((row + 0.5) * CellHeightPx()); }
 
   // The character of a cell and the colour it is drawn in.
-  char32_t Shown(const Cell& cell, uint8_t* colour) const {
+  static ShownCell Shown(const Cell& cell) {
     if (cell.lettered) {
-      *colour = cell.letter_colour;
-      return cell.letter != 0 ? static_cast<char32_t>(cell.letter) : U' ';
+      return {cell.letter != 0 ? static_cast<char32_t>(cell.letter) : U' ', cell.letter_colour, cell.letter_curve};
     }
-    if (cell.dots != 0) {
-      *colour = cell.dot_colour;
-      return U'\u2800' + (cell.dots | cell.point_dots);
-    }
+    if (cell.dots != 0) return {U'\u2800' + (cell.dots | cell.point_dots), cell.dot_colour, cell.dot_curve};
     if (cell.solid_arms == 0 && cell.dotted_arms == 0 && cell.point_dots != 0) {
-      *colour = cell.dot_colour;
-      return U'\u2800' + cell.point_dots;
+      return {U'\u2800' + cell.point_dots, cell.dot_colour, -1};
     }
-    *colour = cell.line_colour;
     if (cell.solid_arms == 0 && cell.dotted_arms != 0) {
-      if ((cell.dotted_arms & (kUp | kDown)) == 0) return kDottedHorizontal;
-      if ((cell.dotted_arms & (kLeft | kRight)) == 0) return kDottedVertical;
+      if ((cell.dotted_arms & (kUp | kDown)) == 0) return {kDottedHorizontal, cell.line_colour};
+      if ((cell.dotted_arms & (kLeft | kRight)) == 0) return {kDottedVertical, cell.line_colour};
     }
-    return kBoxCharacters[cell.solid_arms | cell.dotted_arms];
+    return {kBoxCharacters[cell.solid_arms | cell.dotted_arms], cell.line_colour};
   }
 
  private:
@@ -246,11 +302,11 @@ CellGrid LayOut(const Framebuffer& framebuffer, int columns, int rows) {
     }
     const bool straight = line.x1 == line.x2 || line.y1 == line.y2;
     const bool point = line.x1 == line.x2 && line.y1 == line.y2;
-    if (!line.from_pen && straight && !point) {
+    if (!line.from_pen && straight && !point && line.curve < 0) {
       grid.AddBoxLine(line);
     } else {
       if (!line.continues_path) dot_count = 0;
-      grid.AddDotLine(line, &dot_count, point && !line.from_pen);
+      grid.AddDotLine(line, &dot_count, point && !line.from_pen && line.curve < 0);
     }
   }
   for (const TextRun& run : TextRuns(drawing.texts())) {
@@ -258,11 +314,17 @@ CellGrid LayOut(const Framebuffer& framebuffer, int columns, int rows) {
     const double centre_x = run.left_px + advance * static_cast<double>(run.text.size()) / 2.0;
     // The middle of a capital, 4 of its 8 units above the baseline.
     const double middle_y = run.baseline_px - 4.0 * run.scale;
-    const int row = grid.AddText(run.text, centre_x, middle_y, run.colour);
+    int start = 0;
+    const int row = grid.AddText(run.text, centre_x, middle_y, run.colour, &start);
     // A legend's sample goes where its name went: a name moved to a free
     // row would otherwise stand beside another name's sample.
     for (const DrawnLine* key : keys) {
       if (key->key_of_text != run.index) continue;
+      if (key->curve >= 0) {
+        grid.AddSample(*key, row);
+        grid.ColourName(start, static_cast<int>(run.text.size()), row, key->curve);
+        continue;
+      }
       DrawnLine on_row = *key;
       on_row.y1 = on_row.y2 = static_cast<int16_t>(grid.MiddlePxOfRow(row));
       grid.AddBoxLine(on_row);
@@ -284,10 +346,7 @@ std::vector<std::string> CellPictureRows(const Framebuffer& framebuffer, int col
   const CellGrid grid = LayOut(framebuffer, columns, rows);
   for (int row = 0; row < rows; ++row) {
     std::string line;
-    for (int column = 0; column < columns; ++column) {
-      uint8_t colour = 0;
-      AppendUtf8(line, grid.Shown(grid.At(column, row), &colour));
-    }
+    for (int column = 0; column < columns; ++column) AppendUtf8(line, CellGrid::Shown(grid.At(column, row)).character);
     lines.push_back(std::move(line));
   }
   return lines;
@@ -304,10 +363,12 @@ std::string CellPicture(const Framebuffer& framebuffer, int columns, int rows, S
   for (int row = 0; row < rows; ++row) {
     text += "\x1b[" + std::to_string(row + 1) + ";1H";
     for (int column = 0; column < columns; ++column) {
-      uint8_t value = 0;
-      const char32_t character = grid.Shown(grid.At(column, row), &value);
+      const ShownCell shown = CellGrid::Shown(grid.At(column, row));
+      const char32_t character = shown.character;
+      const uint8_t own = index_of[shown.colour];
+      const uint8_t colour = shown.curve >= 0 ? CellCurveColour(shown.curve, background, own) : own;
       // A blank shows no foreground: keep the one set.
-      const int foreground = character == U' ' && shown_foreground >= 0 ? shown_foreground : index_of[value];
+      const int foreground = character == U' ' && shown_foreground >= 0 ? shown_foreground : colour;
       if (foreground != shown_foreground) {
         text += ColourSequence(text_colours, static_cast<uint8_t>(foreground), background);
         shown_foreground = foreground;

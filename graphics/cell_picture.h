@@ -16,7 +16,12 @@
 //   one or two rows up or down.
 // - Curves and dots (lines drawn from the pen, single pixels, slanted
 //   lines): Braille dots, 2 x 4 to a cell, with the line's style mask
-//   applied dot by dot, so that the six curve styles stay apart.
+//   applied dot by dot. A chart's numbered curves (DrawnLine::curve) take
+//   dashes of their own instead, whose gaps are a cell's width or longer
+//   (solid, dashes, short dashes, spaced dashes, dots, dash and dot), so
+//   that the six stay apart at 80 x 24, and each its colour of
+//   kCellCurveColours (graphics/cell_colours.h); a legend's sample of one
+//   is its dashes on the cells of its line, its name in its colour.
 // - Straight horizontal and vertical lines (frame, ticks, grid, axes): light
 //   box-drawing lines joined where they meet (corners, tees, crosses); a
 //   dotted line (any style mask but solid) alone in its cell is the light

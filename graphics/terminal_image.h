@@ -130,8 +130,9 @@ PictureCells FitPicture(TerminalArea area, const TerminalGraphics& graphics);
 // function: the caller writes the result.
 // `framebuffer` resampled to `width_px` x `height_px` pixels (at least 1
 // each) keeping every stroke: each new pixel takes the most frequent
-// non-background value (not 0) of the pixels it covers, else the
-// background, and covers at least one pixel. Mode, colour count and colours
+// non-background value (not 0) of the pixels it covers (of values as
+// frequent, the first in reading order), else the background, and covers
+// at least one pixel. Mode, colour count and colours
 // are the framebuffer's, so that it shows in the same colours.
 Framebuffer ScaledForPicture(const Framebuffer& framebuffer, int width_px, int height_px);
 

@@ -7,9 +7,9 @@
 //
 // What is drawn: in text mode the 80 x 25 text screen with ANSI sequences
 // from the model, in the colours the terminal has (TextColours), at the
-// terminal's top-left corner; a terminal of 24 rows shows the window of 24
-// rows that loses nothing (terminal/text_screen_window.h); while the terminal
-// is smaller than 80 x 24, a notice of the size needed instead, and keys
+// terminal's top-left corner; a terminal of 23 or 24 rows shows the window
+// of its rows that loses nothing (terminal/text_screen_window.h); while the
+// terminal is smaller than 80 x 23, a notice of the size needed instead, and keys
 // wait in the terminal until it has grown. In a graphics mode the chart, as a picture of
 // the terminal's kind (graphics/terminal_image.h) fitted to the whole
 // terminal, whatever its size; it is sent again only when the framebuffer

@@ -80,7 +80,7 @@ std::string AnsiRenderer::LeaveText() {
 std::string AnsiRenderer::EndText(const TextScreen& screen, const TextWindow& window, int terminal_rows) {
   int last_text_row = 0;  // on the terminal
   for (int row = 1; row <= window.rows; ++row) {
-    if (!RowBlank(screen, window.first_row + row - 1, window.columns)) last_text_row = row;
+    if (!RowBlank(screen, window.ScreenRow(row), window.columns)) last_text_row = row;
   }
   std::string text = "\x18\x1b[0m\x1b[?25h";
   if (last_text_row >= terminal_rows) {
@@ -107,7 +107,7 @@ std::string AnsiRenderer::Update(const TextScreen& screen, const TextWindow& win
   int terminal_row = 0;
   int terminal_column = 0;
   for (int row = 1; row <= window.rows; ++row) {
-    const int screen_row = window.first_row + row - 1;
+    const int screen_row = window.ScreenRow(row);
     for (int column = 1; column <= window.columns; ++column) {
       const Cell& cell = screen.At(screen_row, column);
       Cell& drawn = drawn_[(screen_row - 1) * kScreenColumns + (column - 1)];
@@ -125,7 +125,7 @@ std::string AnsiRenderer::Update(const TextScreen& screen, const TextWindow& win
       terminal_column = column + 1;
     }
   }
-  const int cursor_row = std::clamp(screen.cursor_row() - window.first_row + 1, 1, window.rows);
+  const int cursor_row = window.TerminalRow(screen.cursor_row());
   const int cursor_column = std::min(screen.cursor_column(), window.columns);
   AppendCursorPosition(out, cursor_row, cursor_column);
   if (cursor_visible_ != screen.cursor_visible()) {

@@ -1,14 +1,16 @@
 #pragma once
 // The size of the terminal the 80 x 25 screen is drawn on, and the notice
-// shown instead while the terminal is smaller than 80 x 24 (a terminal of
-// 24 rows shows a window of the screen, terminal/text_screen_window.h).
+// shown instead while the terminal is smaller than 80 x 23 (a terminal of
+// 23 or 24 rows shows a window of the screen, terminal/text_screen_window.h).
 #include <optional>
 #include <string>
+
+#include "terminal/text_screen_window.h"
 
 namespace sv {
 
 // The fewest rows a terminal shows the text screen in.
-inline constexpr int kSmallestTerminalRows = 24;
+inline constexpr int kSmallestTerminalRows = kFewestWindowRows;
 
 struct TerminalSize {
   int columns = 0;
@@ -23,7 +25,7 @@ struct TerminalSize {
 // fresh pseudo-terminal may) or is no terminal.
 std::optional<TerminalSize> QueryTerminalSize(int fd);
 
-// Whether the terminal shows the screen: 80 x 24 or larger. An unknown size
+// Whether the terminal shows the screen: 80 x 23 or larger. An unknown size
 // is taken to fit.
 bool ScreenFits(const std::optional<TerminalSize>& size);
 

@@ -36,7 +36,10 @@ void DrawLegend(Painter& painter, const PlotFrame& frame, const std::vector<std:
   for (size_t k = 0; k < names.size() && k < kCurveStyles.size(); ++k) {
     if (names[k].empty()) continue;
     const double line_y = baseline - kLegendLineRaise;
-    painter.Line(line_left, line_y, line_right, line_y, kCurveStyles[k]);
+    {
+      const ChartDrawing::CurveScope sample(painter.framebuffer().drawing(), static_cast<int>(k));
+      painter.Line(line_left, line_y, line_right, line_y, kCurveStyles[k]);
+    }
     painter.framebuffer().drawing().KeyLastLineToNextText();
     // A field as wide as the name: it starts where the field does.
     const auto width = static_cast<int16_t>(8 * names[k].size());

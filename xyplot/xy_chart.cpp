@@ -91,6 +91,7 @@ void DrawCurves(const ChartContext& chart) {
   auto py = [&](double y) { return frame.frame_top + frame.frame_height * (data.y_max - y) / y_range; };
   for (int k = 0; k < data.settings.curve_count; ++k) {
     const std::vector<double>& curve = data.y[k];
+    const ChartDrawing::CurveScope curve_lines(chart.painter.framebuffer().drawing(), k);
     chart.painter.Point(frame.frame_left, py(curve[0]));
     for (int j = 1; j < data.point_count; ++j) {
       const double px = frame.frame_left + frame.frame_width * (data.x[j] - data.x_min) / x_range;

@@ -4,6 +4,9 @@
 // table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -174,6 +177,107 @@ TEST_F(BandoptFlow, KeysAtTheTable) {
   EXPECT_EQ(test_.started_program(), "grafix7");
   EXPECT_EQ(test_.files().ReadWholeFile("GRAFIX7.DAT"), test_.files().ReadWholeFile("SV_BAND1.DAT"));
   EXPECT_EQ(test_.keys_left(), 0u);
+}
+
+// The fields of SV_BEST.CSV's rows after its header.
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string field; std::getline(cells, field, ',');) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// The table's band columns against SV_BEST.CSV's rows of the same design:
+// TO and R those at the band's centre, SWR the worst of the band, and every
+// SWR the larger of R / Z0 and Z0 / R, on a line above the resistances as
+// on one below them.
+TEST_F(BandoptFlow, TableShowsTheCentresTakeoffAndResistanceAndTheWorstSwr) {
+  constexpr size_t kFrequency = 8, kTakeoff = 10, kResistance = 11, kSwr = 12;
+  for (const long double line_ohm : {2000.0L, 300.0L}) {
+    TestMachine test;
+    test.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
+    test.Type("14.0,16.0\n\n5,20,0\n13,.005,.2\n4,8,4,8\n60,60,40\n20,80,15,10,4\n" + EntryNumber(line_ohm) + "\nq");
+    ASSERT_FALSE(test.Run(RunBandopt));
+    const std::vector<std::vector<std::string>> csv = CsvRows(test.files().ReadWholeFile("SV_BEST.CSV"));
+    ASSERT_EQ(csv.size(), 10u * 3);  // 14, 15 and 16 MHz for each design
+    for (const std::vector<std::string>& row : csv) {
+      ASSERT_EQ(row.size(), 13u);
+      const long double r = std::stold(row[kResistance]);
+      EXPECT_NEAR(std::stold(row[kSwr]), std::max(r / line_ohm, line_ohm / r), 1e-6) << row[kFrequency];
+    }
+    const std::vector<std::string> screen = test.ScreenRows();
+    for (int rank = 1; rank <= 10; ++rank) {
+      const size_t first = static_cast<size_t>(rank - 1) * 3;
+      ASSERT_EQ(std::stold(csv[first + 1][kFrequency]), 15);
+      std::istringstream fields(screen[static_cast<size_t>(5 + rank)]);
+      std::vector<std::string> shown;
+      for (std::string field; fields >> field;) shown.push_back(field);
+      ASSERT_GE(shown.size(), 3u) << screen[static_cast<size_t>(5 + rank)];
+      const std::string& centre_takeoff = csv[first + 1][kTakeoff];
+      const long double centre_r = std::stold(csv[first + 1][kResistance]);
+      long double worst = 0;
+      for (size_t k = first; k < first + 3; ++k) worst = std::max(worst, std::stold(csv[k][kSwr]));
+      const std::string row = screen[static_cast<size_t>(5 + rank)];
+      EXPECT_EQ(shown[shown.size() - 3], centre_takeoff) << row;
+      EXPECT_EQ(std::stold(shown[shown.size() - 2]), std::round(centre_r)) << row;
+      EXPECT_NEAR(std::stold(shown.back()), worst, 0.005 + 1e-9) << row;
+    }
+  }
+}
+
+// P shows the patterns of the first three bands, one a key: with two bands
+// two, with three or more three; no key is left over for the table (where
+// it would beep) and none is missing.
+TEST_F(BandoptFlow, PShowsAPatternForEachOfTheFirstThreeBands) {
+  const char* bands[] = {"7.0,7.3\n", "14.0,14.35\n", "21.0,21.45\n", "28.0,29.7\n"};
+  for (size_t count : {size_t{2}, size_t{3}, size_t{4}}) {
+    TestMachine test;
+    test.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
+    std::string lines;
+    for (size_t b = 0; b < count; ++b) lines += bands[b];
+    test.Type(lines + "\n5,20,0\n13,.005,.2\n4,8,4,8\n60,60,40\n20,80,15,10,4\n\np" +
+              std::string(std::min<size_t>(count, 3), 'k') + "q");
+    ASSERT_FALSE(test.Run(RunBandopt)) << count << " bands";
+    EXPECT_EQ(test.beep_count(), 0) << count << " bands";
+    EXPECT_EQ(test.keys_left(), 0u) << count << " bands";
+  }
+}
+
+// Every number of SV_BEST.CSV but the rank and the take-off angle carries
+// nine decimals, as its readers take them.
+TEST_F(BandoptFlow, BestCsvNumbersCarryNineDecimals) {
+  test_.Type(std::string(kSmallRun) + "q");
+  ASSERT_FALSE(Run());
+  const std::vector<std::vector<std::string>> csv = CsvRows(test_.files().ReadWholeFile("SV_BEST.CSV"));
+  ASSERT_FALSE(csv.empty());
+  for (const std::vector<std::string>& row : csv) {
+    ASSERT_EQ(row.size(), 13u);
+    for (size_t k = 0; k < row.size(); ++k) {
+      const bool whole = k == 0 || k == 10;
+      const size_t point = row[k].find('.');
+      EXPECT_EQ(point == std::string::npos ? 0 : row[k].size() - point - 1, whole ? 0u : 9u)
+          << "field " << k << ": " << row[k];
+    }
+  }
+}
+
+// SV_BEST.KEY asks veemodel for the best leg and a leg a step either side;
+// a shorter leg veemodel cannot build at the design's heights (here 10 m
+// between feed and ends of 20 and 4 m: no leg spans 16 m of height) is the
+// best leg again instead.
+TEST_F(BandoptFlow, BestKeysAskNoLegThatCannotBeBuilt) {
+  test_.Type("14.0,14.35\n\n5,20,0\n13,.005,.2\n20,20,4,4\n20,60,60\n20,80,15,10,4\n\nq");
+  ASSERT_FALSE(Run());
+  const std::string keys = test_.files().ReadWholeFile("SV_BEST.KEY");
+  EXPECT_NE(keys.find("\r\n20\r\n4\r\n20,20,30\r\n"), std::string::npos) << keys;
 }
 
 TEST_F(BandoptFlow, BestKeysModelTheBestDesignInVeemodel) {

@@ -86,6 +86,16 @@ TEST(YardPlan, LegsSpanTheFootprintToScaleInsideTheYard) {
     EXPECT_NEAR(leads.left, legs.left, 8) << c.mode;
     EXPECT_NEAR(leads.right, legs.right, 8) << c.mode;
     EXPECT_NEAR(leads.height(), legs.height(), 16) << c.mode;
+    // The V stands in the middle of the yard both ways: the rectangle's
+    // right side (its column, without the caption) gives its top and bottom.
+    int side_top = c.height, side_bottom = -1;
+    for (int y = 0; y < c.height; ++y) {
+      if (screen.At(yard.right, y) != kLightGreen) continue;
+      side_top = std::min(side_top, y);
+      side_bottom = std::max(side_bottom, y);
+    }
+    EXPECT_NEAR(legs.left + legs.right, yard.left + yard.right, 3) << c.mode << " " << c.length_m;
+    EXPECT_NEAR(legs.top + legs.bottom, side_top + side_bottom, 3) << c.mode << " " << c.length_m;
   }
 }
 
@@ -100,6 +110,25 @@ TEST(BestPolarPattern, FlooredAsThePatternFilesAndPeakedAtTheMainLobe) {
   EXPECT_EQ(static_cast<int>(pattern.angle_deg[static_cast<size_t>(peak - pattern.radius_db.begin())]),
             MainLobeTakeoffDeg(p, design, 7.15L));
   EXPECT_EQ(*std::min_element(pattern.radius_db.begin(), pattern.radius_db.end()), 0);
+}
+
+// P's pattern from the front horizon over the zenith to the back: its back
+// half is the front half of the pattern looking the opposite way (the
+// azimuth plus 180), the two patterns mirror images of each other.
+TEST(BestPolarPattern, ItsBackHalfIsThePatternLookingTheOtherWay) {
+  const Design design{37, 157, 20, 20};
+  for (const long double azimuth_deg : {0.0L, 30.0L}) {
+    BandProblem ahead = Problem();
+    ahead.azimuth_deg = azimuth_deg;
+    BandProblem behind = ahead;
+    behind.azimuth_deg = azimuth_deg - 180;
+    const PolarPattern front = BestPolarPattern(ahead, design, 7.15L);
+    const PolarPattern back = BestPolarPattern(behind, design, 7.15L);
+    for (int eta = 0; eta <= 180; ++eta) {
+      EXPECT_NEAR(front.radius_db[static_cast<size_t>(eta)], back.radius_db[static_cast<size_t>(180 - eta)], 1e-9)
+          << "azimuth " << static_cast<double>(azimuth_deg) << ", Eta " << eta;
+    }
+  }
 }
 
 }  // namespace

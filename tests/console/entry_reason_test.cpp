@@ -47,6 +47,30 @@ TEST(EntryReason, StandsOnItsRowWrappedAndTheCursorStaysWhereItWas) {
   EXPECT_EQ(screen.cursor_row(), 3);
 }
 
+// A reason uses the row to its last column: one that ends on column 80
+// stays one line, one a character longer wraps its last word.
+TEST(EntryReason, FillsTheRowToColumn80) {
+  struct Case {
+    int column;
+    std::string reason;
+    Rows rows;
+  };
+  const std::string words = std::string(39, 'a') + " " + std::string(40, 'b');  // 80 characters
+  const Case cases[] = {
+      {1, words, {"20:" + words}},
+      {1, words + "c", {"20:" + std::string(39, 'a'), "21:" + std::string(40, 'b') + "c"}},
+      {11, std::string(30, 'a') + " " + std::string(39, 'b'),
+       {"20:" + std::string(10, ' ') + std::string(30, 'a') + " " + std::string(39, 'b')}},
+      {11, std::string(30, 'a') + " " + std::string(40, 'b'),
+       {"20:" + std::string(10, ' ') + std::string(30, 'a'), "21:" + std::string(10, ' ') + std::string(40, 'b')}},
+  };
+  for (const Case& c : cases) {
+    TestMachine test;
+    ShowEntryReason(test.machine(), c.reason, kReasonRow, c.column);
+    EXPECT_EQ(test.NonEmptyRows(), c.rows) << c.reason.size() << " characters from column " << c.column;
+  }
+}
+
 // A reason near the bottom keeps to the scrolling rows: row 24 is used,
 // row 25 never.
 TEST(EntryReason, ReachesRow24AndNeverTheLastRow) {

@@ -97,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         SlipCase{"O.5", 1, "not a number: \"O.5\" (the letter O for a zero?)"},
         SlipCase{"13;.005", 2, "not a number: \"13;.005\" (separate the values with commas)"},
         SlipCase{"7 8,9", 3, "not a number: \"7 8\" (separate the values with commas)"},
+        SlipCase{"7 .3,7.5", 2, "not a number: \"7 .3\" (separate the values with commas)"},
+        SlipCase{"7 -3", 2, "not a number: \"7 -3\" (separate the values with commas)"},
+        // An O by no digit or point is a word, not a zero.
+        SlipCase{"Oops,7", 2, "not a number: \"Oops\""}, SlipCase{"7,O", 2, "not a number: \"O\""},
         SlipCase{"13 deg", 1, "not a number: \"13 deg\""},
         SlipCase{"nan", 1, "not a number: \"nan\""}, SlipCase{"inf", 1, "not a number: \"inf\""},
         SlipCase{"-inf,2", 2, "not a number: \"-inf\""},

@@ -102,6 +102,9 @@ grep -Eq '^   1 +[0-9.]+ failed ' out.txt || fail "design 1's NEC-2 merit is not
 [ "$(grep -c '^[0-9]' SV_OPT1.S1P)" -eq 11 ] || fail "SV_OPT1.S1P does not hold band 2's 11 frequencies"
 grep -q '^! 24.9 MHz left out: NEC-2 failed (not in the report)' SV_OPT3.S1P || fail "SV_OPT3.S1P lacks its comment"
 [ "$(grep -c '^[0-9]' SV_OPT3.S1P)" -eq 21 ] || fail "SV_OPT3.S1P does not hold 21 frequencies"
+# The count of the comment lines in its heading, in the singular for one.
+grep -q '^! 11 frequencies where NEC-2 failed left out' SV_OPT1.S1P || fail "SV_OPT1.S1P does not count its 11"
+grep -q '^! 1 frequency where NEC-2 failed left out' SV_OPT3.S1P || fail "SV_OPT3.S1P does not count its one: $(grep 'where NEC-2' SV_OPT3.S1P)"
 grep -q $'^3,1,24.9,failed,,,,,,-\\?[0-9.]*,,,,,\r$' SV_OPT.CSV || fail "SV_OPT.CSV lacks design 3's failed row"
 [ "$(grep -c ',failed,' SV_OPT.CSV)" -eq 23 ] || fail "SV_OPT.CSV does not hold 23 failed rows"
 [ -z "$(find . -maxdepth 1 -name '.*' -type f)" ] || fail "temporary files left behind"

@@ -5,13 +5,20 @@
 # that apexopt's and rinfreq's charts reach grafix7, and veemodel's run
 # followed by veecheck's G reaches grafix7 too. The solver's source cache of
 # the build under test is shared through CMAKE_FLAGS (a fresh clone would
-# fetch it once from Debian). Skipped (77) outside a git checkout.
+# fetch it once from Debian). The build runs JOBS jobs when the caller's
+# environment sets it (as the Makefile takes it), else as many as ctest
+# reserves for this test (4) or the processors, whichever is fewer: several
+# copies at once must not each take the whole machine. Skipped (77) outside
+# a git checkout.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 build=$(dirname "$bin")
 source_tree=$(cd "$(dirname "$0")/../.." && pwd)
 command -v git >/dev/null && git -C "$source_tree" rev-parse --git-dir >/dev/null 2>&1 \
   || { echo "make_run_fresh_clone: skipped, $source_tree is no git checkout"; exit 77; }
+cores=$(nproc 2>/dev/null || echo 1)
+jobs=${JOBS:-$((cores < 4 ? cores : 4))}
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "FAIL: JOBS=$jobs is no count of jobs" >&2; exit 1; }
 cache=$(sed -n 's/^SLOPINGVEE_NEC2C_CACHE:PATH=//p' "$build/CMakeCache.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,7 +35,7 @@ fail() { echo "FAIL: $*" >&2; for f in out.txt err.txt; do [ -f "$work/$f" ] && 
 
 make_run() {  # program, input
   status=0
-  printf "$2" | timeout 600 make -C "$clone" --no-print-directory run PROGRAM="$1" JOBS=4 \
+  printf "$2" | timeout 600 make -C "$clone" --no-print-directory run PROGRAM="$1" JOBS="$jobs" \
     CMAKE_FLAGS="-DSLOPINGVEE_NEC2C_CACHE=$cache" > "$work/out.txt" 2> "$work/err.txt" || status=$?
   [ "$status" -eq 0 ] || fail "make run PROGRAM=$1: status $status"
 }

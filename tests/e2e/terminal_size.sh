@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# veemodel in terminals of other sizes (tmux): 60x20 and 80x23 get a notice
+# veemodel in terminals of other sizes (tmux): 60x20 and 80x22 get a notice
 # of the size needed and the size there is; growing to 80x25 draws the
 # screen, and a key typed meanwhile is taken then; 80x24 shows the title
 # screen's rows 2-25 (its row 1 is empty); a resize from 80x25 to
@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*" >&2; echo "--- the pane shows:" >&2; capture | cat -A >
 pane_columns=60 pane_rows=20 start_pane "trap : INT; '$bin/veemodel' 2> errors.txt; echo \$? > status.txt; exec sleep 600"
 notice() {  # columns rows
   wait_until "the size notice for $1 x $2" \
-    "[ \"\$(row 1)\" = 'Terminal too small:' ] && [ \"\$(row 2)\" = '$1 x $2 here,' ] && [ \"\$(row 3)\" = '80 x 24 needed.' ]"
+    "[ \"\$(row 1)\" = 'Terminal too small:' ] && [ \"\$(row 2)\" = '$1 x $2 here,' ] && [ \"\$(row 3)\" = '80 x 23 needed.' ]"
 }
 notice 60 20
 resize_pane 80 25
@@ -27,8 +27,8 @@ wait_until "the title screen after growing" 'text_at 9 30 "SLOPING VEE ANTENNA" 
 grep -q 'too small' screen.txt && fail "the notice is still shown"
 resize_pane 80 24
 wait_until "the title's rows 2-25 at 80x24" 'text_at 8 30 "SLOPING VEE ANTENNA" && text_at 24 21 "Terminated sloping-V antenna"'
-resize_pane 80 23
-notice 80 23
+resize_pane 80 22
+notice 80 22
 # A key typed now waits in the terminal until the screen fits again.
 tmux_cmd send-keys -t main Space
 resize_pane 80 25

@@ -38,6 +38,7 @@ TEST(NumberFromText, ReadsTheLongestNumberPrefix) {
       {"-.e5", 0},          {"E5", 0},             {"1e-999", 0},      {"0001.2500", 1.25},
       {"%1000.000", 1000},  {"%-12.5", -12.5},     {"%%5", 0},         {"5%", 5},
       {"1e0000000000000000000002", 100},
+      {"1e-4294967297", 0},  // an exponent past any int: still the underflow it is
   };
   for (const NumberTextCase& c : cases) {
     EXPECT_EQ(NumberFromText(c.text, "T.DAT"), c.value) << "text \"" << c.text << "\"";
@@ -50,7 +51,8 @@ TEST(NumberFromText, NegativeZeroReadsAsPlainZero) {
 }
 
 TEST(NumberFromText, ValuesBeyondTheDoubleRangeAreAnOverflow) {
-  for (const char* text : {"1e999", "-1e309", "123456789e99999999999", "%1e400"}) {
+  // Exponents past any int (2^32 + 2, 2^32 - 1) are no smaller for it.
+  for (const char* text : {"1e999", "-1e309", "123456789e99999999999", "%1e400", "4.8E4294967298", "1e4294967295"}) {
     std::optional<FatalError> error = FatalOf([&] { NumberFromText(text, "BIG.DAT"); });
     ASSERT_TRUE(error) << text;
     EXPECT_EQ(error->error_number(), kOverflow) << text;

@@ -11,6 +11,7 @@
 
 #include "graphics/painter.h"
 #include "graphics/screen_modes.h"
+#include "support/cell_picture_check.h"
 
 namespace sv {
 namespace {
@@ -100,6 +101,86 @@ TEST(CellPicture, CurveStylesStayApartInBrailleDots) {
   EXPECT_EQ(CellPictureRows(chart, 4, 4), (Rows{"⢣  ⠈", " ⢣  ", "  ⢣ ", "   ⢣"}));
 }
 
+// A chart's curves, numbered in the drawing, have dashes of their own in
+// cells whatever their pixels' mask (curves 3 and 6 share one): every gap
+// at least a cell's width long, so that a curve that steps from one row of
+// dots to the next still reads as the one it is.
+TEST(CellPicture, EachCurveHasDashesOfItsOwn) {
+  const char* rows[] = {
+      "⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉⠉",  // solid
+      "⠉⠉ ⠉⠉ ⠉⠉ ⠉⠉ ⠉⠉ ⠉",  // dashes
+      "⠉ ⠉ ⠉ ⠉ ⠉ ⠉ ⠉ ⠉ ",  // short dashes
+      "⠉  ⠉  ⠉  ⠉  ⠉  ⠉",  // spaced dashes
+      "⠁  ⠁  ⠁  ⠁  ⠁  ⠁",  // dots
+      "⠉ ⠁ ⠉ ⠁ ⠉ ⠁ ⠉ ⠁ ",  // dash and dot
+  };
+  for (int curve = 0; curve < 6; ++curve) {
+    Framebuffer chart = Chart();
+    Painter painter(chart);
+    const ChartDrawing::CurveScope scope(chart.drawing(), curve);
+    painter.Point(0, 0);
+    // A path of several pieces: its dashes run on from piece to piece.
+    for (int x = 100; x <= 700; x += 100) painter.LineTo(std::min(x, 639), 0, 0xFF00);
+    EXPECT_EQ(CellPictureRows(chart, 16, 4)[0], rows[curve]) << "curve " << curve + 1;
+  }
+}
+
+// The SGR sequence in force where `needle` starts in `picture`.
+std::string ColourAt(const std::string& picture, const std::string& needle) {
+  const size_t at = picture.find(needle);
+  if (at == std::string::npos) return "(" + needle + " not drawn)";
+  const size_t sequence_end = picture.rfind('m', at);
+  const size_t sequence_start = picture.rfind("\x1b[", sequence_end);
+  return picture.substr(sequence_start + 2, sequence_end - sequence_start - 2);
+}
+
+// In colours each curve and its legend (the sample and the name) take the
+// curve's colour of the fixed list, not the chart's one colour; a colour of
+// the list that is the chart's background gives way to the chart's own.
+TEST(CellPicture, EachCurveAndItsLegendInTheCurvesColour) {
+  // Bright white, yellow, light cyan, light green, light magenta, light red.
+  const char* foregrounds[] = {"97", "93", "96", "92", "95", "91"};
+  Framebuffer chart = Chart();
+  chart.SetBackground(1);
+  chart.SetForeground(15);
+  Painter painter(chart);
+  const std::string names[] = {"one", "two", "three", "four", "five", "six"};
+  for (int curve = 0; curve < 6; ++curve) {
+    const int y = 15 + 60 * curve;  // on cell row `curve`, its second row of dots
+    const ChartDrawing::CurveScope scope(chart.drawing(), curve);
+    painter.Line(0, y, 400, y);  // a curve drawn as one straight line
+    painter.Line(480, y, 520, y, 0xF0F0);
+    chart.drawing().KeyLastLineToNextText();
+    chart.drawing().AddText({names[curve], 560, y + 4.0, 1, 15});
+  }
+  // Cells of 20 x 60 pixels: the sample has three, the name starts after them.
+  const std::string picture = CellPicture(chart, 32, 8, SymbolColours::k16);
+  for (int curve = 0; curve < 6; ++curve) {
+    const std::string expected = std::string(foregrounds[curve]) + ";44";
+    const std::string row_start = "\x1b[" + std::to_string(curve + 1) + ";1H\x1b[" + expected + "m";
+    EXPECT_NE(picture.find(row_start), std::string::npos) << "curve " << curve + 1 << " in\n" << picture;
+    EXPECT_EQ(ColourAt(picture, names[curve]), expected) << names[curve];
+  }
+  // The samples show their curves' dashes, on their names' rows.
+  const std::vector<std::string> rows = CellPictureRows(chart, 32, 8);
+  const char* samples[] = {"⠒⠒⠒one", "⠒⠒ two", "⠒ ⠒three", "⠒  four", "⠂  five", "⠒ ⠂six"};
+  for (int curve = 0; curve < 6; ++curve) {
+    EXPECT_NE(rows[static_cast<size_t>(curve)].find(samples[curve]), std::string::npos)
+        << samples[curve] << " in\n" << rows[static_cast<size_t>(curve)];
+  }
+
+  Framebuffer on_yellow = Chart();
+  on_yellow.SetBackground(14);
+  on_yellow.SetForeground(15);
+  Painter yellow_painter(on_yellow);
+  {
+    const ChartDrawing::CurveScope scope(on_yellow.drawing(), 1);
+    yellow_painter.Line(0, 15, 639, 15);
+  }
+  EXPECT_NE(CellPicture(on_yellow, 16, 8, SymbolColours::k16).find("\x1b[97;103m\u2812"), std::string::npos)
+      << "curve 2 on yellow, in the chart's white";
+}
+
 TEST(CellPicture, TextsStandAtTheirNearestCellsAndMoveOffEachOther) {
   Framebuffer chart = Chart();
   Painter painter(chart);
@@ -124,6 +205,71 @@ TEST(CellPicture, TextsStandAtTheirNearestCellsAndMoveOffEachOther) {
                                                "                ",
                                                "            EDGE",
                                            }));
+}
+
+// A text that would stand on another's row goes to the free row nearest
+// the middle of its capitals: down from the lower half of its row, up from
+// the upper half; and a text touching another (no blank cell between) is
+// as crowded as one over it, while one cell between is enough.
+TEST(CellPicture, ACrowdedTextMovesToTheNearerFreeRowAndKeepsACellApart) {
+  struct Case {
+    const char* name;
+    double left_px;  // of "BB", on the blocker's row
+    double middle_y_px;
+    int row;  // where "BB" goes
+  };
+  // Cells 40 x 60 pixels, a glyph 8: "AAAA" centred on pixel 240 stands on
+  // columns 4-7 of row 3 (its capitals' middle at 210, row 3.5).
+  const Case cases[] = {
+      {"over it, lower half: down", 232, 225, 4},
+      {"over it, upper half: up", 232, 195, 2},
+      {"touching its right end: down", 352, 225, 4},
+      {"touching its left end: up", 112, 195, 2},
+      {"one cell to its right: stays", 392, 225, 3},
+      {"one cell to its left: stays", 72, 195, 3},
+  };
+  for (const Case& c : cases) {
+    Framebuffer chart = Chart();
+    chart.drawing().AddText({"AAAA", 224, 214, 1, 15});
+    chart.drawing().AddText({"BB", c.left_px, c.middle_y_px + 4, 1, 15});
+    const Rows rows = CellPictureRows(chart, 16, 8);
+    int found = -1;
+    for (int row = 0; row < 8; ++row) {
+      if (rows[static_cast<size_t>(row)].find("BB") != std::string::npos) found = row;
+    }
+    EXPECT_EQ(found, c.row) << c.name << ":\n" << testing_support::Joined(rows);
+    EXPECT_NE(rows[3].find("AAAA"), std::string::npos) << c.name;
+  }
+}
+
+// Where a dotted line crosses a solid one, the cell keeps the solid line's
+// colour, whichever was drawn last.
+TEST(CellPicture, ADottedLineLeavesASolidLinesColour) {
+  for (const bool dotted_first : {false, true}) {
+    Framebuffer chart = Chart();
+    chart.SetBackground(1);
+    Painter painter(chart);
+    const auto solid = [&] {
+      chart.SetForeground(14);
+      painter.Line(0, 270, 639, 270);  // across row 4
+    };
+    const auto dotted = [&] {
+      chart.SetForeground(7);
+      painter.Line(360, 0, 360, 479, 0xAAAA);  // down column 4
+    };
+    if (dotted_first) {
+      dotted();
+      solid();
+    } else {
+      solid();
+      dotted();
+    }
+    const std::string picture = CellPicture(chart, 8, 8, SymbolColours::k16);
+    const size_t row_start = picture.find("\x1b[5;1H");
+    const std::string row = picture.substr(row_start, picture.find("\x1b[6;1H") - row_start);
+    EXPECT_NE(row.find("\u253C"), std::string::npos) << "the crossing";
+    EXPECT_EQ(row.find("\x1b[37;"), std::string::npos) << "grey in the yellow line's row: " << row;
+  }
 }
 
 TEST(CellPicture, CellsInTheirShapesColoursOnTheBackground) {

@@ -571,6 +571,90 @@ TEST(ScaledForPicture, KeepsThinLinesAndColours) {
   EXPECT_EQ(ScaledForPicture(chart, 640, 480).pixels(), chart.pixels());
 }
 
+// kitty's picture, decoded, keeps every one-pixel line of a chart scaled
+// down (612 x 460 from 640 x 480: a new row or column covers one or two of
+// the chart's): lines three pixels apart, each phase of three in turn, are
+// each a whole row (or column) of the line's colour, as many as were drawn.
+TEST(KittyPicture, EveryOnePixelLineOfTheChartIsAWholeLineOfThePicture) {
+  TerminalGraphics kitty{PixelMode::kKitty};
+  kitty.cell_width_px = 9;
+  kitty.cell_height_px = 20;
+  const TerminalArea area{80, 24, 720, 480};
+  const PictureCells cells = FitPicture(area, kitty);
+  ASSERT_EQ(cells.columns * 9, 612);
+  ASSERT_EQ(cells.rows * 20, 460);
+  for (const bool across : {true, false}) {
+    for (int phase = 0; phase < 3; ++phase) {
+      Framebuffer chart;
+      SelectScreenMode(chart, 12);
+      chart.SetBackground(1);
+      chart.SetForeground(14);
+      Painter painter(chart);
+      int lines = 0;
+      for (int at = phase; at < (across ? 480 : 640); at += 3, ++lines) {
+        if (across) {
+          painter.Line(0, at, 639, at);
+        } else {
+          painter.Line(at, 0, at, 479);
+        }
+      }
+      std::string payload;
+      for (const KittyCommand& command : KittyCommands(TerminalImage(chart, kitty, area))) payload += command.payload;
+      const auto image = testing_support::DecodePng(FromBase64(payload));
+      ASSERT_TRUE(image.has_value());
+      ASSERT_EQ(image->width, 612);
+      ASSERT_EQ(image->height, 460);
+      const auto yellow = [&](int x, int y) {
+        const uint8_t* rgb = image->rgb.data() + 3 * (static_cast<size_t>(y) * image->width + x);
+        return rgb[0] == 0xFF && rgb[1] == 0xFF && rgb[2] == 0x55;
+      };
+      int whole = 0;
+      for (int i = 0; i < (across ? image->height : image->width); ++i) {
+        bool all = true;
+        for (int j = 0; j < (across ? image->width : image->height) && all; ++j) {
+          all = across ? yellow(j, i) : yellow(i, j);
+        }
+        whole += all;
+      }
+      EXPECT_EQ(whole, lines) << (across ? "rows" : "columns") << " from " << phase;
+    }
+  }
+}
+
+// Each new pixel takes the colour most frequent among the chart's pixels it
+// covers, counted afresh for each; of two as frequent, the first in reading
+// order. Halving a 640 x 480 chart: pixel (i, 0) covers (2i..2i+1, 0..1).
+TEST(ScaledForPicture, EachPixelTheMostFrequentColourOfItsOwnBlock) {
+  struct Ink {
+    int x;
+    int y;
+    uint8_t value;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Ink> inks;
+    std::vector<uint8_t> first_row;  // the first new pixels of row 0
+  };
+  const Case cases[] = {
+      {"the most frequent", {{0, 0, 12}, {1, 0, 14}, {0, 1, 14}}, {14}},
+      {"a tie: the first in reading order", {{0, 0, 12}, {1, 1, 14}}, {12}},
+      {"a tie, the other way", {{1, 0, 14}, {0, 1, 12}}, {14}},
+      {"one pixel of ink beats three of background", {{1, 1, 9}}, {9}},
+      // Block 1's counts do not carry into block 2, where 14 leads 12.
+      {"counted afresh", {{0, 0, 12}, {1, 0, 12}, {2, 0, 14}, {3, 0, 14}, {2, 1, 12}}, {12, 14}},
+      {"counted afresh after a tie", {{0, 0, 12}, {1, 0, 14}, {2, 0, 14}, {3, 1, 12}}, {12, 14}},
+  };
+  for (const Case& c : cases) {
+    Framebuffer chart;
+    SelectScreenMode(chart, 12);
+    for (const Ink& ink : c.inks) chart.Set(ink.x, ink.y, ink.value);
+    const Framebuffer scaled = ScaledForPicture(chart, 320, 240);
+    for (size_t x = 0; x < c.first_row.size(); ++x) {
+      EXPECT_EQ(scaled.At(static_cast<int>(x), 0), c.first_row[x]) << c.name << ", pixel " << x;
+    }
+  }
+}
+
 TEST_F(TerminalPicture, KittyIsTheChartsPngInChunks) {
   const std::string text = TerminalImage(chart_, PixelMode::kKitty, {80, 25, 0, 0});
   const std::vector<KittyCommand> commands = KittyCommands(text);

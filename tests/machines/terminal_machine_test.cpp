@@ -86,7 +86,7 @@ TEST_F(TerminalMachineTest, SmallTerminalGetsTheNoticeUntilItGrows) {
   Key key{};
   bool title_before_growth = true;
   int status = Run([&](Machine& machine) { TitleAndOneKey(machine, key); }, [&] {
-    EXPECT_TRUE(Shown("80 x 24 needed."));
+    EXPECT_TRUE(Shown("80 x 23 needed."));
     terminal_.Type("k");  // waits in the terminal meanwhile
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     title_before_growth = terminal_.OutputSoFar().find("SLOPING") != std::string::npos;
@@ -102,11 +102,11 @@ TEST_F(TerminalMachineTest, SmallTerminalGetsTheNoticeUntilItGrows) {
   EXPECT_EQ(shown_.Text(1, 1, 19), std::string(19, ' '));
 }
 
-TEST_F(TerminalMachineTest, TerminalOneRowShortOf24GetsTheNotice) {
-  terminal_.SetSize(80, 23);
+TEST_F(TerminalMachineTest, TerminalOneRowShortOf23GetsTheNotice) {
+  terminal_.SetSize(80, 22);
   Key key{};
   int status = Run([&](Machine& machine) { TitleAndOneKey(machine, key); }, [&] {
-    EXPECT_TRUE(Shown("80 x 23 here,"));
+    EXPECT_TRUE(Shown("80 x 22 here,"));
     terminal_.SetSize(100, 30);
     ::kill(::getpid(), SIGWINCH);
     EXPECT_TRUE(Shown("SLOPING"));
@@ -114,6 +114,32 @@ TEST_F(TerminalMachineTest, TerminalOneRowShortOf24GetsTheNotice) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(shown_.Text(9, 30, 19), "SLOPING VEE ANTENNA");
+}
+
+// A terminal of 23 rows (tmux in one of 24) shows the rows 24 would, less a
+// blank one: a title's row 2, its middle and its row 25 all on the terminal.
+TEST_F(TerminalMachineTest, TwentyThreeRowsShowTheWindowFor24LessABlankRow) {
+  terminal_.SetSize(80, 23);
+  int status = Run([&](Machine& machine) {
+    TextScreen& screen = machine.screen;
+    screen.SetColours(kBrightWhite, kBlue);
+    screen.Clear();
+    screen.Locate(2, 1);
+    screen.Print("second row");
+    screen.Locate(9, 30);
+    screen.Print("SLOPING VEE ANTENNA");
+    screen.Locate(25, 21);
+    screen.Print("Press a key");
+    WaitAndReadKey(machine);
+  }, [&] {
+    EXPECT_TRUE(Shown("Press a key"));
+    terminal_.Type("k");
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output_.find("too small"), std::string::npos);
+  EXPECT_EQ(shown_.Text(1, 1, 10), "second row");
+  EXPECT_EQ(shown_.Text(8, 30, 19), "SLOPING VEE ANTENNA");
+  EXPECT_EQ(shown_.Text(23, 21, 11), "Press a key");
 }
 
 // A terminal of 24 rows shows 24 rows of the 80 x 25 screen: rows 1-24

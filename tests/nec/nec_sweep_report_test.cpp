@@ -164,6 +164,26 @@ TEST(SweepReport, PrintedFrequenciesAnswerWithinTheirDigitsEachBlockOnce) {
   EXPECT_EQ(ReadNecSweepReport(two, "X.OUT", off, 0).at(0).failure, "not in the report");
 }
 
+// Frequencies at and below 1 MHz (136 kHz, the broadcast band) are read as
+// any other: the sound report's first three blocks printed at 0.137, 0.5
+// and 1 MHz answer those frequencies with the blocks' own numbers.
+TEST(SweepReport, FrequenciesAtAndBelowOneMegahertzAreAnswered) {
+  const std::string full = Stored("sweep_170m_1800khz_fixed_nec2c.out");
+  const std::vector<NecFrequencySolve> whole = Read(full);
+  size_t fourth = full.find("FREQUENCY :");
+  for (int block = 0; block < 3; ++block) fourth = full.find("FREQUENCY :", fourth + 1);
+  std::string three = full.substr(0, full.rfind('\n', fourth) + 1);
+  const char* printed[][2] = {{"1.8000E+00", "1.3700E-01"}, {"1.8200E+00", "5.0000E-01"}, {"1.8400E+00", "1.0000E+00"}};
+  for (const auto& [was, now] : printed) three.replace(three.find(was), 10, now);
+  const std::vector<double> low{0.137, 0.5, 1.0};
+  const std::vector<NecFrequencySolve> solves = ReadNecSweepReport(three, "X.OUT", low, 0);
+  ASSERT_EQ(solves.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(solves[i].ok()) << low[i] << " MHz: " << solves[i].failure;
+    EXPECT_EQ(solves[i].solve->resistance_ohm, whole[i].solve->resistance_ohm) << low[i] << " MHz";
+  }
+}
+
 TEST(SweepReport, CutAtAnotherAzimuthIsFailed) {
   const std::vector<NecFrequencySolve> solves =
       ReadNecSweepReport(Stored("sweep_170m_1800khz_fixed_nec2c.out"), "SV_OPT11.OUT", kFrequencies, 30);

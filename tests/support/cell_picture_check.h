@@ -43,9 +43,10 @@ inline void ExpectEveryTextShownAt(const Framebuffer& chart, int columns, int ro
   }
 }
 
-// At 80 x 24 (the smallest terminal the suite runs in), 80 x 25, and larger.
+// At 80 x 23 (the smallest terminal the suite runs in: tmux's pane in a
+// terminal of 80 x 24), 80 x 24, 80 x 25, and larger.
 inline void ExpectEveryTextShown(const Framebuffer& chart) {
-  const std::pair<int, int> sizes[] = {{80, 24}, {80, 25}, {100, 30}, {160, 50}, {200, 60}};
+  const std::pair<int, int> sizes[] = {{80, 23}, {80, 24}, {80, 25}, {100, 30}, {160, 50}, {200, 60}};
   for (const auto& [columns, rows] : sizes) ExpectEveryTextShownAt(chart, columns, rows);
 }
 

@@ -82,6 +82,8 @@ const DecodeCase kCases[] = {
     {"modified arrow dropped", {"a\x1b[1;5Ab"}, {Char('a'), Char('b')}},
     {"modified F1 dropped", {"\x1bO2Px"}, {Char('x')}},
     {"unknown tilde number dropped", {"\x1b[99~\x1b[16~x"}, {Char('x')}},
+    {"numbers of up to three digits, zeros leading", {"\x1b[005~\x1b[024~\x1b[0005~x"},
+     {Ext(kScanPageUp), Ext(kScanF12), Char('x')}},
     {"unknown final dropped", {"\x1b[Z\x1bOxy"}, {Char('y')}},
     {"mouse report dropped", {"\x1b[<0;12;7Mq"}, {Char('q')}},
     {"overlong sequence dropped", {"\x1b[" + std::string(40, '1') + "~z"}, {Char('z')}},

@@ -325,6 +325,36 @@ TEST_F(VeecheckFlow, WithoutSolverWritesTheDecksAndSaysHowToInstall) {
   EXPECT_FALSE(test_.files().Exists("GRAFIX7.DAT"));
 }
 
+// Without a solver, the screen says that a length over the segment limit
+// gets no deck, for every length over it (just over or far over), and only
+// then.
+TEST_F(VeecheckFlow, WithoutSolverALengthOverTheLimitIsSaidToGetNoDeck) {
+  struct Case {
+    long double longest_m;
+    int lowest_segments;  // what its fine deck would need, at least
+    int highest_segments;
+    bool note;
+  };
+  const Case cases[] = {
+      {40, 1, kMaxTotalSegments, false},
+      {250, kMaxTotalSegments + 1, 2 * kMaxTotalSegments, true},
+      {500, 2 * kMaxTotalSegments + 1, 100 * kMaxTotalSegments, true},
+  };
+  for (const Case& c : cases) {
+    RunInputs inputs = WorkedExampleInputs();
+    inputs.element_length = {20, 30, c.longest_m};
+    test_.files().ReplaceFile("SV_ELPAT.DAT", ElevationFileText(inputs));
+    const NecDesign longest = NecDesignOf(ReadPatternDesign(test_.files().ReadWholeFile("SV_ELPAT.DAT"), "E"), 2);
+    const int segments = NecTotalSegments(longest, kFineSegmentsPerWavelength);
+    ASSERT_GE(segments, c.lowest_segments) << c.longest_m;
+    ASSERT_LE(segments, c.highest_segments) << c.longest_m;
+    std::optional<FatalError> error = Run(std::nullopt);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->error_number(), kFileNotFound);
+    EXPECT_EQ(RowsHold(test_.ScreenRows(), "segments gets no deck.)"), c.note) << c.longest_m << " m, " << segments;
+  }
+}
+
 TEST_F(VeecheckFlow, MissingPatternFileIsFileNotFound) {
   std::filesystem::remove(test_.folder() / "SV_ELPAT.DAT");
   std::optional<FatalError> error = Run(std::nullopt);

@@ -112,13 +112,17 @@ TEST(ChartLegend, BesideTheFrameOneRowPerCurveInItsStyleWithItsName) {
 }
 
 // In a terminal's cells the legend's rows (14 pixels apart) can be closer
-// than a cell; a name moved to a free row keeps its sample beside it.
+// than a cell; a name moved to a free row keeps its sample beside it. The
+// sample is its curve's dashes in dots, as the curve is drawn in cells:
+// at 80 columns its three cells tell the six apart.
 TEST(ChartLegend, InCellsEachNameHasItsSampleOnItsRow) {
   ChartSettings settings;
   settings.wait_switch = "OFF";
   settings.curve_count = 6;
   std::string text = ChartFileText(settings, {"0 -10 -8 -6 -4 -2 0", "180 -10 -8 -6 -4 -2 0"});
   const char* names[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot"};
+  // Solid, dashes, short dashes, spaced dashes, dots, dash and dot.
+  const std::string samples[] = {"⠒⠒⠒", "⠒⠒ ", "⠒ ⠒", "⠒  ", "⠂  ", "⠒ ⠂"};
   text.replace(text.find("\r\nheading\r\n"), 11,
                "\r\nX | alpha | bravo | charlie | delta | echo | foxtrot\r\n");
   for (const char* hardware : {"9,640,350", "12,640,480"}) {
@@ -128,7 +132,7 @@ TEST(ChartLegend, InCellsEachNameHasItsSampleOnItsRow) {
     ASSERT_FALSE(error) << error->ReportText();
     for (const auto& [columns, rows] : {std::pair{80, 24}, std::pair{80, 25}, std::pair{120, 40}}) {
       const std::vector<std::string> picture = CellPictureRows(machine.graphics(), columns, rows);
-      for (const char* name : names) {
+      for (const char* const& name : names) {
         SCOPED_TRACE(std::string(hardware) + " " + std::to_string(columns) + "x" + std::to_string(rows) + " " + name);
         int found = 0;
         for (const std::string& row : picture) {
@@ -136,11 +140,15 @@ TEST(ChartLegend, InCellsEachNameHasItsSampleOnItsRow) {
           if (at == std::string::npos) continue;
           ++found;
           // The last cell before the name that is not blank: the sample's
-          // line (three bytes).
+          // Braille dots (three bytes).
           const size_t end = row.find_last_not_of(' ', at - 1) + 1;
           const std::string before = end >= 3 ? row.substr(end - 3, 3) : "";
-          EXPECT_TRUE(before == "\u2500" || before == "\u2508") << "before the name: \"" << before << "\" in\n"
-                                                                << row;
+          EXPECT_TRUE(before.starts_with("\u2800") || before.starts_with("\xe2\xa0"))
+              << "before the name: \"" << before << "\" in\n" << row;
+          if (columns == 80) {
+            const size_t k = static_cast<size_t>(&name - names);
+            EXPECT_EQ(row.substr(at - samples[k].size(), samples[k].size()), samples[k]) << row;
+          }
         }
         EXPECT_EQ(found, 1);
       }
