@@ -3,12 +3,14 @@
 // that no dialogue of the suite prints on, shown with the beep and the
 // prompt again, and the texts of the usual reasons ("apex 0: must be above 0
 // and at most 180"), their numbers written by EntryNumber
-// (console/number_text.h).
+// (console/number_text.h, included here for the callers that build reasons
+// of their own).
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/machine.h"
+#include "console/number_text.h"
 
 namespace sv {
 
