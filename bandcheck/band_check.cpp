@@ -244,6 +244,16 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
                                                      const CheckProblem& problem, std::span<const CheckDesign> designs,
                                                      double termination_ohm, unsigned parallel,
                                                      const std::function<bool(const NecBatchProgress&)>& keep_going) {
+  BandCheckResult result =
+      RunBandCheckKeepingFinished(solver, files, problem, designs, termination_ohm, parallel, keep_going);
+  if (result.stopped) return std::nullopt;
+  return std::move(result.checks);
+}
+
+BandCheckResult RunBandCheckKeepingFinished(const NecSolver& solver, const WorkingDirectory& files,
+                                            const CheckProblem& problem, std::span<const CheckDesign> designs,
+                                            double termination_ohm, unsigned parallel,
+                                            const std::function<bool(const NecBatchProgress&)>& keep_going) {
   const std::vector<PlannedDeck> plan = PlanBandDecks(problem, designs, termination_ohm);
   // The largest solves first (segments cubed, times the frequencies), so
   // that the last one to end is a small one.
@@ -264,12 +274,11 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
     files.ReplaceFile(plan[k].deck_name, plan[k].text);
     batch.push_back(NecBatchDeck{plan[k].deck_name, plan[k].report_name});
   }
-  std::optional<std::vector<NecBatchAnswer>> solved = SolveNecDecks(solver, files, batch, parallel, keep_going);
-  if (!solved) return std::nullopt;
+  NecBatchResult solved = SolveNecDecksKeepingFinished(solver, files, batch, parallel, keep_going);
   std::vector<NecBatchAnswer> answers(plan.size());
   for (NecBatchAnswer& answer : answers) answer.failure = "not solved: its swept deck cannot be made";
-  for (size_t i = 0; i < order.size(); ++i) answers[order[i]] = std::move((*solved)[i]);
-  return JudgeBandDecks(plan, answers, problem, designs.size());
+  for (size_t i = 0; i < order.size(); ++i) answers[order[i]] = std::move(solved.answers[i]);
+  return BandCheckResult{JudgeBandDecks(plan, answers, problem, designs.size()), solved.stopped};
 }
 
 namespace {

@@ -153,6 +153,16 @@ std::optional<std::vector<DesignCheck>> RunBandCheck(const NecSolver& solver, co
                                                      const CheckProblem& problem, std::span<const CheckDesign> designs,
                                                      double termination_ohm, unsigned parallel,
                                                      const std::function<bool(const NecBatchProgress&)>& keep_going);
+// The same, judging after a stop what the solves that ended answered: the
+// frequencies of a deck a stop left unsolved fail with kStoppedFailure.
+struct BandCheckResult {
+  std::vector<DesignCheck> checks;
+  bool stopped = false;
+};
+BandCheckResult RunBandCheckKeepingFinished(const NecSolver& solver, const WorkingDirectory& files,
+                                            const CheckProblem& problem, std::span<const CheckDesign> designs,
+                                            double termination_ohm, unsigned parallel,
+                                            const std::function<bool(const NecBatchProgress&)>& keep_going);
 
 // "SV_OPTd.S1P" of one design: the reflection coefficient against the feed
 // line at every NEC-2 frequency of its bands, failed ones left out.

@@ -259,7 +259,9 @@ std::string ParseText(std::string_view line) {
   return std::string(line.substr(at, line.find(',', at) - at));
 }
 
-std::string ReadLine(Machine& machine) {
+std::string ReadLine(Machine& machine) { return EditLine(machine, "", false).line; }
+
+EditedLine EditLine(Machine& machine, std::string_view initial, bool back_on_escape) {
   // The keyboard knows a line is being typed until this returns or throws.
   struct LineEntryScope {
     Keyboard& keyboard;
@@ -268,6 +270,10 @@ std::string ReadLine(Machine& machine) {
   } line_entry(machine.keyboard);
   TextScreen& screen = machine.screen;
   std::string entry;
+  for (char c : initial) {
+    if (c >= 32 && c <= 126 && entry.size() < kMaxInputLine) entry.push_back(c);
+  }
+  screen.Print(entry);
   auto remove_last = [&] {
     if (entry.empty()) return;
     entry.pop_back();
@@ -282,10 +288,13 @@ std::string ReadLine(Machine& machine) {
     unsigned char code = static_cast<unsigned char>(key.character);
     if (key.character == kEnterKey || key.character == '\n') {
       screen.NewLine();
-      return entry;
+      return {entry, false};
     }
     if (key.character == kBackspaceKey || code == 0x7F) {
       remove_last();
+    } else if (key.character == kEscapeKey && entry.empty() && back_on_escape) {
+      screen.NewLine();
+      return {"", true};
     } else if (key.character == kEscapeKey || key.character == kKillLineKey) {
       while (!entry.empty()) remove_last();
     } else if (code >= 32 && code <= 126 && entry.size() < kMaxInputLine) {
@@ -293,6 +302,18 @@ std::string ReadLine(Machine& machine) {
       screen.Print(std::string_view(&key.character, 1));
     }
   }
+}
+
+size_t TypedValueCount(std::string_view line) {
+  size_t fields = 0, typed = 0;
+  for (size_t start = 0;;) {
+    ++fields;
+    if (!FieldAt(line, start).empty()) typed = fields;
+    const size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return typed;
 }
 
 std::vector<long double> ReadNumbers(Machine& machine, std::string_view prompt, size_t count) {

@@ -18,6 +18,19 @@ inline constexpr size_t kMaxInputLine = 255;
 // ignored.
 std::string ReadLine(Machine& machine);
 
+// ReadLine with `initial` already typed (shown and editable: Enter keeps
+// it). With `back_on_escape`, Esc on an empty entry ends the entry with
+// `back` set (the caller goes back one step) instead of doing nothing.
+struct EditedLine {
+  std::string line;
+  bool back = false;
+};
+EditedLine EditLine(Machine& machine, std::string_view initial, bool back_on_escape);
+
+// How many values a line holds up to its last field that holds anything:
+// "5,20,0" 3, "5,,0" 3 (the empty field reads as 0), "5,20,," 2, "" 0.
+size_t TypedValueCount(std::string_view line);
+
 // The values of a typed line, `count` of them: missing or non-numeric ones
 // read as 0, surplus ones are ignored.
 std::vector<long double> ParseNumbers(std::string_view line, size_t count);

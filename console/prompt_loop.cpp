@@ -16,19 +16,31 @@ CheckedAnswer CheckPromptLine(const Prompt& prompt, std::string_view line, const
   }
   const std::string read = answer.empty && prompt.empty_line ? *prompt.empty_line : answer.line;
   checked.refused = FindTypingSlip(read, prompt.value_count);
+  if (!checked.refused && prompt.all_values && TypedValueCount(read) < prompt.value_count) {
+    const size_t typed = TypedValueCount(read);
+    checked.refused = std::to_string(prompt.value_count) + (prompt.value_count == 1 ? " value" : " values") +
+                      " asked, " + std::to_string(typed) + " typed";
+  }
   answer.values = ParseNumbers(read, prompt.value_count);
   if (!checked.refused) checked.refused = check(answer);
   return checked;
 }
 
-PromptAnswer AskUntilAccepted(Machine& machine, const Prompt& prompt, const PromptCheck& check,
-                              const std::function<void()>& redraw) {
+std::optional<PromptAnswer> AskOrGoBack(Machine& machine, const Prompt& prompt, const PromptCheck& check,
+                                        const std::function<void()>& redraw) {
   bool reason_shown = false;
+  std::string initial = prompt.initial;
   for (;;) {
     machine.screen.Locate(prompt.row, prompt.column);
     machine.screen.Print(prompt.text);
     machine.screen.Print("? ");
-    CheckedAnswer checked = CheckPromptLine(prompt, ReadLine(machine), check);
+    const EditedLine edited = EditLine(machine, initial, prompt.back_on_escape);
+    initial.clear();
+    if (edited.back) {
+      if (reason_shown) ClearEntryReason(machine);
+      return std::nullopt;
+    }
+    CheckedAnswer checked = CheckPromptLine(prompt, edited.line, check);
     if (!checked.refused) {
       if (reason_shown) ClearEntryReason(machine);
       return std::move(checked.answer);
@@ -39,6 +51,13 @@ PromptAnswer AskUntilAccepted(Machine& machine, const Prompt& prompt, const Prom
     if (redraw) redraw();
     ShowEntryReason(machine, *checked.refused);
   }
+}
+
+PromptAnswer AskUntilAccepted(Machine& machine, const Prompt& prompt, const PromptCheck& check,
+                              const std::function<void()>& redraw) {
+  Prompt without_back = prompt;
+  without_back.back_on_escape = false;
+  return *AskOrGoBack(machine, without_back, check, redraw);
 }
 
 }  // namespace sv

@@ -30,6 +30,13 @@ struct Prompt {
   // An empty line goes to the check as it is, without being read for
   // values (a list ended by an empty line, or an empty line refused).
   bool empty_checked = false;
+  // A line with fewer values than asked is refused ("4 values asked, 3
+  // typed") rather than read with zeros for the rest.
+  bool all_values = false;
+  // The entry as it starts (an earlier answer: Enter keeps it).
+  std::string initial;
+  // Esc on an empty entry goes back (AskOrGoBack returns nothing).
+  bool back_on_escape = false;
 };
 
 // An answer as the check sees it.
@@ -50,6 +57,11 @@ struct CheckedAnswer {
   std::optional<std::string> refused;
 };
 CheckedAnswer CheckPromptLine(const Prompt& prompt, std::string_view line, const PromptCheck& check);
+
+// Ask `prompt` until `check` accepts the answer, or nothing when Esc is
+// typed on an empty entry of a prompt that goes back on it.
+std::optional<PromptAnswer> AskOrGoBack(Machine& machine, const Prompt& prompt, const PromptCheck& check,
+                                        const std::function<void()>& redraw);
 
 // Ask `prompt` until `check` accepts the answer. `redraw` draws the screen
 // again after it was cleared for a refusal (the title, earlier answers).

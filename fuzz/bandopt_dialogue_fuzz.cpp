@@ -3,7 +3,10 @@
 // machine's "input past end") or the dialogue is done; a finished dialogue
 // must hold a problem the search can take: one to six bands within the
 // model's frequencies, angles in order, finite positive steps and a grid of
-// at most 2e8 designs. The checks of the steps alone see every line too.
+// at most 2e8 designs. The checks of the steps alone see every line too,
+// and the same bytes as a file of answers (bandopt FILE): refused with a
+// line number inside the file, or read into such a problem, whose answers
+// written again read back alike.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(!fault || !fault->empty());
     }
     start = end + 1;
+  }
+  // The bytes as a file of answers.
+  const sv::DialogueAnswers lines = sv::AnswerLinesOf(bytes);
+  if (const std::optional<std::string> fault = sv::AnswersFileFault(lines)) {
+    Check(fault->starts_with("line "));
+    const size_t number = std::strtoul(fault->c_str() + 5, nullptr, 10);
+    Check(number >= 1 && number <= lines.size() + 1);
+  } else {
+    const sv::AnswersRead read = sv::ReadAnswers(lines, lines.size());
+    Check(read.complete && read.answered == lines.size());
+    CheckProblem(read.problem);
+    const sv::DialogueAnswers again = sv::AnswerLinesOf(sv::AnswersFileText(lines));
+    Check(again == lines);
   }
   sv::TestMachine test;
   std::string keys(bytes);

@@ -20,8 +20,30 @@ unsigned NecSolverSlots() {
 std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
     const NecSolver& solver, const WorkingDirectory& files, std::span<const NecBatchDeck> decks, unsigned parallel,
     const std::function<bool(const NecBatchProgress&)>& keep_going) {
+  NecBatchResult result = SolveNecDecksKeepingFinished(solver, files, decks, parallel, keep_going);
+  if (result.stopped) return std::nullopt;
+  return std::move(result.answers);
+}
+
+NecBatchResult SolveNecDecksKeepingFinished(const NecSolver& solver, const WorkingDirectory& files,
+                                            std::span<const NecBatchDeck> decks, unsigned parallel,
+                                            const std::function<bool(const NecBatchProgress&)>& keep_going) {
   parallel = std::max(1u, parallel);
-  std::vector<NecBatchAnswer> answers(decks.size());
+  NecBatchResult result;
+  std::vector<NecBatchAnswer>& answers = result.answers;
+  answers.resize(decks.size());
+  std::vector<bool> finished(decks.size(), false);
+  // After a stop: the decks whose solve did not end say so.
+  const auto stop = [&] {
+    for (size_t k = 0; k < answers.size(); ++k) {
+      if (!finished[k]) {
+        answers[k].report_text.reset();
+        answers[k].failure = std::string(kStoppedFailure);
+      }
+    }
+    result.stopped = true;
+    return std::move(result);
+  };
   // The running solves with the index of their deck; a solve that is
   // dropped (at the end of a stop, or by a fatal error) is killed and reaped
   // by its destructor.
@@ -37,13 +59,14 @@ std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
                                                                       decks[index].report_name));
       } catch (const FatalError& error) {
         answers[index].failure = error.what_failed();
+        finished[index] = true;
         ++progress.done;
       }
     }
     progress.running = running.size();
     if (running.empty() && next == decks.size()) {
-      if (!keep_going(progress)) return std::nullopt;
-      return answers;
+      if (!keep_going(progress)) return stop();
+      return result;
     }
     bool ended_any = false;
     for (size_t k = 0; k < running.size();) {
@@ -57,6 +80,7 @@ std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
         answers[index].failure = error.what_failed();
       }
       if (ended) {
+        finished[index] = true;
         ++progress.done;
         ended_any = true;
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
@@ -65,7 +89,7 @@ std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
       }
     }
     progress.running = running.size();
-    if (!keep_going(progress)) return std::nullopt;  // `running` kills what is left
+    if (!keep_going(progress)) return stop();  // `running` kills what is left
     if (!ended_any) std::this_thread::sleep_for(kNecBatchPollInterval);
   }
 }

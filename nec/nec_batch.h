@@ -49,4 +49,17 @@ std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
     const NecSolver& solver, const WorkingDirectory& files, std::span<const NecBatchDeck> decks, unsigned parallel,
     const std::function<bool(const NecBatchProgress&)>& keep_going);
 
+// The failure of a deck whose solve a stop killed or never started.
+inline constexpr std::string_view kStoppedFailure = "stopped";
+
+// The same, keeping after a stop the answers of the solves that had ended;
+// the other decks' failure is kStoppedFailure.
+struct NecBatchResult {
+  std::vector<NecBatchAnswer> answers;  // one per deck, in the order of `decks`
+  bool stopped = false;
+};
+NecBatchResult SolveNecDecksKeepingFinished(const NecSolver& solver, const WorkingDirectory& files,
+                                            std::span<const NecBatchDeck> decks, unsigned parallel,
+                                            const std::function<bool(const NecBatchProgress&)>& keep_going);
+
 }  // namespace sv

@@ -61,12 +61,26 @@ std::string_view WarningText(XyDataFault fault) {
   return "WARNING!";
 }
 
-void RunXyPlot(Machine& machine, const XyPlotOptions& options) {
+namespace {
+
+bool AllAtOrAbove(const XyDataSet& data, double floor) {
+  for (const std::vector<double>& curve : data.y) {
+    for (double y : curve) {
+      if (y < floor) return false;
+    }
+  }
+  return true;
+}
+
+// RunXyPlot for `given`, or for HDWRE.CFG when nothing is given.
+void RunXyPlotFor(Machine& machine, const XyPlotOptions& options, const std::optional<HardwareConfig>& given,
+                  std::optional<double> y_floor) {
   if (options.set_colours) SelectPlotColours(machine);
   SelectScreenMode(machine, kTextMode);
-  const HardwareConfig config = ReadHardwareConfig(machine);
+  const HardwareConfig config = given ? *given : ReadHardwareConfig(machine);
   const XyScan scan = ScanXyFile(machine, options.file_name);
-  const XyDataSet data = LoadXyFile(machine, options.file_name, scan);
+  XyDataSet data = LoadXyFile(machine, options.file_name, scan);
+  if (y_floor) FloorYAxis(data, *y_floor);
   if (std::optional<XyDataFault> fault = CheckXyData(data)) WarnAndEnd(machine, *fault);
   CheckScalable(data, options.file_name);
 
@@ -80,11 +94,31 @@ void RunXyPlot(Machine& machine, const XyPlotOptions& options) {
   if (options.read_key_after_wait) machine.keyboard.ReadKey();
 }
 
+}  // namespace
+
+void FloorYAxis(XyDataSet& data, double floor) {
+  if (data.y_min < floor && AllAtOrAbove(data, floor)) data.y_min = floor;
+}
+
+void RunXyPlot(Machine& machine, const XyPlotOptions& options) {
+  RunXyPlotFor(machine, options, std::nullopt, std::nullopt);
+}
+
 void PlotXyFile(Machine& machine, std::string_view file_name) {
   RunXyPlot(machine, XyPlotOptions{.file_name = file_name,
                                    .set_colours = true,
                                    .label_digits = kModelLabelDigits,
                                    .read_key_after_wait = true});
+}
+
+void PlotXyFileFor(Machine& machine, std::string_view file_name, const HardwareConfig& config,
+                   std::optional<double> y_floor) {
+  RunXyPlotFor(machine,
+               XyPlotOptions{.file_name = file_name,
+                             .set_colours = true,
+                             .label_digits = kModelLabelDigits,
+                             .read_key_after_wait = true},
+               config, y_floor);
 }
 
 }  // namespace sv

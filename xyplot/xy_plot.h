@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/machine.h"
+#include "graphics/hardware_config.h"
 #include "xyplot/xy_file.h"
 
 namespace sv {
@@ -51,8 +52,19 @@ std::string_view WarningText(XyDataFault fault);
 // "overflow". Returns with the chart on the screen.
 void RunXyPlot(Machine& machine, const XyPlotOptions& options);
 
+// `data`'s lower Y limit raised to `floor` when it lies below it and every
+// value lies at or above it (the widening of the first pass would show an
+// SWR below 1).
+void FloorYAxis(XyDataSet& data, double floor);
+
 // The antenna model program's plot of one pattern file: the plot colours,
 // 15 label digits, and the key of the final wait read and dropped.
 void PlotXyFile(Machine& machine, std::string_view file_name);
+// The same drawn for `config` rather than for HDWRE.CFG (a program that
+// needs no such file); with `y_floor`, the Y axis starts no lower than it
+// when every value lies at or above it (an SWR axis never shows values
+// below 1).
+void PlotXyFileFor(Machine& machine, std::string_view file_name, const HardwareConfig& config,
+                   std::optional<double> y_floor = std::nullopt);
 
 }  // namespace sv

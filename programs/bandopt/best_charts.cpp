@@ -10,6 +10,7 @@
 #include "polar/polar_config.h"
 #include "polar/polar_layout.h"
 #include "polar/polar_plot.h"
+#include "programs/bandopt/chart_config.h"
 #include "programs/bandopt/dialogue.h"
 #include "search/grid.h"
 
@@ -63,7 +64,7 @@ void ShowElevationPatterns(Machine& machine, const BandProblem& problem, const D
     const std::vector<long double> frequencies = BandFrequencies(problem.bands[b]);
     const long double centre = frequencies[frequencies.size() / 2];
     const PolarPattern pattern = BestPolarPattern(problem, best.ranked.design, centre);
-    const HardwareConfig config = ReadHardwareConfig(machine);
+    const HardwareConfig config = BandoptChartConfig(machine);
     OpenPlotScreen(machine, config, true);
     Painter painter = PlotPainter(machine, config);
     DrawPolarPlot(painter, PolarVariant::kElevation, pattern, PolarScaleForGains(pattern.gain_min, pattern.gain_max),
@@ -161,7 +162,7 @@ void DrawYardPlan(Painter& painter, const HardwareConfig& config, const BandProb
 }
 
 void ShowYardPlan(Machine& machine, const BandProblem& problem, const DesignReport& best) {
-  const HardwareConfig config = ReadHardwareConfig(machine);
+  const HardwareConfig config = BandoptChartConfig(machine);
   OpenPlotScreen(machine, config, true);
   Painter painter = PlotPainter(machine, config);
   DrawYardPlan(painter, config, problem, best);

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
   static const std::string usage = sv::BandoptUsage();
-  return sv::RunProgram("bandopt", usage, sv::RunBandoptWithNecCheck, argc, argv);
+  return sv::RunProgramWithOperand("bandopt", usage, "FILE", sv::RunBandoptWithNecCheck, argc, argv);
 }

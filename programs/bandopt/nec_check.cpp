@@ -7,6 +7,9 @@
 #include "console/entry_reason.h"
 #include "console/fatal_error.h"
 #include "console/prompt_loop.h"
+#include "console/word_wrap.h"
+#include "graphics/hardware_config.h"
+#include "programs/bandopt/chart_config.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "graphics/screen_modes.h"
@@ -28,6 +31,7 @@ constexpr int kPromptRow = 4;
 constexpr int kProgressRow = 6;
 constexpr int kRowsRow = 4;
 constexpr int kKeysRow = 22;
+constexpr int kNotesRow = kKeysRow - 1;
 constexpr size_t kBandsOnScreen = 3;
 constexpr size_t kMaxRow = 79;
 constexpr long double kHighestTerminationOhm = 100000;
@@ -55,10 +59,26 @@ std::string FirstFailure(const BandCheck& band) {
   return "";
 }
 
+// Whether Esc stopped the solve of the band's deck.
+bool Stopped(const BandCheck& band) {
+  return std::any_of(band.frequencies.begin(), band.frequencies.end(),
+                     [](const FrequencyCheck& f) { return f.failure == kStoppedFailure; });
+}
+
+bool AnyBandSolved(const std::vector<DesignCheck>& checks) {
+  for (const DesignCheck& check : checks) {
+    for (const BandCheck& band : check.bands) {
+      if (band.WorstWantedGain()) return true;
+    }
+  }
+  return false;
+}
+
 // Why a band shows no numbers: the one reason of a deck whose every
 // frequency failed alike (the solve itself failed, or its report holds
 // none of them), else how many failed and the first.
 std::string FailureText(const BandCheck& band) {
+  if (Stopped(band)) return std::string(kStoppedFailure);
   const std::string& first = band.frequencies.front().failure;
   const bool alike = std::all_of(band.frequencies.begin(), band.frequencies.end(),
                                  [&](const FrequencyCheck& f) { return f.failure == first; });
@@ -73,25 +93,35 @@ std::string FailureText(const BandCheck& band) {
          " (" + FirstFailure(band) + ")";
 }
 
-std::string BandRow(int rank, int band_number, const BandReport& model, const BandCheck& nec) {
+// The rows of one design on one band: one with the numbers, or the reason
+// NEC-2 gave none, wrapped between words under its first row's reason.
+std::vector<std::string> BandRows(int rank, int band_number, const BandReport& model, const BandCheck& nec) {
   const std::string start = Masked(" #", rank) + Masked("   #", band_number) + Masked("   ####.##", model.worst_wanted_gain_dbi);
   const std::optional<double> worst_gain = nec.WorstWantedGain();
   const std::optional<double> worst_swr = nec.WorstSwr();
-  if (!worst_gain || !worst_swr) return Fit(start + "  " + FailureText(nec));
+  if (!worst_gain || !worst_swr) {
+    const std::string indent(start.size() + 2, ' ');
+    std::vector<std::string> rows = WrapWords(FailureText(nec), kMaxRow - indent.size());
+    for (std::string& row : rows) row = indent + row;
+    rows.front().replace(0, start.size(), start);
+    return rows;
+  }
   const FrequencyCheck& centre = nec.Centre();
-  return Fit(start + Masked(" ####.##", *worst_gain) +
+  return {Fit(start + Masked(" ####.##", *worst_gain) +
              Masked(" ###.##", *worst_gain - static_cast<double>(model.worst_wanted_gain_dbi)) +
              Masked("    ##", model.centre_takeoff_deg) + Masked("    ##", centre.lobe.TakeoffDeg()) + "  " +
              ImpedanceText(centre.feed_r_ohm, centre.feed_x_ohm) + Masked(" ####.##", model.worst_swr) +
-             Masked(" ####.##", *worst_swr) + (nec.Converged() ? "" : " *"));
+             Masked(" ####.##", *worst_swr) + (nec.Converged() ? "" : " *"))};
 }
 
 // The termination resistance typed at the prompt; a refused entry beeps,
 // shows the prompt again and why on the suite's reason row.
-double AskTerminationOhm(Machine& machine) {
+// Nothing when Esc on the empty entry goes back to the table.
+std::optional<double> AskTerminationOhm(Machine& machine) {
   Prompt prompt{kPromptRow, kColumn, "Termination resistance of the NEC-2 decks in ohms (empty: 600)", 1};
   prompt.empty_line = EntryNumber(kDefaultTerminationOhm);
-  const PromptAnswer answer = AskUntilAccepted(
+  prompt.back_on_escape = true;
+  const std::optional<PromptAnswer> answer = AskOrGoBack(
       machine, prompt,
       [](const PromptAnswer& typed) -> std::optional<std::string> {
         const long double ohm = typed.values[0];
@@ -100,7 +130,8 @@ double AskTerminationOhm(Machine& machine) {
         return RangeReason("termination resistance", ohm, low, high);
       },
       [&] { PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs"); });
-  return static_cast<double>(answer.values[0]);
+  if (!answer) return std::nullopt;
+  return static_cast<double>(answer->values[0]);
 }
 
 std::vector<CheckDesign> CheckDesigns(const std::vector<DesignReport>& reports) {
@@ -143,36 +174,59 @@ struct CheckScreen {
   bool figures = false;
   // Asked at the first build sheet (key K), kept for the others.
   std::optional<double> transmitter_w;
+  std::string message;  // a word on the notes' row after a key, once
 };
 
 const KeyTable<CheckScreen>& CheckScreenKeys();
 
-void ShowCheckScreen(Machine& machine, const CheckScreen& screen) {
+void ShowCheckScreen(Machine& machine, CheckScreen& screen) {
   SelectScreenMode(machine, kTextMode);
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
-  PrintAt(machine, 1, 1,
-          Fit("NEC-2 check of the " +
-              (screen.checks.size() == 1 ? std::string("best design") : std::to_string(screen.checks.size()) + " best") +
-              " (" +
-              EntryNumber(screen.termination_ohm) + " ohm loads to ground, " +
-              EntryNumber(screen.problem.feed_line_ohm) + " ohm line)"));
-  PrintAt(machine, 2, 1,
+  // The title wraps (long resistances typed) onto the files' row, which
+  // then stands in the blank row above the table.
+  const std::vector<std::string> title = WrapWords(
+      "NEC-2 check of the " +
+          (screen.checks.size() == 1 ? std::string("best design") : std::to_string(screen.checks.size()) + " best") +
+          " (" + EntryNumber(screen.termination_ohm) + " ohm loads to ground, " +
+          EntryNumber(screen.problem.feed_line_ohm) + " ohm line)",
+      kMaxRow);
+  int title_row = 1;
+  for (size_t i = 0; i < title.size() && title_row < kRowsRow - 1; ++i) PrintAt(machine, title_row++, 1, title[i]);
+  PrintAt(machine, title_row, 1,
           Fit("Files: SV_OPT11.NEC/.OUT/.S1P .., SV_OPT1.S1P, " + std::string(kOptCsvFileName) +
               ", SV_OPT11W/S/Z/I.DAT"));
-  const size_t first_band = screen.band / kBandsOnScreen * kBandsOnScreen;
+  // The bands in pages of as many as fit above the merits (a failure's
+  // reason may take more than one row), the page of the screen's band shown.
+  const auto rows_of = [&](size_t first, size_t count) {
+    return screen.figures ? NecFigureRows(screen.problem, screen.checks, first, count)
+                          : NecCheckRows(screen.problem, screen.reports, screen.checks, first, count);
+  };
+  const std::vector<std::string> merits = NecMeritRows(screen.reports, screen.checks);
+  const size_t room = static_cast<size_t>(kNotesRow - kRowsRow) - merits.size() - 1;
+  size_t first_band = 0, count = 0;
+  for (size_t b = 0; b < screen.problem.bands.size(); ++b) {
+    if (count > 0 && (rows_of(first_band, count + 1).size() > room || count == kBandsOnScreen)) {
+      if (b > screen.band) break;
+      first_band = b;
+      count = 0;
+    }
+    ++count;
+  }
   int row = kRowsRow;
-  const std::vector<std::string> rows =
-      screen.figures ? NecFigureRows(screen.problem, screen.checks, first_band, kBandsOnScreen)
-                     : NecCheckRows(screen.problem, screen.reports, screen.checks, first_band, kBandsOnScreen);
-  for (const std::string& text : rows) PrintAt(machine, row++, 1, text);
+  for (const std::string& text : rows_of(first_band, count)) {
+    if (row >= kNotesRow - static_cast<int>(merits.size()) - 1) break;
+    PrintAt(machine, row++, 1, text);
+  }
   ++row;
-  for (const std::string& text : NecMeritRows(screen.reports, screen.checks)) PrintAt(machine, row++, 1, text);
-  PrintAt(machine, kKeysRow - 1, 1,
-          screen.figures ? "Per kW into the feed where a termination is hottest.  Front/back: W less behind"
-                         : "W: mean gain at the wanted angles.  *: coarse centre off by > .5 dB or 1 deg");
+  for (const std::string& text : merits) PrintAt(machine, row++, 1, text);
+  PrintAt(machine, kNotesRow, 1,
+          !screen.message.empty() ? Fit(screen.message)
+          : screen.figures        ? "Per kW into the feed where a termination is hottest.  Front/back: W less behind"
+                                  : "W: mean gain at the wanted angles.  *: coarse centre off by > .5 dB or 1 deg");
+  screen.message.clear();
   PrintAt(machine, kKeysRow, 1,
-          Fit("Charts of design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
+          Fit("Design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
               ":  " + KeyLine(CheckScreenKeys(), screen, 0, "  ")));
   PrintAt(machine, kKeysRow + 1, 1, Fit(KeyLine(CheckScreenKeys(), screen, 1, "  ")));
 }
@@ -195,7 +249,9 @@ std::optional<std::string> ChartOfScreen(const CheckScreen& screen, NecChart cha
 bool ShowChart(Machine& machine, CheckScreen& screen, NecChart chart) {
   const std::optional<std::string> name = ChartOfScreen(screen, chart);
   if (!name) return false;
-  PlotXyFile(machine, *name);
+  // An SWR below 1 means nothing: its axis starts at 1 at the lowest.
+  PlotXyFileFor(machine, *name, BandoptChartConfig(machine),
+                chart == NecChart::kSwr ? std::optional<double>(1) : std::nullopt);
   screen.last_kind = chart;
   return true;
 }
@@ -230,7 +286,7 @@ const KeyTable<CheckScreen>& CheckScreenKeys() {
          return KeyDone::kShowAgain;
        }},
       ChartKey("I", "I: currents", NecChart::kCurrents),
-      {"A", "A", "", 1, [](const CheckScreen&) { return std::string("A: azimuth"); }, nullptr,
+      {"A", "A", "", 0, [](const CheckScreen&) { return std::string("A: azimuth"); }, nullptr,
        [](Machine& machine, CheckScreen& screen, char) {
          const AzimuthCut& cut = screen.cuts.at(screen.design).at(screen.band);
          if (!cut.ok()) return KeyDone::kBeep;
@@ -238,13 +294,12 @@ const KeyTable<CheckScreen>& CheckScreenKeys() {
                             screen.termination_ohm);
          return KeyDone::kShowAgain;
        }},
-      {"G", "G", "", 1, [](const CheckScreen&) { return std::string("G: grafix7"); }, nullptr,
+      {"G", "G", "", 1, [](const CheckScreen&) { return std::string("G: grafix7 and back"); }, nullptr,
        [](Machine& machine, CheckScreen& screen, char) -> KeyDone {
          const std::optional<std::string> name = ChartOfScreen(screen, screen.last_kind);
          if (!name) return KeyDone::kBeep;
-         machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(*name));
-         machine.programs.StartInPlace("grafix7");
-         return KeyDone::kLeave;
+         screen.message = RunGrafix7With(machine, *name);
+         return KeyDone::kShowAgain;
        }},
       {"K", "K", "", 1, [](const CheckScreen&) { return std::string("K: build sheet"); }, nullptr,
        [](Machine& machine, CheckScreen& screen, char) {
@@ -298,8 +353,10 @@ std::vector<std::string> NecCheckRows(const BandProblem& problem, const std::vec
   };
   for (size_t b = first_band; b < problem.bands.size() && b < first_band + band_count; ++b) {
     for (size_t d = 0; d < checks.size(); ++d) {
-      rows.push_back(BandRow(static_cast<int>(d) + 1, static_cast<int>(b) + 1, reports.at(d).bands.at(b),
-                             checks[d].bands.at(b)));
+      for (std::string& row : BandRows(static_cast<int>(d) + 1, static_cast<int>(b) + 1, reports.at(d).bands.at(b),
+                                       checks[d].bands.at(b))) {
+        rows.push_back(std::move(row));
+      }
     }
   }
   return rows;
@@ -341,7 +398,9 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
   PrintAt(machine, 2, kColumn, "NEC-2 check of the best designs");
-  const double termination_ohm = AskTerminationOhm(machine);
+  const std::optional<double> asked_ohm = AskTerminationOhm(machine);
+  if (!asked_ohm) return;
+  const double termination_ohm = *asked_ohm;
   if (!solver) ReportMissingSolver(machine, problem, reports, termination_ohm);
   const CheckProblem check_problem = CheckProblemOf(problem);
   const std::vector<CheckDesign> designs = CheckDesigns(reports);
@@ -365,26 +424,42 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
     }
     return true;
   };
-  const std::optional<std::vector<DesignCheck>> checks =
-      RunBandCheck(*solver, machine.files, check_problem, designs, termination_ohm, parallel, keep_going);
-  std::optional<std::vector<std::vector<AzimuthCut>>> cuts;
-  if (checks) {
-    // Then the azimuth cuts, at the take-off angles the band decks found.
-    PrintAt(machine, kProgressRow + 2, kColumn, "and the azimuth patterns at the main lobes' take-off angles");
-    shown_done = SIZE_MAX;
-    cuts = RunAzimuthCuts(*solver, machine.files, check_problem, designs, *checks, termination_ohm, parallel,
-                          keep_going);
-  }
-  if (!checks || !cuts) {
+  const BandCheckResult result =
+      RunBandCheckKeepingFinished(*solver, machine.files, check_problem, designs, termination_ohm, parallel, keep_going);
+  // Esc before any band was solved whole leaves nothing to show; after,
+  // the bands solved are shown and the others say so.
+  if (result.stopped && !AnyBandSolved(result.checks)) {
     PrintAt(machine, kProgressRow + 3, kColumn, "NEC-2 check stopped with Esc: the solvers are ended, and no");
     PrintAt(machine, kProgressRow + 4, kColumn, "report of theirs is written. A key returns to the table.");
     WaitAndReadKey(machine);
     return;
   }
+  const std::vector<DesignCheck>& checks = result.checks;
   std::vector<ModelAtNecFrequencies> model;
-  for (size_t d = 0; d < checks->size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, (*checks)[d]));
-  WriteNecCheckFiles(machine.files, problem, reports, *checks, model, termination_ohm);
-  CheckScreen screen{problem, reports, *checks, *cuts, termination_ohm, 0, 0, NecChart::kWantedGain, false, std::nullopt};
+  // Then the azimuth cuts, at the take-off angles the band decks found; a
+  // stop leaves them failed as stopped, and the bands solved are shown.
+  bool stopped = result.stopped;
+  std::vector<std::vector<AzimuthCut>> cuts(checks.size());
+  for (size_t d = 0; d < checks.size(); ++d) {
+    cuts[d].resize(checks[d].bands.size());
+    for (AzimuthCut& cut : cuts[d]) cut.failure = std::string(kStoppedFailure);
+  }
+  if (!stopped) {
+    PrintAt(machine, kProgressRow + 2, kColumn, "and the azimuth patterns at the main lobes' take-off angles");
+    shown_done = SIZE_MAX;
+    std::optional<std::vector<std::vector<AzimuthCut>>> solved =
+        RunAzimuthCuts(*solver, machine.files, check_problem, designs, checks, termination_ohm, parallel, keep_going);
+    if (solved) {
+      cuts = std::move(*solved);
+    } else {
+      stopped = true;
+    }
+  }
+  for (size_t d = 0; d < checks.size(); ++d) model.push_back(ModelAtFrequencies(problem, reports[d].ranked.design, checks[d]));
+  WriteNecCheckFiles(machine.files, problem, reports, checks, model, termination_ohm);
+  CheckScreen screen{problem,  reports, checks, cuts, termination_ohm, 0, 0, NecChart::kWantedGain,
+                     false,    std::nullopt, ""};
+  if (stopped) screen.message = "Stopped with Esc: what was not solved says so.";
   ShowCheckScreen(machine, screen);
   RunKeyTable(machine, CheckScreenKeys(), screen, [&] { ShowCheckScreen(machine, screen); });
 }
@@ -392,14 +467,18 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
 ScreenKey<TableScreen> NecCheckTableKey() {
   return {std::string(1, kNecCheckKey), std::string(1, kNecCheckKey),
           "the NEC-2 check of the three best across every band (asks the\n"
-          "terminations' resistance, empty: 600 ohms; Esc stops the solves)",
+          "terminations' resistance, empty: 600 ohms; Esc stops the solves,\n"
+          "keeping the bands solved); G there runs grafix7 and comes back",
           1, [](const TableScreen&) { return std::string(kNecCheckKeyLine); }, nullptr,
           [](Machine& machine, TableScreen& screen, char) {
+            screen.nec_checked = true;
             RunNecCheck(machine, screen.problem, screen.reports);
             return KeyDone::kShowAgain;
           }};
 }
 
-void RunBandoptWithNecCheck(Machine& machine) { RunBandoptWith(machine, {NecCheckTableKey()}); }
+void RunBandoptWithNecCheck(Machine& machine, const std::optional<std::string>& answers_file) {
+  RunBandoptWith(machine, {NecCheckTableKey()}, answers_file);
+}
 
 }  // namespace sv

@@ -1,18 +1,22 @@
 #pragma once
 // bandopt's key N at its table: the three best designs checked by NEC-2
 // across every band. One prompt asks the resistance of the decks'
-// terminations (an empty line takes 600); then the decks SV_OPTdb.NEC (d
-// the design's rank, b the band) and the coarse SV_OPTdbC.NEC at each
-// band's centre are written and solved side by side, one solver per core,
-// with a progress line; Esc stops them (the solvers are killed, nothing of
-// theirs is written) and returns to the table. The solver is the one
+// terminations (an empty line takes 600; Esc on the empty entry goes back
+// to the table); then the decks SV_OPTdb.NEC (d the design's rank, b the
+// band) and the coarse SV_OPTdbC.NEC at each band's centre are written and
+// solved side by side, one solver per core, with a progress line. Esc stops
+// them: the solvers still running are killed and write nothing; the bands
+// whose decks were solved are shown, the others say "stopped" (when none
+// was solved, a key returns to the table). The solver is the one
 // veecheck uses, found as veecheck finds it and refused as veecheck refuses
 // it: none is the fatal "file not found" (53, the decks written), one with
 // the ground fault the fatal "device I/O error" (57).
 //
 // Then the check's screen: per design and band the model's and NEC-2's
 // worst wanted-angle gain, take-off angle at the centre, NEC-2's feed
-// impedance there and both worst SWRs; per design both merits and ranks,
+// impedance there and both worst SWRs (a band without numbers says why,
+// wrapped between words), the bands in pages of as many as fit above the
+// merits; per design both merits and ranks,
 // with a mark where NEC-2 ranks otherwise. Its files (SV_OPTd.S1P,
 // SV_OPTdb.S1P, SV_OPT.CSV, the charts SV_OPTdbW/S/Z/I.DAT) are complete
 // before the first key is read; the azimuth decks SV_OPTdbA.NEC are solved
@@ -23,7 +27,8 @@
 //   R, A     the design's Smith chart, NEC-2's azimuth pattern
 //   F        the table's second view: front-to-back and the terminations
 //   K        the build sheet SV_BUILD.TXT (the first asks the power)
-//   G        hands over to grafix7 with the XY chart shown last
+//   G        grafix7 with the XY chart shown last, run to its end, then
+//            this screen again
 //   Esc, Q   back to bandopt's table
 // Any other key beeps.
 #include <optional>
@@ -64,6 +69,6 @@ void RunNecCheckWith(Machine& machine, const BandProblem& problem, const std::ve
 ScreenKey<TableScreen> NecCheckTableKey();
 
 // bandopt with key N at its table.
-void RunBandoptWithNecCheck(Machine& machine);
+void RunBandoptWithNecCheck(Machine& machine, const std::optional<std::string>& answers_file = std::nullopt);
 
 }  // namespace sv

@@ -286,3 +286,29 @@ TEST_F(StoredAnswers, StoppedCheckGivesNothing) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+// Kept after a stop: the band whose deck was solved is judged as ever, the
+// other's frequencies fail as stopped.
+TEST_F(StoredAnswers, AStoppedCheckKeepsTheBandsSolved) {
+  const CheckProblem problem = TopBandProblem();
+  const std::vector<CheckDesign> designs{kTopBandV, kTopBandV};
+  // One solve at a time, stopped once the first (design 1's swept deck)
+  // has ended.
+  const BandCheckResult result = RunBandCheckKeepingFinished(
+      StandIn(), files_, problem, designs, 600, 1, [](const NecBatchProgress& progress) { return progress.done < 1; });
+  EXPECT_TRUE(result.stopped);
+  ASSERT_EQ(result.checks.size(), 2u);
+  const BandCheck& solved = result.checks[0].bands.at(0);
+  EXPECT_EQ(solved.frequencies[0].failure, "feed R -17.4 ohms");
+  EXPECT_EQ(solved.FailedCount(), 7);
+  const BandCheck& stopped = result.checks[1].bands.at(0);
+  EXPECT_EQ(stopped.FailedCount(), 11);
+  for (const FrequencyCheck& f : stopped.frequencies) EXPECT_EQ(f.failure, kStoppedFailure);
+  EXPECT_FALSE(files_.Exists("SV_OPT21.OUT"));
+}
+
+}  // namespace
+}  // namespace sv

@@ -61,6 +61,14 @@ TEST_F(BandoptFlow, RefusedEntriesSayWhyAndAskAgain) {
       {"7,7.3\n\n5,20,0\n", "13,.005,0", "wire diameter 0: must be above 0 and at most 100", "Ground"},
       {"7,7.3\n\n5,20,0\n13,.005,.2\n", "4,20,4,1000", "termination high 1000: must be at least 0 and at most 999", "Heights"},
       {"7,7.3\n\n5,20,0\n13,.005,.2\n", "20,4,4,20", "feed heights 20,4: low must not be above high", "Heights"},
+      // Fewer values than asked, and masts of no height.
+      {"", "7", "2 values asked, 1 typed", "Band 1"},
+      {"7,7.3\n\n", "5,20", "3 values asked, 2 typed", "Take-off angles"},
+      {"7,7.3\n\n", "5,,", "3 values asked, 1 typed", "Take-off angles"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n", "5,20,0", "4 values asked, 3 typed", "Heights"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n", "0,0,0,0", "feed heights must be above 0", "Heights"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n", "4,12,-1,12", "termination heights must be above 0", "Heights"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n", "20,80,10,5", "5 values asked, 4 typed", "Grid"},
       {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n", "200,0,100", "yard length 0: must be above 0", "Longest leg"},
       {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n", "10,120,0,1,1", "apex step 0: must be above 0",
        "Grid"},
@@ -101,12 +109,13 @@ TEST_F(BandoptFlow, EntriesAtTheirBoundsAreTaken) {
       {"", "14.2,14.2", "Band 2"},  // a band of one frequency
       {"7,7.3\n\n", "1,89,-90", "Ground"},
       {"7,7.3\n\n5,20,0\n", "1,0,100", "Heights"},
-      {"7,7.3\n\n5,20,0\n13,.005,.2\n", "0,999,0,999", "Longest leg"},
+      {"7,7.3\n\n", "10,10,0", "Ground"},  // one wanted angle
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n", ".001,999,.001,999", "Longest leg"},
       // A leg step as long as the longest leg, 1000 heights per range, a
       // grid of exactly 200000000 designs.
       {"7,7.3\n\n5,20,0\n13,.005,.2\n4,20,4,20\n200,150,100\n", "10,120,1,200,1", "Feed line"},
-      {"7,7.3\n\n5,20,0\n13,.005,.2\n0,999,0,999\n200,150,100\n", "10,10,1,200,1", "Feed line"},
-      {"7,7.3\n\n5,20,0\n13,.005,.2\n0,99,0,99\n200,150,100\n", "1,100,1,1,1", "Feed line"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n.5,500,.5,500\n200,150,100\n", "10,10,1,200,.5", "Feed line"},
+      {"7,7.3\n\n5,20,0\n13,.005,.2\n1,100,1,100\n200,150,100\n", "1,100,1,1,1", "Feed line"},
   };
   for (const Case& c : cases) {
     TestMachine test;
@@ -152,6 +161,8 @@ TEST_F(BandoptFlow, NoDesignInTheYardAsksForOtherRanges) {
     told = told || RowsHold(screen, "no design of the 120 of the grid can be built in the yard: other ranges");
   }
   EXPECT_TRUE(told);
+  EXPECT_EQ(test_.files().ReadWholeFile("SV_BEST.PRB"),
+            "14.0,14.35\r\n\r\n5,20,0\r\n13,.005,.2\r\n4,8,4,8\r\n60,60,40\r\n20,80,15,10,4\r\n\r\n");
 }
 
 // Esc while the search runs: it stops, nothing is written, and the grid is
@@ -167,16 +178,25 @@ TEST_F(BandoptFlow, EscStopsALongSearch) {
   EXPECT_NE(rows[0].find(" 108 in the grid"), std::string::npos) << rows[0];
   EXPECT_EQ(test_.keys_left(), 0u);
   EXPECT_TRUE(test_.files().Exists("SV_BEST.CSV"));
+  // The answers are those of the search that ran: the grid typed after Esc.
+  EXPECT_EQ(test_.files().ReadWholeFile("SV_BEST.PRB"),
+            "7,7.3\r\n14,14.35\r\n\r\n5,20,0\r\n13,.005,.2\r\n4,20,4,20\r\n200,150,100\r\n20,80,30,50,8\r\n\r\n");
 }
 
 TEST_F(BandoptFlow, KeysAtTheTable) {
   test_.Type(std::string(kSmallRun) + "x1kykpkpk");
-  test_.Type("g");
+  test_.Type("g3bq");
   ASSERT_FALSE(Run());
-  EXPECT_EQ(test_.beep_count(), 1);  // the x
-  EXPECT_EQ(test_.started_program(), "grafix7");
+  // The x, and with one band the 3 and the B.
+  EXPECT_EQ(test_.beep_count(), 3);
+  EXPECT_FALSE(test_.started_program());
+  EXPECT_EQ(test_.programs_run(), std::vector<std::string>{"grafix7"});
   EXPECT_EQ(test_.files().ReadWholeFile("GRAFIX7.DAT"), test_.files().ReadWholeFile("SV_BAND1.DAT"));
   EXPECT_EQ(test_.keys_left(), 0u);
+  const std::vector<std::string> rows = test_.ScreenRows();
+  EXPECT_EQ(rows[21], "1: band chart  P: patterns  Y: yard plan  G: grafix7 and back");
+  // The notes of this small problem do not all fit: I offers the rest.
+  EXPECT_EQ(rows[22], "Q: end   E, Esc: change an answer   I: more notes");
 }
 
 // The fields of SV_BEST.CSV's rows after its header.

@@ -85,6 +85,8 @@ TEST(NecCheckRows, ExtremeNumbersFitUnderTheirHeadingsAndBandsArePaged) {
   for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
   EXPECT_EQ(rows[2], " 1   1   -123.45  -99.99  23.46    89    12  99999.9 -j9999.9   99.99  999.99 *");
   EXPECT_EQ(rows[3], " 2   1   -123.45   25.50 148.95    89    12      0.1 +j9999.9   99.99    1.00");
+  // A reactance of exactly 0 has its sign as a positive one.
+  EXPECT_EQ(rows[4], " 3   1   -123.45    3.00 126.45    89    12    600.0 +j   0.0   99.99    1.00");
   // The heading's columns end where the fields do.
   EXPECT_EQ(rows[1].size(), rows[3].size());
   for (const std::string& row : NecMeritRows(reports, checks)) EXPECT_LE(row.size(), 79u) << row;
@@ -100,6 +102,42 @@ TEST(NecCheckRows, ExtremeNumbersFitUnderTheirHeadingsAndBandsArePaged) {
   ASSERT_EQ(second_page.size(), 2u + 9u);
   EXPECT_EQ(second_page[2].substr(0, 6), " 1   4");
   EXPECT_EQ(second_page.back().substr(0, 6), " 3   6");
+}
+
+// A band without numbers says why on its row, wrapped between words under
+// the reason, never cut: a long reason, a stop, a band of one frequency.
+TEST(NecCheckRows, FailedBandsSayWhyInFull) {
+  BandProblem problem = TopBand();
+  std::vector<DesignReport> reports(1);
+  reports[0].bands = {BandReport{problem.bands[0], -1.5L, 12, 600, 1.2L}};
+  const auto rows_of = [&](std::vector<std::string> failures) {
+    DesignCheck check = OneBand(3, 600, 0, 1, true);
+    check.bands[0].frequencies.resize(failures.size(), check.bands[0].frequencies[0]);
+    for (size_t k = 0; k < failures.size(); ++k) check.bands[0].frequencies[k].failure = failures[k];
+    const std::vector<std::string> rows = NecCheckRows(problem, reports, {check}, 0, 1);
+    return std::vector<std::string>(rows.begin() + 2, rows.end());
+  };
+  const std::string long_reason =
+      "the report holds a line that is neither a frequency nor a pattern where the next cut was due, "
+      "and nothing after it";
+  const std::vector<std::string> wrapped = rows_of({long_reason, long_reason, long_reason});
+  ASSERT_GE(wrapped.size(), 2u);
+  EXPECT_EQ(wrapped[0].substr(0, 35), " 1   1     -1.50  NEC-2 failed: the");
+  std::string joined = wrapped[0].substr(18);
+  for (size_t k = 1; k < wrapped.size(); ++k) {
+    EXPECT_EQ(wrapped[k].substr(0, 18), std::string(18, ' '));
+    joined += " " + wrapped[k].substr(18);
+  }
+  for (const std::string& row : wrapped) EXPECT_LE(row.size(), 79u) << row;
+  EXPECT_EQ(joined, "NEC-2 failed: " + long_reason);
+  // The deck the row stands for is not named again.
+  EXPECT_EQ(rows_of({"status 1 while solving SV_OPT11.NEC", "status 1 while solving SV_OPT11.NEC"}),
+            std::vector<std::string>{" 1   1     -1.50  NEC-2 failed: status 1"});
+  EXPECT_EQ(rows_of({"stopped", "stopped", "stopped"}), std::vector<std::string>{" 1   1     -1.50  stopped"});
+  EXPECT_EQ(rows_of({"not in the report"}),
+            std::vector<std::string>{" 1   1     -1.50  NEC-2 failed at 1 of 1 (1.9 MHz: not in the report)"});
+  EXPECT_EQ(rows_of({"not in the report", "not in the report"}),
+            std::vector<std::string>{" 1   1     -1.50  NEC-2 failed: its report holds none of the frequencies"});
 }
 
 // A chart is written only where NEC-2 solved two frequencies of the band
@@ -166,7 +204,9 @@ TEST_F(NecCheckFlow, StoredAnswersGiveTheTableTheFilesAndTheCharts) {
   const std::vector<std::string> rows = test_.ScreenRows();
   EXPECT_TRUE(ScreenHas("NEC-2 check of the 3 best (450 ohm loads to ground, 600 ohm line)"));
   EXPECT_TRUE(ScreenHas("NEC-2 failed at 7 of 11 (1.8 MHz: feed R -17.4 ohms)"));
-  EXPECT_TRUE(ScreenHas("Charts of design 2, band 1"));
+  // The key lines whole, never cut.
+  EXPECT_EQ(rows[21], "Design 2, band 1:  W: gain  S: SWR  Z: R, X  R: Smith  I: currents  A: azimuth");
+  EXPECT_EQ(rows[22], "G: grafix7 and back  K: build sheet  F: power  D: design  Esc, Q: back");
   for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
   // Design 1 has no NEC-2 merit and goes last; 2 and 3 tie and keep their order.
   EXPECT_TRUE(ScreenHas(" failed              1      3  <- differs"));
@@ -193,7 +233,7 @@ TEST_F(NecCheckFlow, StoredAnswersGiveTheTableTheFilesAndTheCharts) {
             std::string::npos);
 }
 
-TEST_F(NecCheckFlow, GHandsOverTheChartOfTheDesignAndBandTheKeyLineNames) {
+TEST_F(NecCheckFlow, GRunsGrafix7WithTheChartOfTheDesignAndBandTheKeyLineNames) {
   const NecSolver solver = Script("cp '" + Stored("sweep_170m_1800khz_fixed_nec2c.out") + "' \"$4\"\n");
   struct Case {
     const char* keys;
@@ -211,14 +251,59 @@ TEST_F(NecCheckFlow, GHandsOverTheChartOfTheDesignAndBandTheKeyLineNames) {
     SCOPED_TRACE(c.keys);
     TestMachine test;
     test.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
-    test.Type(std::string("\n") + c.keys);
+    test.Type(std::string("\n") + c.keys + "q");
     std::optional<FatalError> error =
         test.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
     ASSERT_FALSE(error) << error->ReportText();
-    ASSERT_EQ(test.started_program(), std::optional<std::string>("grafix7"));
+    // grafix7 runs to its end and the check's screen is back.
+    ASSERT_EQ(test.programs_run(), std::vector<std::string>{"grafix7"});
+    EXPECT_EQ(test.keys_left(), 0u);
     EXPECT_EQ(test.files().ReadWholeFile("GRAFIX7.DAT"),
               test.files().ReadWholeFile(NecChartFileName(c.rank, 1, c.chart)));
   }
+}
+
+// A band of one frequency draws no curve: W, S and G beep.
+TEST_F(NecCheckFlow, ChartKeysBeepForABandOfOneFrequency) {
+  const NecSolver solver = Script("cp '" + Stored("sweep_170m_1800khz_fixed_nec2c.out") + "' \"$4\"\n");
+  BandProblem one = problem_;
+  one.bands = {Band{1.8L, 1.8L}};
+  const std::vector<DesignReport> reports = Leaders(one);
+  test_.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
+  test_.Type("\nwsgq");
+  std::optional<FatalError> error =
+      test_.Run([&](Machine& machine) { RunNecCheckWith(machine, one, reports, solver, 2); });
+  ASSERT_FALSE(error) << error->ReportText();
+  EXPECT_EQ(test_.beep_count(), 3);
+  EXPECT_TRUE(test_.programs_run().empty());
+  EXPECT_FALSE(ScreenHas("NEC-2 failed"));
+}
+
+// Long numbers typed for the resistances wrap the title between words.
+TEST_F(NecCheckFlow, ALongTitleWraps) {
+  const NecSolver solver = Script("cp '" + Stored("sweep_170m_1800khz_fixed_nec2c.out") + "' \"$4\"\n");
+  BandProblem problem = problem_;
+  problem.feed_line_ohm = 599.999999999999L;
+  test_.Type("450.000000000001\nq");
+  std::optional<FatalError> error =
+      test_.Run([&](Machine& machine) { RunNecCheckWith(machine, problem, reports_, solver, 2); });
+  ASSERT_FALSE(error) << error->ReportText();
+  const std::vector<std::string> rows = test_.ScreenRows();
+  for (const std::string& row : rows) EXPECT_LE(row.size(), 79u) << row;
+  EXPECT_EQ(rows[0] + " " + rows[1],
+            "NEC-2 check of the 3 best (450.000000000001 ohm loads to ground, 599.999999999999 ohm line)");
+  EXPECT_EQ(rows[2].substr(0, 6), "Files:");
+}
+
+// Esc on the empty termination entry goes back to the table: no deck.
+TEST_F(NecCheckFlow, EscAtTheEmptyTerminationPromptGoesBack) {
+  const NecSolver solver = Script("exit 1\n");
+  test_.Type("45\x1b\x1b");
+  std::optional<FatalError> error =
+      test_.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
+  ASSERT_FALSE(error) << error->ReportText();
+  EXPECT_EQ(test_.keys_left(), 0u);
+  EXPECT_FALSE(test_.files().Exists("SV_OPT11.NEC"));
 }
 
 // The keys of NEC-2's own charts and figures, answered by the stored

@@ -42,6 +42,9 @@ grep -qF ' D   B     Model   NEC-2   Diff Model NEC-2        R       jX   Model 
 rows=$(grep -E '^ [1-3]   [12] +-?[0-9]+\.[0-9]{2} +-?[0-9]+\.[0-9]{2} +-?[0-9]+\.[0-9]{2} ' transcript.txt | sort -u | wc -l)
 [ "$rows" -eq 6 ] || fail "$rows design and band rows with numbers, not 6"
 grep -qF '[chart: ' transcript.txt || fail "no chart at W"
+# The key lines of two bands whole, never cut.
+grep -qx 'G: grafix7 and back  K: build sheet  F: power  D: design  B: band  Esc, Q: back' transcript.txt \
+  || fail "the N screen's second key line"
 
 for d in 1 2 3; do
   for b in 1 2; do

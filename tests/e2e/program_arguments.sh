@@ -71,18 +71,20 @@ cases=(
   $'a\tb\x1b[2J|2|err|a\\x09b\\x1b[2J'
 )
 
-# grafix7 takes a FILE: a name is no bad argument there (the operand cases
-# are its own test, grafix7_plotter), and an option beside it is answered.
-grafix7_cases=("--help|extra|0|out|@help" "extra|--version|0|out|@version" "a.dat|b.dat|2|err|b.dat")
+# grafix7 and bandopt take a FILE: a name is no bad argument there (the
+# operand cases are their own tests, grafix7_plotter and pipe_bandopt_file),
+# and an option beside it is answered.
+file_cases=("--help|extra|0|out|@help" "extra|--version|0|out|@version" "a.dat|b.dat|2|err|b.dat")
+takes_file() { [ "$1" = grafix7 ] || [ "$1" = bandopt ]; }
 for program in "${programs[@]}"; do
   program_cases=()
   for entry in "${cases[@]}"; do
-    if [ "$program" = grafix7 ] && { [ "$entry" = "--help|extra|2|err|extra" ] || [ "$entry" = "HDWRE.CFG|2|err|HDWRE.CFG" ]; }; then
+    if takes_file "$program" && { [ "$entry" = "--help|extra|2|err|extra" ] || [ "$entry" = "HDWRE.CFG|2|err|HDWRE.CFG" ]; }; then
       continue
     fi
     program_cases+=("$entry")
   done
-  [ "$program" != grafix7 ] || program_cases+=("${grafix7_cases[@]}")
+  ! takes_file "$program" || program_cases+=("${file_cases[@]}")
   for entry in "${program_cases[@]}"; do
     IFS="|" read -r -a fields <<< "$entry|."
     # The last three fields are status, stream and content; the rest are the
@@ -103,7 +105,7 @@ for program in "${programs[@]}"; do
       case $content in
         @help)
           usage_line="Usage: $program [-h | --help | --version]"
-          [ "$program" != grafix7 ] || usage_line+=" [FILE]"
+          case $program in grafix7 | bandopt) usage_line+=" [FILE]" ;; esac
           [ "$(head -n 1 ../out.txt)" = "$usage_line" ] || fail "the usage line"
           for part in "Files" "Environment:" "Exit status: 0" "2 for an argument" "man $program" "man -l man/$program.1"; do
             grep -qF "$part" ../out.txt || fail "the usage lacks '$part'"

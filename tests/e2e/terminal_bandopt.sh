@@ -39,7 +39,7 @@ cmp -s before.txt after.txt || fail "the terminal's settings differ after Q"
 
 # Ctrl-C during a long search.
 stop_tmux
-rm -f SV_BEST.CSV SV_BEST.KEY SV_BAND*.DAT status.txt before.txt after.txt raw.log .logging
+rm -f SV_BEST.CSV SV_BEST.KEY SV_BEST.PRB SV_BAND*.DAT status.txt before.txt after.txt raw.log .logging
 start_pane "trap : INT; stty -a > before.txt; SLOPINGVEE_GRAPHICS=none '$bin/bandopt'; echo \$? > status.txt; stty -a > after.txt; exec sleep 600"
 wait_until "the first prompt" 'grep -q "Band 1 (low,high)?" screen.txt'
 type_lines "${dialogue[@]}" "$long_grid" ""

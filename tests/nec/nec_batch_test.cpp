@@ -164,6 +164,31 @@ TEST_F(NecBatch, StopKillsEveryRunningSolverAndWritesNoReportForThem) {
   }
 }
 
+// The same stop keeping what ended: the quick deck's report, the others
+// "stopped" (the two killed and the two never started alike).
+TEST_F(NecBatch, AStopKeepsTheAnswersOfTheSolvesThatEnded) {
+  const std::string pids = (tools_.path() / "pids").string();
+  NecSolver solver = Script("echo $$ >> " + pids + "\ncase $2 in\n" +
+                            "  QUICK*) for i in $(seq 500); do [ $(wc -l < " + pids + ") -ge 3 ] && break; " +
+                            "sleep 0.01; done;;\n  *) exec sleep 30;;\nesac\necho \"report of $2\" > \"$4\"\n");
+  const std::vector<NecBatchDeck> decks = Decks({"SLOW1", "QUICK", "SLOW2", "SLOW3", "SLOW4"});
+  const NecBatchResult result = SolveNecDecksKeepingFinished(solver, files_, decks, 3, [&](const NecBatchProgress& progress) {
+    std::istringstream noted(ReadFile(pids));
+    int count = 0;
+    for (std::string line; std::getline(noted, line);) ++count;
+    return !(progress.done >= 1 && count >= 3);
+  });
+  EXPECT_TRUE(result.stopped);
+  ASSERT_EQ(result.answers.size(), 5u);
+  EXPECT_EQ(result.answers[1].report_text, std::optional<std::string>("report of QUICK.NEC\n"));
+  for (size_t k : {0u, 2u, 3u, 4u}) {
+    EXPECT_FALSE(result.answers[k].report_text) << k;
+    EXPECT_EQ(result.answers[k].failure, kStoppedFailure) << k;
+  }
+  std::istringstream lines(ReadFile(pids));
+  for (pid_t pid; lines >> pid;) EXPECT_EQ(::kill(pid, 0), -1) << "solver " << pid << " still runs";
+}
+
 TEST(NecSolverSlots, AtLeastOneAndNoMoreThanTheMachineHas) {
   EXPECT_GE(NecSolverSlots(), 1u);
   EXPECT_LE(NecSolverSlots(), std::max(1u, std::thread::hardware_concurrency()));

@@ -209,3 +209,31 @@ TEST(XyPlot, FatalEnds) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+// An SWR axis starts at 1 at the lowest: the widened limit is raised to the
+// floor, unless a value lies below it.
+TEST(FloorYAxis, RaisesTheWidenedLimitOnlyWhenEveryValueIsAbove) {
+  struct Case {
+    std::vector<std::vector<double>> y;
+    double y_min;
+    double floored;
+  } cases[] = {
+      {{{1.0, 1.5}, {1.2, 2.0}}, 0.9, 1.0},
+      {{{1.1, 1.5}}, 0.99, 1.0},
+      {{{1.3, 1.5}}, 1.17, 1.17},  // already above
+      {{{0.8, 1.5}}, 0.72, 0.72},  // a value below: kept
+  };
+  for (const Case& c : cases) {
+    XyDataSet data{};
+    data.y = c.y;
+    data.y_min = c.y_min;
+    FloorYAxis(data, 1.0);
+    EXPECT_EQ(data.y_min, c.floored) << c.y_min;
+  }
+}
+
+}  // namespace
+}  // namespace sv
