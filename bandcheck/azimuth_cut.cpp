@@ -18,23 +18,22 @@ std::string Stem(int rank, int band) { return "SV_OPT" + std::to_string(rank) + 
 std::string AzimuthDeckFileName(int rank, int band) { return Stem(rank, band) + ".NEC"; }
 std::string AzimuthReportFileName(int rank, int band) { return Stem(rank, band) + ".OUT"; }
 
-std::string AzimuthDeckText(const CheckProblem& problem, const CheckDesign& design, int rank, int band,
+std::string AzimuthDeckText(const BandProblem& problem, const Design& design, int rank, int band,
                             double frequency_mhz, int takeoff_deg, double termination_ohm) {
   if (takeoff_deg < 0 || takeoff_deg > 90) Fail(kIllegalFunctionCall, "an azimuth cut below the horizon");
-  const CheckBand& edges = problem.bands.at(static_cast<size_t>(band - 1));
-  const NecDesign nec = NecDesignOf(problem, design, edges.high_mhz);
+  const double high_mhz = static_cast<double>(problem.bands.at(static_cast<size_t>(band - 1)).high_mhz);
+  // The design's values as NEC-2 takes them (in double) for the comments too.
+  const NecDesign nec = NecDesignOf(problem, design, high_mhz);
   const NecStructure structure = NecStructureOf(nec, kFineSegmentsPerWavelength, termination_ohm);
   std::string deck;
   deck += "CM Sloping V over real ground: design " + std::to_string(rank) + " on band " + std::to_string(band) +
           ", azimuth pattern, written by bandopt\r\n";
-  deck += "CM F=" + NecCardNumber(frequency_mhz) + " MHz  Apex=" + NecCardNumber(design.apex_deg) +
-          " deg  L=" + NecCardNumber(design.leg_length_m) + " m  D=" + NecCardNumber(problem.wire_diameter_cm) +
-          " cm\r\n";
-  deck += "CM Hf=" + NecCardNumber(design.feed_height_m) + " m  Ht=" + NecCardNumber(design.term_height_m) +
-          " m  Er=" + NecCardNumber(problem.ground_epsilon_r) + "  S=" + NecCardNumber(problem.ground_sigma) +
-          " S/m\r\n";
+  deck += "CM F=" + NecCardNumber(frequency_mhz) + " MHz  Apex=" + NecCardNumber(nec.apex_deg) +
+          " deg  L=" + NecCardNumber(nec.leg_length_m) + " m  D=" + NecCardNumber(nec.wire_diameter_cm) + " cm\r\n";
+  deck += "CM Hf=" + NecCardNumber(nec.feed_height_m) + " m  Ht=" + NecCardNumber(nec.term_height_m) +
+          " m  Er=" + NecCardNumber(nec.ground_epsilon_r) + "  S=" + NecCardNumber(nec.ground_sigma) + " S/m\r\n";
   deck += "CM Segments of at most 1/" + std::to_string(kFineSegmentsPerWavelength) + " wavelength at " +
-          NecCardNumber(edges.high_mhz) + " MHz (" + std::to_string(structure.total_segments) + " segments)\r\n";
+          NecCardNumber(high_mhz) + " MHz (" + std::to_string(structure.total_segments) + " segments)\r\n";
   deck += "CM Azimuth 0 (the V's axis) to 180 at the main lobe's take-off angle, " + std::to_string(takeoff_deg) +
           " deg\r\n";
   deck += "CE Feed wire 1 at the apex; legs 2 and 3; " + NecCardNumber(termination_ohm) + " ohm loads to ground\r\n";
@@ -76,8 +75,8 @@ AzimuthCut ReadAzimuthCut(std::string_view report_text, std::string_view report_
 }
 
 std::optional<std::vector<std::vector<AzimuthCut>>> RunAzimuthCuts(
-    const NecSolver& solver, const WorkingDirectory& files, const CheckProblem& problem,
-    std::span<const CheckDesign> designs, std::span<const DesignCheck> checks, double termination_ohm,
+    const NecSolver& solver, const WorkingDirectory& files, const BandProblem& problem,
+    std::span<const Design> designs, std::span<const DesignCheck> checks, double termination_ohm,
     unsigned parallel, const std::function<bool(const NecBatchProgress&)>& keep_going) {
   std::vector<std::vector<AzimuthCut>> cuts(checks.size());
   struct Planned {

@@ -34,7 +34,7 @@ struct AzimuthCut {
 // `frequency_mhz`, cut as that band's fine deck, with the conical cut at
 // `takeoff_deg` (0..90). Fatal as NecStructureOf for a design NEC-2 cannot
 // model, and ("illegal function call") for a take-off angle outside 0..90.
-std::string AzimuthDeckText(const CheckProblem& problem, const CheckDesign& design, int rank, int band,
+std::string AzimuthDeckText(const BandProblem& problem, const Design& design, int rank, int band,
                             double frequency_mhz, int takeoff_deg, double termination_ohm);
 
 // The cut from the report. Never fatal: a report that cannot be read, whose
@@ -49,8 +49,8 @@ AzimuthCut ReadAzimuthCut(std::string_view report_text, std::string_view report_
 // failed with the reason. [design][band]; nothing when `keep_going` stopped
 // the solves.
 std::optional<std::vector<std::vector<AzimuthCut>>> RunAzimuthCuts(
-    const NecSolver& solver, const WorkingDirectory& files, const CheckProblem& problem,
-    std::span<const CheckDesign> designs, std::span<const DesignCheck> checks, double termination_ohm,
+    const NecSolver& solver, const WorkingDirectory& files, const BandProblem& problem,
+    std::span<const Design> designs, std::span<const DesignCheck> checks, double termination_ohm,
     unsigned parallel, const std::function<bool(const NecBatchProgress&)>& keep_going);
 
 }  // namespace sv

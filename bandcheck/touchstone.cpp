@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bandcheck/feed_match.h"
 #include "bandcheck/plain_number.h"
 #include "console/fatal_error.h"
 
@@ -42,6 +43,70 @@ std::string TouchstoneText(std::span<const TouchstonePoint> points, double refer
     last_written_mhz = point->frequency_mhz;
   }
   return text;
+}
+
+std::string DesignTouchstoneFileName(int rank) { return "SV_OPT" + std::to_string(rank) + ".S1P"; }
+
+namespace {
+
+// The points of `bands`' frequencies, failed ones left out with the reason;
+// `failed` counts those.
+std::vector<TouchstonePoint> TouchstonePointsOf(std::span<const BandCheck> bands, double line_ohm, int& failed) {
+  std::vector<TouchstonePoint> points;
+  for (const BandCheck& band : bands) {
+    for (const FrequencyCheck& check : band.frequencies) {
+      TouchstonePoint point;
+      point.frequency_mhz = check.frequency_mhz;
+      if (check.ok()) {
+        point.reflection = ReflectionCoefficient({check.feed_r_ohm, check.feed_x_ohm}, line_ohm);
+      } else {
+        point.left_out_because = "NEC-2 failed (" + check.failure + ")";
+        ++failed;
+      }
+      points.push_back(std::move(point));
+    }
+  }
+  return points;
+}
+
+std::string TouchstoneOf(std::span<const BandCheck> bands, std::string first_comment, const std::string& reports,
+                         const BandProblem& problem, double termination_ohm) {
+  const double line_ohm = CheckLineOhm(problem);
+  int failed = 0;
+  const std::vector<TouchstonePoint> points = TouchstonePointsOf(bands, line_ohm, failed);
+  std::vector<std::string> comments{
+      std::move(first_comment),
+      "reference: the feed line, " + PlainNumber(line_ohm) + " ohms; terminations " + PlainNumber(termination_ohm) +
+          " ohms; decks and reports " + reports,
+  };
+  if (failed > 0) {
+    comments.push_back(std::to_string(failed) + " frequenc" + (failed == 1 ? "y" : "ies") +
+                       " where NEC-2 failed left out (comment lines below)");
+  }
+  return TouchstoneText(points, line_ohm, comments);
+}
+
+}  // namespace
+
+std::string DesignTouchstoneText(const DesignCheck& design, int rank, const BandProblem& problem,
+                                 double termination_ohm) {
+  return TouchstoneOf(design.bands,
+                      "Sloping V, design " + std::to_string(rank) + " of bandopt: feed-point reflection by NEC-2 (nec2c)",
+                      "SV_OPT" + std::to_string(rank) + "b.NEC/.OUT", problem, termination_ohm);
+}
+
+std::string BandTouchstoneFileName(int rank, int band) {
+  return "SV_OPT" + std::to_string(rank) + std::to_string(band) + ".S1P";
+}
+
+std::string BandTouchstoneText(const DesignCheck& design, int rank, int band, const BandProblem& problem,
+                               double termination_ohm) {
+  const Band& edges = problem.bands.at(static_cast<size_t>(band - 1));
+  return TouchstoneOf(std::span<const BandCheck>(&design.bands.at(static_cast<size_t>(band - 1)), 1),
+                      "Sloping V, design " + std::to_string(rank) + " of bandopt on band " + std::to_string(band) + ", " +
+                          PlainNumber(static_cast<double>(edges.low_mhz)) + "-" +
+                          PlainNumber(static_cast<double>(edges.high_mhz)) + " MHz: feed-point reflection by NEC-2 (nec2c)",
+                      BandDeckFileName(rank, band, false) + "/.OUT", problem, termination_ohm);
 }
 
 }  // namespace sv

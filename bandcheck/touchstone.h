@@ -8,6 +8,9 @@
 #include <span>
 #include <string>
 
+#include "bandcheck/band_judge.h"
+#include "bandproblem/band_problem.h"
+
 namespace sv {
 
 struct TouchstonePoint {
@@ -26,5 +29,19 @@ struct TouchstonePoint {
 // coefficient that is not finite.
 std::string TouchstoneText(std::span<const TouchstonePoint> points, double reference_ohm,
                            std::span<const std::string> header_comments);
+
+// "SV_OPT1.S1P" .. of NEC-2's check (band_check.h), by the design's rank.
+std::string DesignTouchstoneFileName(int rank);
+
+// "SV_OPTd.S1P" of one design: the reflection coefficient against the feed
+// line at every NEC-2 frequency of its bands, failed ones left out.
+std::string DesignTouchstoneText(const DesignCheck& design, int rank, const BandProblem& problem,
+                                 double termination_ohm);
+
+// "SV_OPTdb.S1P" of one design's band b (from 1): the same for that band's
+// frequencies alone, so that a chart of it has one trace per band.
+std::string BandTouchstoneFileName(int rank, int band);
+std::string BandTouchstoneText(const DesignCheck& design, int rank, int band, const BandProblem& problem,
+                               double termination_ohm);
 
 }  // namespace sv

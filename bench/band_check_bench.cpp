@@ -68,9 +68,9 @@ void BM_NecCheckOfTheBenchmarkProblem(benchmark::State& state) {
   const std::optional<NecSolver> solver = Solver(state);
   if (!solver) return;
   const std::vector<DesignReport>& reports = Leaders();
-  std::vector<CheckDesign> designs;
-  for (const DesignReport& report : reports) designs.push_back(CheckDesignOf(report.ranked.design));
-  const CheckProblem problem = CheckProblemOf(Problem());
+  std::vector<Design> designs;
+  for (const DesignReport& report : reports) designs.push_back(report.ranked.design);
+  const BandProblem problem = Problem();
   double solving_s = 0, whole_s = 0;
   for (auto _ : state) {
     Folder folder;
@@ -105,9 +105,9 @@ BENCHMARK(BM_NecCheckOfTheBenchmarkProblem)->Unit(benchmark::kSecond)->UseRealTi
 void BM_AzimuthCutsOfTheBenchmarkProblem(benchmark::State& state) {
   const std::optional<NecSolver> solver = Solver(state);
   if (!solver) return;
-  std::vector<CheckDesign> designs;
-  for (const DesignReport& report : Leaders()) designs.push_back(CheckDesignOf(report.ranked.design));
-  const CheckProblem problem = CheckProblemOf(Problem());
+  std::vector<Design> designs;
+  for (const DesignReport& report : Leaders()) designs.push_back(report.ranked.design);
+  const BandProblem problem = Problem();
   Folder folder;
   const WorkingDirectory files(folder.path());
   const auto go_on = [](const NecBatchProgress&) { return true; };
@@ -131,7 +131,7 @@ BENCHMARK(BM_AzimuthCutsOfTheBenchmarkProblem)->Unit(benchmark::kSecond)->UseRea
 // frequencies), or at its centre alone, with legs of range(0) metres.
 NecBandDeck DeckWithLegs(double leg_m, bool centre_only) {
   const Design& best = Leaders().front().ranked.design;
-  const CheckProblem problem = CheckProblemOf(Problem());
+  const BandProblem problem = Problem();
   NecBandDeck deck;
   deck.design = NecDesign{14.35, static_cast<double>(best.apex_deg), 0.2, 13, 0.005, 0,
                           static_cast<double>(best.feed_height_m), static_cast<double>(best.term_height_m), leg_m};
@@ -168,7 +168,7 @@ void BM_ReadAndJudgeSweptReport(benchmark::State& state) {
   files.ReplaceFile("BENCH.NEC", NecBandDeckText(deck));
   const std::string report = SolveNecDeck(*solver, files, "BENCH.NEC", "BENCH.OUT");
   const std::vector<double> frequencies = NecSweepFrequencies(deck.sweep);
-  const CheckProblem problem = CheckProblemOf(Problem());
+  const BandProblem problem = Problem();
   for (auto _ : state) {
     for (const NecFrequencySolve& solve : ReadNecSweepReport(report, "BENCH.OUT", frequencies, 0)) {
       benchmark::DoNotOptimize(JudgeFrequency(solve, problem));

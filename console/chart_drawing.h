@@ -37,8 +37,12 @@ struct DrawnLine {
   int8_t curve = -1;
 };
 
-// Character i of `text` has its cell at left_px + 8 i scale (the lettering's
-// advance). A character the lettering has no glyph for is kept as a blank:
+// The lettering's advance: every character moves the pen on by this many
+// glyph units.
+inline constexpr double kGlyphAdvance = 8.0;
+
+// Character i of `text` has its cell at left_px + kGlyphAdvance i scale. A
+// character the lettering has no glyph for is kept as a blank:
 // it takes its cell and shows nothing, as in the pixels.
 struct DrawnText {
   std::string text;

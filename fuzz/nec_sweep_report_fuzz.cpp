@@ -23,15 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();  // a report is judged frequency by frequency, never fatal
   }
   if (solves.size() != frequencies.size()) __builtin_trap();
-  sv::CheckProblem problem;
-  problem.bands = {sv::CheckBand{1.8, 2.0}};
-  problem.lowest_deg = 5;
-  problem.highest_deg = 20;
-  problem.line_ohm = 600;
+  sv::BandProblem problem;
+  problem.bands = {sv::Band{1.8, 2.0}};
+  problem.lowest_takeoff_deg = 5;
+  problem.highest_takeoff_deg = 20;
+  problem.feed_line_ohm = 600;
   for (size_t k = 0; k < solves.size(); ++k) {
     const sv::NecFrequencySolve& solve = solves[k];
     if (solve.frequency_mhz != frequencies[k]) __builtin_trap();
     if (solve.ok() != solve.failure.empty()) __builtin_trap();
+    if (solve.ok() != (solve.failure_kind == sv::NecFrequencyFailure::kNone)) __builtin_trap();
     if (!solve.ok()) continue;
     if (!(solve.solve->resistance_ohm > 0) || solve.solve->gain_dbi.size() != 181) __builtin_trap();
     const sv::FrequencyCheck check = sv::JudgeFrequency(solve, problem);

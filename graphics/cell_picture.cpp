@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/chart_drawing.h"
 #include "graphics/cell_colours.h"
 #include "terminal/ansi_renderer.h"
 
@@ -14,8 +15,6 @@ namespace sv {
 namespace {
 
 constexpr uint16_t kSolid = 0xFFFF;
-// The lettering's advance, in glyph units.
-constexpr double kAdvance = 8.0;
 
 // Arms of a box-drawing cell.
 constexpr uint8_t kUp = 1;
@@ -283,7 +282,7 @@ std::vector<TextRun> TextRuns(const std::vector<DrawnText>& texts) {
     const size_t begin = drawn.text.find_first_not_of(' ');
     if (begin == std::string::npos) continue;
     const size_t end = drawn.text.find_last_not_of(' ') + 1;
-    const double left = drawn.left_px + kAdvance * drawn.scale * static_cast<double>(begin);
+    const double left = drawn.left_px + kGlyphAdvance * drawn.scale * static_cast<double>(begin);
     runs.push_back(TextRun{drawn.text.substr(begin, end - begin), left, drawn.baseline_px, drawn.scale, drawn.colour,
                            static_cast<int>(&drawn - texts.data())});
   }
@@ -310,7 +309,7 @@ CellGrid LayOut(const Framebuffer& framebuffer, int columns, int rows) {
     }
   }
   for (const TextRun& run : TextRuns(drawing.texts())) {
-    const double advance = kAdvance * run.scale;
+    const double advance = kGlyphAdvance * run.scale;
     const double centre_x = run.left_px + advance * static_cast<double>(run.text.size()) / 2.0;
     // The middle of a capital, 4 of its 8 units above the baseline.
     const double middle_y = run.baseline_px - 4.0 * run.scale;

@@ -2,16 +2,17 @@
 // The stroke font: 71 glyphs drawn as straight strokes on a grid whose unit
 // is one pixel at scale 1. A point (a, b) counts a to the right from the
 // left edge of the character cell and b upward from the baseline. Every
-// character advances the pen by 8 units; capitals and digits fill a box 4
-// wide and 8 high, lower case has an x-height of 5 with ascenders to 8 and
+// character advances the pen by kGlyphAdvance (8) units
+// (console/chart_drawing.h); capitals and digits fill a box 4 wide and 8
+// high, lower case has an x-height of 5 with ascenders to 8 and
 // descenders to -3 (q to -4).
 #include <span>
 #include <string_view>
 #include <vector>
 
-namespace sv {
+#include "console/chart_drawing.h"
 
-inline constexpr double kGlyphAdvance = 8.0;
+namespace sv {
 
 struct GlyphPoint {
   double a = 0;

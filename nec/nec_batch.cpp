@@ -17,6 +17,21 @@ unsigned NecSolverSlots() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+
+// The answer of a solve that failed with `error`. A failure the solve did
+// not record (the report file could not be written) is the solver's error,
+// said by its message alone.
+NecBatchAnswer FailedAnswer(const FatalError& error, NecSolveFailure kind, const std::string& cause) {
+  NecBatchAnswer answer;
+  answer.failure = error.what_failed();
+  answer.failure_kind = kind == NecSolveFailure::kNone ? NecSolveFailure::kSolverError : kind;
+  answer.failure_cause = cause.empty() ? error.what_failed() : cause;
+  return answer;
+}
+
+}  // namespace
+
 std::optional<std::vector<NecBatchAnswer>> SolveNecDecks(
     const NecSolver& solver, const WorkingDirectory& files, std::span<const NecBatchDeck> decks, unsigned parallel,
     const std::function<bool(const NecBatchProgress&)>& keep_going) {
@@ -39,6 +54,8 @@ NecBatchResult SolveNecDecksKeepingFinished(const NecSolver& solver, const Worki
       if (!finished[k]) {
         answers[k].report_text.reset();
         answers[k].failure = std::string(kStoppedFailure);
+        answers[k].failure_kind = NecSolveFailure::kStopped;
+        answers[k].failure_cause = std::string(kStoppedFailure);
       }
     }
     result.stopped = true;
@@ -58,7 +75,7 @@ NecBatchResult SolveNecDecksKeepingFinished(const NecSolver& solver, const Worki
         running.emplace_back(index, std::make_unique<NecSolveProcess>(solver, files, decks[index].deck_name,
                                                                       decks[index].report_name));
       } catch (const FatalError& error) {
-        answers[index].failure = error.what_failed();
+        answers[index] = FailedAnswer(error, NecSolveFailure::kCannotStart, "");
         finished[index] = true;
         ++progress.done;
       }
@@ -77,7 +94,7 @@ NecBatchResult SolveNecDecksKeepingFinished(const NecSolver& solver, const Worki
         if (ended) answers[index].report_text = solve->Finish();
       } catch (const FatalError& error) {
         ended = true;
-        answers[index].failure = error.what_failed();
+        answers[index] = FailedAnswer(error, solve->failure(), solve->failure_cause());
       }
       if (ended) {
         finished[index] = true;

@@ -24,8 +24,12 @@ struct NecBatchAnswer {
   // The report, when the solver ended well (SolveNecDeck's answer).
   std::optional<std::string> report_text;
   // Why there is none: the message of the failed solve (cannot start, killed
-  // by a signal, rejected the deck, over the time limit), naming the deck.
+  // by a signal, rejected the deck, over the time limit), naming the deck;
+  // how it failed; and the message as a row that names the deck already
+  // says it (NecSolveProcess::failure_cause).
   std::string failure;
+  NecSolveFailure failure_kind = NecSolveFailure::kNone;
+  std::string failure_cause;
 };
 
 struct NecBatchProgress {

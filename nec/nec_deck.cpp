@@ -1,5 +1,6 @@
 #include "nec/nec_deck.h"
 
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -47,6 +48,13 @@ std::string NecCard(std::string_view name, std::initializer_list<double> fields)
   std::string card(name);
   for (double field : fields) card += " " + NecCardNumber(field);
   return card + "\r\n";
+}
+
+std::string ConvergenceLimitsText(std::string_view degrees) {
+  // "0.5" (the free format would write ".5").
+  char gain[32];
+  const std::to_chars_result end = std::to_chars(gain, gain + sizeof gain, kConvergedGainDb);
+  return std::string(gain, end.ptr) + " dB or " + std::to_string(kConvergedTakeoffDeg) + " " + std::string(degrees);
 }
 
 namespace {
@@ -190,7 +198,7 @@ std::string NecDeckText(const NecDesign& design, int segments_per_wavelength) {
           " m  Er=" + NecCardNumber(design.ground_epsilon_r) + "  S=" + NecCardNumber(design.ground_sigma) +
           " S/m  Azimuth=" + NecCardNumber(design.azimuth_deg) + " deg\r\n";
   deck += "CM Segments of at most 1/" + std::to_string(segments_per_wavelength) + " wavelength\r\n";
-  deck += "CE Feed wire 1 at the apex; legs 2 and 3; 600 ohm loads to ground\r\n";
+  deck += "CE Feed wire 1 at the apex; legs 2 and 3; " + NecCardNumber(kTerminationOhm) + " ohm loads to ground\r\n";
   deck += structure.cards;
   deck += NecCard("FR", {0, 1, 0, 0, design.frequency_mhz, 0});
   deck += NecCard("RP", {0, kCutDirections, 1, 1000, -90, design.azimuth_deg, 1, 0});

@@ -36,6 +36,14 @@ inline constexpr double kTerminationOhm = 600;
 // has converged.
 inline constexpr int kCoarseSegmentsPerWavelength = 20;
 inline constexpr int kFineSegmentsPerWavelength = 40;
+// The two solves agree (NEC-2 has converged) when they differ by at most
+// this in the main lobe's gain (and, for bandopt's check, the wanted-angle
+// gain) and by at most this in its take-off angle.
+inline constexpr double kConvergedGainDb = 0.5;
+inline constexpr int kConvergedTakeoffDeg = 1;
+// The limits as the screens and usage texts word them: "0.5 dB or 1 deg",
+// `degrees` the word for degrees.
+std::string ConvergenceLimitsText(std::string_view degrees);
 // A deck of more segments is refused: one solve of 1500 takes about 5 s
 // here (the time grows with the cube), 3000 half a minute.
 inline constexpr int kMaxTotalSegments = 1500;

@@ -282,6 +282,20 @@ NecSolveProcess::NecSolveProcess(const NecSolver& solver, const WorkingDirectory
 
 NecSolveProcess::~NecSolveProcess() { Kill(); }
 
+std::string NecSolveProcess::ReadOutput(int fd) {
+  try {
+    return ReadWholeDescriptor(fd, deck_);
+  } catch (const FatalError& error) {
+    FailAs(NecSolveFailure::kSolverError, error.error_number(), error.what_failed());
+  }
+}
+
+void NecSolveProcess::FailAs(NecSolveFailure failure, int error_number, std::string cause, std::string_view where) {
+  failure_ = failure;
+  failure_cause_ = std::move(cause);
+  Fail(error_number, failure_cause_ + std::string(where));
+}
+
 void NecSolveProcess::Kill() {
   if (ended_) return;
   ::kill(child_, SIGKILL);
@@ -303,7 +317,7 @@ bool NecSolveProcess::Poll() {
   }
   if (done < 0 && errno != EINTR) {
     Kill();
-    Fail(kDeviceIoError, std::string("cannot wait for nec2c: ") + std::strerror(errno));
+    FailAs(NecSolveFailure::kSolverError, kDeviceIoError, std::string("cannot wait for nec2c: ") + std::strerror(errno));
   }
   if (std::chrono::steady_clock::now() >= deadline_) {
     Kill();
@@ -316,22 +330,25 @@ bool NecSolveProcess::Poll() {
 std::string NecSolveProcess::Finish() {
   if (!ended_) Fail(kIllegalFunctionCall, "nec2c is still solving " + deck_);
   if (timed_out_) {
-    Fail(kDeviceIoError, "nec2c did not finish " + deck_ + " within " + Seconds(time_limit_) + " s and was stopped");
+    FailAs(NecSolveFailure::kTimeLimit, kDeviceIoError,
+           "nec2c did not finish " + deck_ + " within " + Seconds(time_limit_) + " s and was stopped");
   }
-  if (killed_) Fail(kDeviceIoError, "nec2c was stopped while solving " + deck_);
+  const std::string while_solving = " while solving " + deck_;
+  if (killed_) FailAs(NecSolveFailure::kStopped, kDeviceIoError, "nec2c was stopped", while_solving);
   if (WIFSIGNALED(status_)) {
     const int signal_number = WTERMSIG(status_);
-    Fail(kDeviceIoError, "nec2c was killed by signal " + std::to_string(signal_number) + " (" +
-                             ::strsignal(signal_number) + ") while solving " + deck_);
+    FailAs(NecSolveFailure::kSignal, kDeviceIoError,
+           "nec2c was killed by signal " + std::to_string(signal_number) + " (" + ::strsignal(signal_number) + ")",
+           while_solving);
   }
-  std::string report_text = ReadWholeDescriptor(report_.get(), deck_);
+  std::string report_text = ReadOutput(report_.get());
   const int exit_status = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   if (exit_status != 0) {
     if (!report_text.empty()) files_.ReplaceFile(report_name_, report_text);
-    std::string message = FirstMessage(ReadWholeDescriptor(messages_.get(), deck_));
-    Fail(kDeviceIoError, "nec2c rejected " + deck_ + " (exit status " + std::to_string(exit_status) + ")" +
-                             (message.empty() ? "" : ": " + message) +
-                             (report_text.empty() ? "" : "; see " + report_name_));
+    std::string message = FirstMessage(ReadOutput(messages_.get()));
+    FailAs(NecSolveFailure::kRejected, kDeviceIoError,
+           "nec2c rejected " + deck_ + " (exit status " + std::to_string(exit_status) + ")" +
+               (message.empty() ? "" : ": " + message) + (report_text.empty() ? "" : "; see " + report_name_));
   }
   files_.ReplaceFile(report_name_, report_text);
   return report_text;

@@ -97,6 +97,17 @@ GroundFaultCheck CheckNecSolverForGroundFault(const NecSolver& solver);
 // fix. Run before any solve whose answer is shown.
 void RefuseNecSolverWithGroundFault(const NecSolver& solver);
 
+// How a solve failed, beside the message that says so (the fatal error's).
+enum class NecSolveFailure {
+  kNone,
+  kCannotStart,  // the solver could not be started
+  kSolverError,  // it could not be waited for, its output read or its report written
+  kTimeLimit,    // it did not end within the time limit and was killed
+  kStopped,      // it was stopped (Kill) before it ended, or a stop kept it from starting
+  kSignal,       // it was killed by a signal
+  kRejected,     // it ended with a non-zero exit status
+};
+
 // A descriptor closed when it goes out of scope.
 class Descriptor {
  public:
@@ -133,6 +144,12 @@ class NecSolveProcess {
   // After Poll() said it ended: the report text, written to the report file
   // first. Fatal for every failed end (see SolveNecDeck).
   std::string Finish();
+  // After Poll() or Finish() was fatal: how the solve failed, and the
+  // message without the deck's name where the message ends with it
+  // ("nec2c was killed by signal 9 (Killed)"), for a row that names the
+  // deck already.
+  NecSolveFailure failure() const { return failure_; }
+  const std::string& failure_cause() const { return failure_cause_; }
   const std::string& deck_name() const { return deck_; }
   pid_t pid() const { return child_; }
 
@@ -145,6 +162,13 @@ class NecSolveProcess {
   std::chrono::steady_clock::time_point deadline_;
   int status_ = 0;
   bool ended_ = false, killed_ = false, timed_out_ = false;
+  NecSolveFailure failure_ = NecSolveFailure::kNone;
+  std::string failure_cause_;
+  // Records the failure, then fails with `cause`, followed by `where` (which
+  // names the deck) when there is one.
+  [[noreturn]] void FailAs(NecSolveFailure failure, int error_number, std::string cause, std::string_view where = "");
+  // The whole output in `fd` (ReadWholeDescriptor), its failure recorded.
+  std::string ReadOutput(int fd);
 };
 
 // Runs the solver on `deck_name` in `files` (nec2c -i deck -o report, in

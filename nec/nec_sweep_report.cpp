@@ -87,14 +87,20 @@ std::vector<NecFrequencySolve> ReadNecSweepReport(std::string_view text, std::st
     answer.frequency_mhz = frequency_mhz;
     if (!blocks[k]) {
       answer.failure = "not in the report";
+      answer.failure_kind = NecFrequencyFailure::kNotInReport;
     } else {
       const std::string where = std::string(report_name) + " at " + NecCardNumber(frequency_mhz) + " MHz";
       try {
         NecSolve solve = NecSolveOf(ReadNecReport(*blocks[k], where), azimuth_deg, where);
         answer.failure = solve.FailureReason();
-        if (answer.failure.empty()) answer.solve = std::move(solve);
+        if (answer.failure.empty()) {
+          answer.solve = std::move(solve);
+        } else {
+          answer.failure_kind = NecFrequencyFailure::kNotPhysical;
+        }
       } catch (const FatalError& error) {
         answer.failure = error.what_failed();
+        answer.failure_kind = NecFrequencyFailure::kUnreadable;
       }
     }
     solves.push_back(std::move(answer));

@@ -16,13 +16,22 @@
 
 namespace sv {
 
+// Why a frequency of a swept report has no solve.
+enum class NecFrequencyFailure {
+  kNone,
+  kNotInReport,  // no block of the report answers it
+  kUnreadable,   // its block cannot be read
+  kNotPhysical,  // its solve is not physical (NecSolve::FailureReason)
+};
+
 struct NecFrequencySolve {
   double frequency_mhz = 0;  // the deck's, not the report's rounded one
   // The solve, when it is physical.
   std::optional<NecSolve> solve;
   // Why there is none: "not in the report", a reader's message, or the
-  // judgement ("feed R -12.3 ohms").
+  // judgement ("feed R -12.3 ohms"); and which of these it is.
   std::string failure;
+  NecFrequencyFailure failure_kind = NecFrequencyFailure::kNone;
   bool ok() const { return solve.has_value(); }
 };
 

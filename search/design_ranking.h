@@ -8,15 +8,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
+#include "bandproblem/wanted_gain.h"
 #include "search/exact_model.h"
 
 namespace sv {
 
 inline constexpr size_t kRankedCount = 10;
-// Merits this close count as equal; the tie goes to the shorter leg, then
-// the smaller apex, the lower feed point, the lower termination.
-inline constexpr long double kMeritTieDb = 1e-9L;
+// Merits within kMeritTieDb (bandproblem/wanted_gain.h) count as equal; the
+// tie goes to the shorter leg, then the smaller apex, the lower feed point,
+// the lower termination.
 // How far below the tenth best fast merit a design is still re-evaluated.
 inline constexpr double kCandidateMarginDb = 0.01;
 

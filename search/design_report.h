@@ -7,7 +7,7 @@
 // later check of the leaders.
 #include <vector>
 
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_search.h"
 
 namespace sv {

@@ -16,7 +16,7 @@
 #include <functional>
 #include <vector>
 
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_ranking.h"
 #include "search/exact_model.h"
 

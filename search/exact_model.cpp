@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "antenna/pattern_gain.h"
+#include "bandproblem/wanted_gain.h"
 
 namespace sv {
 
@@ -26,25 +27,22 @@ Footprint FootprintOf(long double leg_m, const LegGeometry& geometry) {
   return {leg_m * geometry.cos_alpha * cosl(phi0), 2 * leg_m * geometry.cos_alpha * sinl(phi0)};
 }
 
-std::optional<LeftOut> GeometryLeftOut(const Design& design, const LegGeometry& geometry,
-                                       const BandProblem& problem) {
+std::optional<LeftOut> BuildLeftOut(const Design& design, const LegGeometry& geometry) {
   if (!(design.leg_m > fabsl(design.term_height_m - design.feed_height_m))) {
     return LeftOut::kLegNotLongerThanHeightDifference;
   }
   if (!geometry.slope_ok || !geometry.buildable) return LeftOut::kSlope;
+  return std::nullopt;
+}
+
+std::optional<LeftOut> GeometryLeftOut(const Design& design, const LegGeometry& geometry,
+                                       const BandProblem& problem) {
+  if (std::optional<LeftOut> left_out = BuildLeftOut(design, geometry)) return left_out;
   const Footprint footprint = FootprintOf(design.leg_m, geometry);
   if (!(footprint.length_m <= problem.yard_length_m && footprint.width_m <= problem.yard_width_m)) {
     return LeftOut::kYard;
   }
   return std::nullopt;
-}
-
-bool ResistancePositive(const BandProblem& problem, long double apex_deg,
-                        const std::vector<long double>& frequencies_mhz, const ModelConstants& constants) {
-  for (long double f : frequencies_mhz) {
-    if (!(MakeFrequencyModel(problem, f, apex_deg, constants).values.input_resistance_ohm > 0)) return false;
-  }
-  return true;
 }
 
 namespace {
@@ -75,11 +73,7 @@ std::vector<long double> DesignGains(const FrequencyModel& model, const Design& 
 
 long double WantedAngleGain(const FrequencyModel& model, const Design& design, const ModelConstants& constants,
                             int lowest_takeoff_deg, int highest_takeoff_deg) {
-  long double power_sum = 0;
-  for (long double gain_dbi : DesignGains(model, design, constants, lowest_takeoff_deg, highest_takeoff_deg)) {
-    power_sum += powl(10, gain_dbi / 10);
-  }
-  return 10 * log10l(power_sum / (highest_takeoff_deg - lowest_takeoff_deg + 1));
+  return WantedAngleMeanDbi(DesignGains(model, design, constants, lowest_takeoff_deg, highest_takeoff_deg));
 }
 
 namespace {
@@ -94,7 +88,7 @@ std::optional<std::vector<FrequencyModel>> ModelsOfApex(const BandProblem& probl
   std::vector<FrequencyModel> models;
   for (size_t i = 0; i < frequencies_mhz.size(); ++i) {
     models.push_back(i == 0 ? first : MakeFrequencyModel(problem, frequencies_mhz[i], design.apex_deg, constants));
-    if (!(models.back().values.input_resistance_ohm > 0)) return std::nullopt;
+    if (!ResistanceAllowed(models.back().values.input_resistance_ohm)) return std::nullopt;
   }
   return models;
 }

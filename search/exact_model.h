@@ -10,7 +10,7 @@
 
 #include "antenna/leg_geometry.h"
 #include "antenna/run_inputs.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 
 namespace sv {
 
@@ -44,15 +44,21 @@ struct Footprint {
 };
 Footprint FootprintOf(long double leg_m, const LegGeometry& geometry);
 
+// The rules that a leg can be built at all (the first two of LeftOut) for
+// a design whose geometry is `geometry`: the first one it breaks, or
+// nothing. veemodel shows its slope warning for a leg that breaks one.
+std::optional<LeftOut> BuildLeftOut(const Design& design, const LegGeometry& geometry);
+
 // The rules of the grid for a design whose geometry is `geometry` (heights
-// and apex as in the design): the first one it breaks, or nothing. The
-// resistance rule is not checked here (it depends on the apex alone).
+// and apex as in the design): those of BuildLeftOut, then the yard; the
+// first one it breaks, or nothing. The resistance rule is not checked here
+// (it depends on the apex alone).
 std::optional<LeftOut> GeometryLeftOut(const Design& design, const LegGeometry& geometry,
                                        const BandProblem& problem);
 
-// Whether the input resistance is above 0 at every frequency for `apex_deg`.
-bool ResistancePositive(const BandProblem& problem, long double apex_deg,
-                        const std::vector<long double>& frequencies_mhz, const ModelConstants& constants);
+// The resistance rule at one frequency: the model's input resistance must
+// be above 0 ohms (false for one that is not a number).
+inline bool ResistanceAllowed(long double input_resistance_ohm) { return input_resistance_ohm > 0; }
 
 // W(f) of a design by the exact model (`model` made for its apex).
 long double WantedAngleGain(const FrequencyModel& model, const Design& design, const ModelConstants& constants,

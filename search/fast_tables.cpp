@@ -5,7 +5,7 @@
 #include "antenna/ground_reflection.h"
 #include "antenna/leg_geometry.h"
 #include "antenna/run_inputs.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/exact_model.h"
 
 namespace sv {

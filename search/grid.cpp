@@ -55,7 +55,11 @@ double GridDesignCount(const DesignGrid& grid) {
 
 std::vector<long double> BandFrequencies(const Band& band) {
   if (band.low_mhz == band.high_mhz) return {band.low_mhz};
-  return {band.low_mhz, (band.low_mhz + band.high_mhz) / 2, band.high_mhz};
+  return {band.low_mhz, BandCentre(band), band.high_mhz};
+}
+
+long double BandCentre(const Band& band) {
+  return band.low_mhz == band.high_mhz ? band.low_mhz : (band.low_mhz + band.high_mhz) / 2;
 }
 
 std::vector<long double> EvaluationFrequencies(const std::vector<Band>& bands) {

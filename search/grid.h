@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 
 namespace sv {
 
@@ -41,5 +41,7 @@ double GridDesignCount(const DesignGrid& grid);
 std::vector<long double> EvaluationFrequencies(const std::vector<Band>& bands);
 // The same for one band.
 std::vector<long double> BandFrequencies(const Band& band);
+// The middle one of them: (low + high) / 2, or low when low = high.
+long double BandCentre(const Band& band);
 
 }  // namespace sv

@@ -30,7 +30,7 @@ ApexValues MakeApexValues(const BandProblem& problem, const SearchGrid& grid, lo
   for (long double f : grid.frequencies) {
     const FrequencyModel model = MakeFrequencyModel(problem, f, apex_deg, grid.constants);
     apex.values = model.values;
-    apex.resistance_positive = apex.resistance_positive && model.values.input_resistance_ohm > 0;
+    apex.resistance_positive = apex.resistance_positive && ResistanceAllowed(model.values.input_resistance_ohm);
     apex.power_factor.push_back(static_cast<double>(30 / model.values.input_resistance_ohm));
   }
   return apex;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "antenna/run_inputs.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/grid.h"
 
 namespace sv {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_search.h"
 
 namespace sv {

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "bandproblem/band_problem.h"
 #include "console/key_table.h"
 #include "console/machine.h"
 #include "programs/bandopt/best_table.h"
 #include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/typed_ahead.h"
-#include "search/band_problem.h"
 #include "search/design_report.h"
 #include "search/design_search.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "console/chart_drawing.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "lettering/lettering.h"
@@ -19,14 +20,16 @@ namespace {
 
 constexpr uint16_t kDashes = 0xF0F0;
 
+double TextWidth(std::string_view text, double scale) {
+  return kGlyphAdvance * scale * static_cast<double>(text.size());
+}
+
 // Text from column `left` (its own width as the field: not centred).
 void Label(Painter& painter, std::string_view text, double left, double baseline, double scale) {
-  const auto width = static_cast<int16_t>(std::lround(8 * scale * static_cast<double>(text.size())));
+  const auto width = static_cast<int16_t>(std::lround(TextWidth(text, scale)));
   DrawText(painter, text, static_cast<int16_t>(std::lround(left)), static_cast<int16_t>(std::lround(baseline)), scale,
            width);
 }
-
-double TextWidth(std::string_view text, double scale) { return 8 * scale * static_cast<double>(text.size()); }
 
 // A small square around (x, y): a down-lead seen from above.
 void Marker(Painter& painter, double x, double y, double half) { painter.Rectangle(x - half, y - half, x + half, y + half); }
@@ -61,9 +64,7 @@ PolarPattern BestPolarPattern(const BandProblem& problem, const Design& design, 
 void ShowElevationPatterns(Machine& machine, const BandProblem& problem, const DesignReport& best) {
   const size_t count = std::min<size_t>(3, problem.bands.size());
   for (size_t b = 0; b < count; ++b) {
-    const std::vector<long double> frequencies = BandFrequencies(problem.bands[b]);
-    const long double centre = frequencies[frequencies.size() / 2];
-    const PolarPattern pattern = BestPolarPattern(problem, best.ranked.design, centre);
+    const PolarPattern pattern = BestPolarPattern(problem, best.ranked.design, BandCentre(problem.bands[b]));
     const HardwareConfig config = BandoptChartConfig(machine);
     OpenPlotScreen(machine, config, true);
     Painter painter = PlotPainter(machine, config);

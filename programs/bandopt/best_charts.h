@@ -8,7 +8,7 @@
 #include "graphics/hardware_config.h"
 #include "graphics/painter.h"
 #include "polar/polar_pattern.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_report.h"
 
 namespace sv {

@@ -11,6 +11,7 @@
 #include "console/number_text.h"
 #include "programs/bandopt/dialogue.h"
 #include "search/exact_model.h"
+#include "search/grid.h"
 #include "xyplot/xy_file_write.h"
 
 namespace sv {
@@ -40,7 +41,9 @@ bool Buildable(const BandProblem& problem, const Design& design, long double leg
   model.inputs.feed_height_m = design.feed_height_m;
   model.inputs.term_height_m = design.term_height_m;
   const LegGeometry geometry = ComputeLegGeometry(leg_m, model.inputs, model.values, constants);
-  return leg_m > fabsl(design.term_height_m - design.feed_height_m) && geometry.slope_ok && geometry.buildable;
+  Design shorter = design;
+  shorter.leg_m = leg_m;
+  return !BuildLeftOut(shorter, geometry);
 }
 
 }  // namespace
@@ -67,8 +70,7 @@ std::string BestCsvText(const std::vector<DesignReport>& reports) {
 
 std::string BestKeysText(const BandProblem& problem, const DesignReport& best) {
   const Design& d = best.ranked.design;
-  const Band& band = problem.bands.front();
-  const long double centre_mhz = band.low_mhz == band.high_mhz ? band.low_mhz : (band.low_mhz + band.high_mhz) / 2;
+  const long double centre_mhz = BandCentre(problem.bands.front());
   const long double step = problem.grid.leg_step_m;
   const long double shorter = d.leg_m - step > 0 && Buildable(problem, d, d.leg_m - step) ? d.leg_m - step : d.leg_m;
   const std::string end = "\r\n";

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/files.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_report.h"
 
 namespace sv {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_report.h"
 #include "search/design_search.h"
 

@@ -107,7 +107,7 @@ std::vector<std::string> BuildSheetLines(const BuildSheetDesign& in) {
   if (d.term_height_m > 0) {
     add(Masked("  Down-leads, from each leg's end to the ground         ####.## m each", d.term_height_m));
   }
-  NecDesign nec = NecDesignOf(CheckProblemOf(problem), CheckDesignOf(d), 0);
+  NecDesign nec = NecDesignOf(problem, d, 0);
   for (const Band& band : problem.bands) nec.frequency_mhz = std::max(nec.frequency_mhz, static_cast<double>(band.high_mhz));
   add(Masked("  Feed gap across the apex, between the legs' ends      ####.## m", NecFeedWireM(nec)));
   add("");

@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "bandcheck/band_check.h"
+#include "bandproblem/band_problem.h"
 #include "console/machine.h"
-#include "search/band_problem.h"
+#include "nec/nec_deck.h"
 #include "search/design_report.h"
 
 namespace sv {
@@ -33,7 +34,7 @@ struct BuildSheetDesign {
   const DesignReport& report;
   const DesignCheck& check;
   int rank = 1;
-  double termination_ohm = 600;
+  double termination_ohm = kTerminationOhm;
   double transmitter_w = kDefaultTransmitterW;
 };
 

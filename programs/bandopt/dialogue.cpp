@@ -150,15 +150,23 @@ Fault GridFault(const Values& v, const BandProblem& problem) {
   const double feeds = AxisCount(g.feed_low_m, g.feed_high_m, v[4]);
   const double terms = AxisCount(g.term_low_m, g.term_high_m, v[4]);
   if (feeds > kMaxHeightsPerRange || terms > kMaxHeightsPerRange) {
-    return "height step " + EntryNumber(v[4]) + ": at most 1000 heights per range, this gives " +
+    return "height step " + EntryNumber(v[4]) + ": at most " + EntryNumber(kMaxHeightsPerRange) +
+           " heights per range, this gives " +
            EntryNumber(std::max(feeds, terms));
   }
   const double designs =
       AxisCount(v[0], v[1], v[2]) * AxisCount(v[3], g.longest_leg_m, v[3]) * feeds * terms;
   if (designs > kMaxGridDesigns) {
-    return "grid of " + EntryNumber(designs) + " designs: at most 200000000; take larger steps";
+    return "grid of " + EntryNumber(designs) + " designs: at most " + EntryNumber(kMaxGridDesigns) +
+           "; take larger steps";
   }
   return std::nullopt;
+}
+
+std::string DefaultGridLine() {
+  const DesignGrid grid;
+  return EntryNumber(grid.apex_low_deg) + "," + EntryNumber(grid.apex_high_deg) + "," + EntryNumber(grid.apex_step_deg) +
+         "," + EntryNumber(grid.leg_step_m) + "," + EntryNumber(grid.height_step_m);
 }
 
 Fault FeedLineFault(const Values& v) {
@@ -208,12 +216,13 @@ Prompt PromptOf(const StepAt& at) {
     }
     case DialogueStep::kGrid: {
       Prompt prompt(kGridNoteRow + 1, kColumn, "Grid", 5);
-      prompt.empty_line = std::string(kDefaultGridLine);
+      prompt.empty_line = DefaultGridLine();
       prompt.all_values = true;
       return prompt;
     }
     case DialogueStep::kFeedLine: {
-      Prompt prompt(kGridNoteRow + 2, kColumn, "Feed line impedance for the SWR (ohms; Enter: 600)", 1);
+      Prompt prompt(kGridNoteRow + 2, kColumn,
+                    "Feed line impedance for the SWR (ohms; Enter: " + EntryNumber(kDefaultFeedLineOhm) + ")", 1);
       prompt.empty_line = EntryNumber(kDefaultFeedLineOhm);
       prompt.all_values = true;
       return prompt;
@@ -289,7 +298,7 @@ void ShowTitle(Machine& machine) {
 
 void ShowGridNote(Machine& machine) {
   PrintAt(machine, kGridNoteRow, kColumn,
-          "Grid: apex low,high,step (deg), leg step, height step (m); Enter: " + std::string(kDefaultGridLine));
+          "Grid: apex low,high,step (deg), leg step, height step (m); Enter: " + DefaultGridLine());
 }
 
 // The dialogue's screen with `answers` and the prompt of the next line.
@@ -306,7 +315,7 @@ void DrawDialogue(Machine& machine, const DialogueAnswers& answers) {
     if (at->step == DialogueStep::kBand && !Blank(answers[i])) ++bands;
     if (at->step == DialogueStep::kGrid) ShowGridNote(machine);
   }
-  if (bands == kMaxBands) PrintAt(machine, kBandsFullRow, kColumn, "6 bands: the most");
+  if (bands == kMaxBands) PrintAt(machine, kBandsFullRow, kColumn, std::to_string(kMaxBands) + " bands: the most");
   const std::optional<StepAt> next = StepOfLine(answers, answers.size());
   if (next && next->step == DialogueStep::kGrid) ShowGridNote(machine);
 }
@@ -382,7 +391,7 @@ BandProblem AskRemainingPrompts(Machine& machine, DialogueAnswers& answers, std:
     initial.clear();
     answers.push_back(answer->line);
     if (at->step == DialogueStep::kBand && at->band_number == kMaxBands) {
-      PrintAt(machine, kBandsFullRow, kColumn, "6 bands: the most");
+      PrintAt(machine, kBandsFullRow, kColumn, std::to_string(kMaxBands) + " bands: the most");
     }
     if (at->step == DialogueStep::kYard) ShowGridNote(machine);
   }
@@ -426,7 +435,7 @@ std::string AnswerRow(const DialogueAnswers& answers, size_t index) {
                     "? " + answers[index];
   if (Blank(answers[index]) && at) {
     if (at->step == DialogueStep::kBand) row += "(empty: no more bands)";
-    if (at->step == DialogueStep::kGrid) row += "(empty: " + std::string(kDefaultGridLine) + ")";
+    if (at->step == DialogueStep::kGrid) row += "(empty: " + DefaultGridLine() + ")";
     if (at->step == DialogueStep::kFeedLine) row += "(empty: " + EntryNumber(kDefaultFeedLineOhm) + ")";
   }
   // A long typed line is shown whole when its prompt is asked again.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/machine.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 
 namespace sv {
 
@@ -24,14 +24,14 @@ std::optional<std::string> HeightsFault(const std::vector<long double>& v);
 // The longest leg's phase must be one the model computes at the highest
 // frequency of `problem`'s bands.
 std::optional<std::string> YardFault(const std::vector<long double>& v, const BandProblem& problem);
-// Also the size of the grid (at most 2e8 designs, at most 1000 heights per
-// height range), with the ranges of `problem`.
+// Also the size of the grid (at most kMaxGridDesigns designs, at most
+// kMaxHeightsPerRange heights per height range), with the ranges of `problem`.
 std::optional<std::string> GridFault(const std::vector<long double>& v, const BandProblem& problem);
 std::optional<std::string> FeedLineFault(const std::vector<long double>& v);
 
-// The defaults of the grid step and of the feed line (an empty line).
-inline constexpr std::string_view kDefaultGridLine = "10,120,1,1,1";
-inline constexpr long double kDefaultFeedLineOhm = 600;
+// The grid's line when it is left empty: DesignGrid's defaults,
+// "10,120,1,1,1".
+std::string DefaultGridLine();
 
 // The lines that answer the dialogue's prompts, in order, exactly as typed:
 // one per band, the empty line that ends the bands (none after the sixth),

@@ -14,6 +14,7 @@
 #include "console/text_screen.h"
 #include "graphics/screen_modes.h"
 #include "nec/nec_batch.h"
+#include "nec/nec_deck.h"
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/build_sheet.h"
 #include "programs/bandopt/dialogue.h"
@@ -62,7 +63,7 @@ std::string FirstFailure(const BandCheck& band) {
 // Whether Esc stopped the solve of the band's deck.
 bool Stopped(const BandCheck& band) {
   return std::any_of(band.frequencies.begin(), band.frequencies.end(),
-                     [](const FrequencyCheck& f) { return f.failure == kStoppedFailure; });
+                     [](const FrequencyCheck& f) { return f.failure_kind == CheckFailure::kStopped; });
 }
 
 bool AnyBandSolved(const std::vector<DesignCheck>& checks) {
@@ -79,15 +80,21 @@ bool AnyBandSolved(const std::vector<DesignCheck>& checks) {
 // none of them), else how many failed and the first.
 std::string FailureText(const BandCheck& band) {
   if (Stopped(band)) return std::string(kStoppedFailure);
-  const std::string& first = band.frequencies.front().failure;
+  const FrequencyCheck& first = band.frequencies.front();
   const bool alike = std::all_of(band.frequencies.begin(), band.frequencies.end(),
-                                 [&](const FrequencyCheck& f) { return f.failure == first; });
+                                 [&](const FrequencyCheck& f) { return f.failure == first.failure; });
   if (alike && band.frequencies.size() > 1) {
-    if (first == "not in the report") return "NEC-2 failed: its report holds none of the frequencies";
-    std::string reason = first;
-    // The row names the design and band; the deck need not be named again.
-    if (const size_t at = reason.find(" while solving "); at != std::string::npos) reason.erase(at);
-    return reason.starts_with("NEC-2 ") ? reason : "NEC-2 failed: " + reason;
+    switch (first.failure_kind) {
+      case CheckFailure::kNotInReport:
+        return "NEC-2 failed: its report holds none of the frequencies";
+      case CheckFailure::kCannotModel:
+        return first.failure;  // "NEC-2 cannot model this design: ..."
+      case CheckFailure::kSolve:
+        // The row names the design and band; the deck need not be named again.
+        return "NEC-2 failed: " + first.failure_cause;
+      default:
+        return "NEC-2 failed: " + first.failure;
+    }
   }
   return "NEC-2 failed at " + std::to_string(band.FailedCount()) + " of " + std::to_string(band.frequencies.size()) +
          " (" + FirstFailure(band) + ")";
@@ -118,7 +125,9 @@ std::vector<std::string> BandRows(int rank, int band_number, const BandReport& m
 // shows the prompt again and why on the suite's reason row.
 // Nothing when Esc on the empty entry goes back to the table.
 std::optional<double> AskTerminationOhm(Machine& machine) {
-  Prompt prompt{kPromptRow, kColumn, "Termination resistance of the NEC-2 decks in ohms (empty: 600)", 1};
+  Prompt prompt{kPromptRow, kColumn,
+                "Termination resistance of the NEC-2 decks in ohms (empty: " + EntryNumber(kDefaultTerminationOhm) + ")",
+                1};
   prompt.empty_line = EntryNumber(kDefaultTerminationOhm);
   prompt.back_on_escape = true;
   const std::optional<PromptAnswer> answer = AskOrGoBack(
@@ -134,17 +143,17 @@ std::optional<double> AskTerminationOhm(Machine& machine) {
   return static_cast<double>(answer->values[0]);
 }
 
-std::vector<CheckDesign> CheckDesigns(const std::vector<DesignReport>& reports) {
-  std::vector<CheckDesign> designs;
+std::vector<Design> CheckDesigns(const std::vector<DesignReport>& reports) {
+  std::vector<Design> designs;
   for (size_t d = 0; d < reports.size() && d < kMaxCheckedDesigns; ++d) {
-    designs.push_back(CheckDesignOf(reports[d].ranked.design));
+    designs.push_back(reports[d].ranked.design);
   }
   return designs;
 }
 
 [[noreturn]] void ReportMissingSolver(Machine& machine, const BandProblem& problem,
                                       const std::vector<DesignReport>& reports, double termination_ohm) {
-  for (const PlannedDeck& deck : PlanBandDecks(CheckProblemOf(problem), CheckDesigns(reports), termination_ohm)) {
+  for (const PlannedDeck& deck : PlanBandDecks(problem, CheckDesigns(reports), termination_ohm)) {
     if (!deck.text.empty()) machine.files.ReplaceFile(deck.deck_name, deck.text);
   }
   const std::string suite_solver = "../" + std::string(kSuiteNecSolverFolder) + "/" + std::string(kNecSolverName);
@@ -223,7 +232,9 @@ void ShowCheckScreen(Machine& machine, CheckScreen& screen) {
   PrintAt(machine, kNotesRow, 1,
           !screen.message.empty() ? Fit(screen.message)
           : screen.figures        ? "Per kW into the feed where a termination is hottest.  Front/back: W less behind"
-                                  : "W: mean gain at the wanted angles.  *: coarse centre off by > .5 dB or 1 deg");
+                                  : "W: mean gain at the wanted angles.  *: coarse centre off by > " +
+                                        EntryNumber(kConvergedGainDb) + " dB or " +
+                                        std::to_string(kConvergedTakeoffDeg) + " deg");
   screen.message.clear();
   PrintAt(machine, kKeysRow, 1,
           Fit("Design " + std::to_string(screen.design + 1) + ", band " + std::to_string(screen.band + 1) +
@@ -402,8 +413,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
   if (!asked_ohm) return;
   const double termination_ohm = *asked_ohm;
   if (!solver) ReportMissingSolver(machine, problem, reports, termination_ohm);
-  const CheckProblem check_problem = CheckProblemOf(problem);
-  const std::vector<CheckDesign> designs = CheckDesigns(reports);
+  const std::vector<Design> designs = CheckDesigns(reports);
 
   EscProgress watch(machine, typed_ahead.keyboard.under(), kProgressRow + 1, kColumn);
   uint64_t shown_at = 0;
@@ -425,7 +435,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
     return true;
   };
   const BandCheckResult result =
-      RunBandCheckKeepingFinished(*solver, machine.files, check_problem, designs, termination_ohm, parallel, keep_going);
+      RunBandCheckKeepingFinished(*solver, machine.files, problem, designs, termination_ohm, parallel, keep_going);
   // Esc before any band was solved whole leaves nothing to show; after,
   // the bands solved are shown and the others say so.
   if (result.stopped && !AnyBandSolved(result.checks)) {
@@ -448,7 +458,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
     PrintAt(machine, kProgressRow + 2, kColumn, "and the azimuth patterns at the main lobes' take-off angles");
     shown_done = SIZE_MAX;
     std::optional<std::vector<std::vector<AzimuthCut>>> solved =
-        RunAzimuthCuts(*solver, machine.files, check_problem, designs, checks, termination_ohm, parallel, keep_going);
+        RunAzimuthCuts(*solver, machine.files, problem, designs, checks, termination_ohm, parallel, keep_going);
     if (solved) {
       cuts = std::move(*solved);
     } else {
@@ -467,7 +477,7 @@ void RunNecCheckWith(Machine& outer, const BandProblem& problem, const std::vect
 ScreenKey<TableScreen> NecCheckTableKey() {
   return {std::string(1, kNecCheckKey), std::string(1, kNecCheckKey),
           "the NEC-2 check of the three best across every band (asks the\n"
-          "terminations' resistance, empty: 600 ohms; Esc stops the solves,\n"
+          "terminations' resistance, empty: " + EntryNumber(kDefaultTerminationOhm) + " ohms; Esc stops the solves,\n"
           "keeping the bands solved); G there runs grafix7 and comes back",
           1, [](const TableScreen&) { return std::string(kNecCheckKeyLine); }, nullptr,
           [](Machine& machine, TableScreen& screen, char) {

@@ -1,7 +1,7 @@
 #pragma once
 // bandopt's key N at its table: the three best designs checked by NEC-2
 // across every band. One prompt asks the resistance of the decks'
-// terminations (an empty line takes 600; Esc on the empty entry goes back
+// terminations (an empty line takes kDefaultTerminationOhm; Esc on the empty entry goes back
 // to the table); then the decks SV_OPTdb.NEC (d the design's rank, b the
 // band) and the coarse SV_OPTdbC.NEC at each band's centre are written and
 // solved side by side, one solver per core, with a progress line. Esc stops
@@ -37,18 +37,20 @@
 #include <vector>
 
 #include "bandcheck/band_check.h"
+#include "bandproblem/band_problem.h"
 #include "console/key_table.h"
 #include "console/machine.h"
-#include "programs/bandopt/bandopt_flow.h"
+#include "nec/nec_deck.h"
 #include "nec/nec_solver.h"
-#include "search/band_problem.h"
+#include "programs/bandopt/bandopt_flow.h"
 #include "search/design_report.h"
 
 namespace sv {
 
 inline constexpr char kNecCheckKey = 'N';
 inline constexpr std::string_view kNecCheckKeyLine = "N: NEC-2 check of the 3 best";
-inline constexpr double kDefaultTerminationOhm = 600;
+// The terminations' resistance when none is typed: veecheck's.
+inline constexpr double kDefaultTerminationOhm = kTerminationOhm;
 
 // The checks' rows (each at most 79 characters): the two heading rows and
 // one row per design for each band from `first_band` (from 0), at most

@@ -20,26 +20,6 @@ constexpr std::string_view kChartDataMask = "####.######    #####.####    #####.
 
 }  // namespace
 
-CheckProblem CheckProblemOf(const BandProblem& problem) {
-  CheckProblem check;
-  for (const Band& band : problem.bands) {
-    check.bands.push_back(CheckBand{static_cast<double>(band.low_mhz), static_cast<double>(band.high_mhz)});
-  }
-  check.lowest_deg = problem.lowest_takeoff_deg;
-  check.highest_deg = problem.highest_takeoff_deg;
-  check.azimuth_deg = static_cast<double>(problem.azimuth_deg);
-  check.ground_epsilon_r = static_cast<double>(problem.ground_epsilon_r);
-  check.ground_sigma = static_cast<double>(problem.ground_sigma);
-  check.wire_diameter_cm = static_cast<double>(problem.wire_diameter_cm);
-  check.line_ohm = static_cast<double>(problem.feed_line_ohm);
-  return check;
-}
-
-CheckDesign CheckDesignOf(const Design& design) {
-  return CheckDesign{static_cast<double>(design.apex_deg), static_cast<double>(design.leg_m),
-                     static_cast<double>(design.feed_height_m), static_cast<double>(design.term_height_m)};
-}
-
 ModelAtNecFrequencies ModelAtFrequencies(const BandProblem& problem, const Design& design, const DesignCheck& check) {
   const ModelConstants constants = ComputeModelConstants();
   ModelAtNecFrequencies model;
@@ -144,16 +124,15 @@ std::string OptCsvTextOf(const std::vector<DesignCheck>& checks, const std::vect
 void WriteNecCheckFiles(const WorkingDirectory& files, const BandProblem& problem,
                         const std::vector<DesignReport>& reports, const std::vector<DesignCheck>& checks,
                         const std::vector<ModelAtNecFrequencies>& model, double termination_ohm) {
-  const CheckProblem check_problem = CheckProblemOf(problem);
   std::vector<std::pair<std::string, std::string>> texts;
   for (size_t d = 0; d < checks.size(); ++d) {
     const int rank = static_cast<int>(d) + 1;
     texts.emplace_back(DesignTouchstoneFileName(rank),
-                       DesignTouchstoneText(checks[d], rank, check_problem, termination_ohm));
+                       DesignTouchstoneText(checks[d], rank, problem, termination_ohm));
     for (size_t b = 0; b < checks[d].bands.size(); ++b) {
       const int band = static_cast<int>(b) + 1;
       texts.emplace_back(BandTouchstoneFileName(rank, band),
-                         BandTouchstoneText(checks[d], rank, band, check_problem, termination_ohm));
+                         BandTouchstoneText(checks[d], rank, band, problem, termination_ohm));
     }
   }
   texts.emplace_back(std::string(kOptCsvFileName), OptCsvTextOf(checks, model));

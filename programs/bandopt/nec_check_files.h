@@ -1,6 +1,5 @@
 #pragma once
-// bandopt's leaders as NEC-2's check takes them (bandcheck/band_check.h),
-// and what the check writes besides its decks and reports: per design its
+// What NEC-2's check of bandopt's leaders (bandcheck/band_check.h) writes besides its decks and reports: per design its
 // Touchstone file "SV_OPTd.S1P", the table "SV_OPT.CSV" with the model's
 // wanted-angle gain beside NEC-2's at every NEC-2 frequency, and per design
 // and band two charts for the plotter: the wanted-angle gain across the
@@ -14,13 +13,10 @@
 
 #include "bandcheck/band_check.h"
 #include "files/files.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_report.h"
 
 namespace sv {
-
-CheckProblem CheckProblemOf(const BandProblem& problem);
-CheckDesign CheckDesignOf(const Design& design);
 
 // The model's values at one design's NEC-2 frequencies, by band.
 struct ModelAtNecFrequencies {

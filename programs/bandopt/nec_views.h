@@ -12,7 +12,7 @@
 #include "bandcheck/band_check.h"
 #include "console/machine.h"
 #include "polar/polar_pattern.h"
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 #include "search/design_report.h"
 #include "smith/smith_chart.h"
 

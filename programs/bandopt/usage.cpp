@@ -1,12 +1,26 @@
 #include "programs/bandopt/usage.h"
 
+#include <cmath>
+
+#include "bandproblem/band_problem.h"
+#include "console/entry_reason.h"
 #include "programs/bandopt/bandopt_flow.h"
+#include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/nec_check.h"
+#include "search/grid.h"
 
 namespace sv {
 namespace {
 
-constexpr std::string_view kAbout =
+// A limit such as 2e8 as the usage writes it: the leading digits and the
+// power of ten.
+std::string PowerOfTenText(double value) {
+  const int exponent = static_cast<int>(std::floor(std::log10(value)));
+  return EntryNumber(value / std::pow(10.0, exponent)) + "e" + std::to_string(exponent);
+}
+
+std::string About() {
+  return
     "Finds the best sloping V for your bands, ground and yard: every design of\n"
     "a grid (apex angle, leg length, feed and termination heights) is evaluated\n"
     "with the suite's model, and the ten with the highest merit are shown. The\n"
@@ -19,21 +33,22 @@ constexpr std::string_view kAbout =
     "  er,sigma,diameter        the ground and the wire (cm)\n"
     "  feed_low,feed_high,term_low,term_high   the height ranges (m)\n"
     "  longest_leg,yard_length,yard_width      (m): the V must fit the yard\n"
-    "  apex_low,apex_high,apex_step,leg_step,height_step (empty: 10,120,1,1,1)\n"
-    "  the feed line's impedance for the SWR (empty: 600 ohms)\n"
+    "  apex_low,apex_high,apex_step,leg_step,height_step (empty: " + DefaultGridLine() + ")\n" +
+    "  the feed line's impedance for the SWR (empty: " + EntryNumber(kDefaultFeedLineOhm) + " ohms)\n" +
     "A line with fewer or more values than asked is refused, and so are\n"
     "heights at or below 0. With FILE the answers are read from it, one line\n"
     "per step as typed (SV_BEST.PRB of an earlier run is such a file), then\n"
     "the table runs in the terminal; a FILE that does not answer every prompt\n"
     "is refused (5) with the line number and the reason.\n"
     "Designs that cannot be built, leave the yard or have an input resistance\n"
-    "at or below 0 ohms are left out and counted. A grid of more than 2e8\n"
+    "at or below 0 ohms are left out and counted. A grid of more than " + PowerOfTenText(kMaxGridDesigns) + "\n" +
     "designs is refused. Esc during a long search stops it. The table's SWR\n"
     "is the model's, from its input resistance alone (SWR (model R only)):\n"
     "NEC-2's feed impedance differs, the down-leads and feed wires not being\n"
     "in the model.\n"
     "\n"
     "Keys at the table:\n";
+}
 
 constexpr std::string_view kFilesAndEnvironment =
     "\n"
@@ -65,7 +80,7 @@ constexpr std::string_view kFilesAndEnvironment =
 std::string BandoptUsage() {
   KeyTable<TableScreen> keys = BandoptTableKeys();
   keys.push_back(NecCheckTableKey());
-  return std::string(kAbout) + KeyUsage(keys) + std::string(kFilesAndEnvironment);
+  return About() + KeyUsage(keys) + std::string(kFilesAndEnvironment);
 }
 
 }  // namespace sv

@@ -6,6 +6,7 @@
 #include "antenna/input_resistance.h"
 #include "console/fatal_error.h"
 #include "console/number_text.h"
+#include "nec/nec_deck.h"
 #include "xyplot/xy_file_write.h"
 
 namespace sv {

@@ -17,11 +17,6 @@ namespace sv {
 
 inline constexpr std::string_view kComparisonChartName = "GRAFIX7.DAT";
 
-// A row is marked as not converged when its coarse and fine solves differ by
-// more than this in the main lobe's gain or take-off angle.
-inline constexpr double kConvergedGainDb = 0.5;
-inline constexpr int kConvergedTakeoffDeg = 1;
-
 struct LengthCheck {
   double element_length_m = 0;
   MainLobe model;

@@ -2,12 +2,14 @@
 
 #include <string_view>
 
+#include "nec/nec_deck.h"
 #include "programs/veecheck/veecheck_flow.h"
 
 namespace sv {
 namespace {
 
-constexpr std::string_view kAbout =
+std::string About() {
+  return
     "Checks the elevation pattern of a veemodel run against the NEC-2 solver\n"
     "nec2c; run it in the folder of a veemodel run. Each leg length is solved\n"
     "with wires cut into segments of at most 1/40 and of at most 1/20\n"
@@ -15,14 +17,15 @@ constexpr std::string_view kAbout =
     "lobe's take-off angle and gain and the feed point. Marks in a row:\n"
     "  b              after a take-off angle: the main lobe is at the back\n"
     "  *              at the end: the coarser solve failed or differs by more\n"
-    "                 than 0.5 dB or 1 degree (NEC-2 has not converged there)\n"
+    "                 than " + ConvergenceLimitsText("degree") + " (NEC-2 has not converged there)\n" +
     "  NEC-2 failed   the solve's power budget is impossible (feed R, radiated\n"
     "                 power or efficiency) or its cut has no field; its numbers\n"
     "                 are not shown\n"
-    "  not checked    the length would need more than 1500 segments: no deck,\n"
+    "  not checked    the length would need more than " + std::to_string(kMaxTotalSegments) + " segments: no deck,\n" +
     "                 no solve\n"
     "\n"
     "Keys at the table:\n";
+}
 
 constexpr std::string_view kBeepAndFiles =
     "  other     a beep\n"
@@ -61,6 +64,6 @@ constexpr std::string_view kBeepAndFiles =
 
 }  // namespace
 
-std::string VeecheckUsage() { return std::string(kAbout) + TableKeyUsage() + std::string(kBeepAndFiles); }
+std::string VeecheckUsage() { return About() + TableKeyUsage() + std::string(kBeepAndFiles); }
 
 }  // namespace sv

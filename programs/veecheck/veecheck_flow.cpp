@@ -219,7 +219,7 @@ std::vector<std::string> ComparisonTableRows(const std::array<LengthCheck, 3>& c
 
 std::vector<std::string> ComparisonTableNotes(const std::array<LengthCheck, 3>& checks) {
   std::vector<std::string> notes{
-      "Diff: NEC-2 minus model.  NEC-2: Sommerfeld/Norton ground, 600 ohm loads",
+      "Diff: NEC-2 minus model.  NEC-2: Sommerfeld/Norton ground, " + NecCardNumber(kTerminationOhm) + " ohm loads",
       "at the legs' far ends wired down to ground, segments of at most 1/40 wave.",
       "Model R: from the rounded design values.  Reports: SV_NEC1.OUT .. SV_NEC3.OUT",
   };
@@ -232,7 +232,7 @@ std::vector<std::string> ComparisonTableNotes(const std::array<LengthCheck, 3>& 
     unsolved = unsolved || !check.Solved();
   }
   if (back_lobe) notes.push_back("b: main lobe at the back, take-off counted from the back horizon.");
-  if (unconverged) notes.push_back("*: the 1/20-wave solve (SV_NEC1C.OUT ..) differs by > 0.5 dB or 1 deg.");
+  if (unconverged) notes.push_back("*: the 1/20-wave solve (SV_NEC1C.OUT ..) differs by > " + ConvergenceLimitsText("deg") + ".");
   if (failed) notes.push_back("NEC-2 failed: feed R, radiated power or efficiency (0-100 %) impossible.");
   if (unsolved) {
     notes.push_back("not checked: more than " + std::to_string(kMaxTotalSegments) +

@@ -23,18 +23,18 @@ namespace {
 
 using testing_support::TempFolder;
 
-CheckProblem FortyMetres() {
-  CheckProblem problem;
-  problem.bands = {CheckBand{7.0, 7.2}};
-  problem.lowest_deg = 10;
-  problem.highest_deg = 20;
+BandProblem FortyMetres() {
+  BandProblem problem;
+  problem.bands = {Band{7.0, 7.2}};
+  problem.lowest_takeoff_deg = 10;
+  problem.highest_takeoff_deg = 20;
   problem.ground_epsilon_r = 13;
   problem.ground_sigma = 0.005;
   problem.wire_diameter_cm = 0.2;
-  problem.line_ohm = 600;
+  problem.feed_line_ohm = 600;
   return problem;
 }
-const CheckDesign kSmallV{60, 40, 12, 8};
+const Design kSmallV{60, 40, 12, 8};
 
 // The lines of `text` that start with `card`.
 std::vector<std::string> Cards(const std::string& text, const std::string& card) {
@@ -49,9 +49,9 @@ std::vector<std::string> Cards(const std::string& text, const std::string& card)
 }
 
 TEST(AzimuthCut, DeckHoldsTheBandDecksWiresAndOneConicalCut) {
-  const CheckProblem problem = FortyMetres();
+  const BandProblem problem = FortyMetres();
   const std::string deck = AzimuthDeckText(problem, kSmallV, 2, 1, 7.1, 14, 450);
-  const std::vector<PlannedDeck> plan = PlanBandDecks(problem, std::vector<CheckDesign>{kSmallV}, 450);
+  const std::vector<PlannedDeck> plan = PlanBandDecks(problem, std::vector<Design>{kSmallV}, 450);
   for (const char* card : {"GW", "GE", "LD", "GN", "EX"}) EXPECT_EQ(Cards(deck, card), Cards(plan.at(0).text, card)) << card;
   EXPECT_EQ(Cards(deck, "FR"), std::vector<std::string>{"FR 0 1 0 0 7.1 0\r"});
   EXPECT_EQ(Cards(deck, "RP"), std::vector<std::string>{"RP 0 1 181 1000 76 0 0 1\r"});
@@ -70,8 +70,8 @@ class SuiteSolver : public testing::Test {
 };
 
 TEST_F(SuiteSolver, AzimuthCutMeetsTheElevationCutAndThePowerAddsUp) {
-  const CheckProblem problem = FortyMetres();
-  const std::vector<CheckDesign> designs{kSmallV};
+  const BandProblem problem = FortyMetres();
+  const std::vector<Design> designs{kSmallV};
   const auto go_on = [](const NecBatchProgress&) { return true; };
   const auto checks = RunBandCheck(solver_, files_, problem, designs, 600, 2, go_on);
   ASSERT_TRUE(checks);
@@ -107,8 +107,8 @@ TEST_F(SuiteSolver, AzimuthCutMeetsTheElevationCutAndThePowerAddsUp) {
 
 TEST_F(SuiteSolver, EndsOnTheGroundLoadTheLegsLastSegments) {
   // No down-leads: each load on its leg's last segment, at the ground.
-  const CheckProblem problem = FortyMetres();
-  const std::vector<CheckDesign> designs{CheckDesign{60, 40, 12, 0}};
+  const BandProblem problem = FortyMetres();
+  const std::vector<Design> designs{Design{60, 40, 12, 0}};
   const auto checks = RunBandCheck(solver_, files_, problem, designs, 600, 2, [](const NecBatchProgress&) { return true; });
   ASSERT_TRUE(checks);
   const FrequencyCheck& centre = (*checks)[0].bands.at(0).Centre();

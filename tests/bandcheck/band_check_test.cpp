@@ -134,26 +134,26 @@ TEST(NecRanks, ByMeritTiesAndFailuresKeepTheModelsOrder) {
 }
 
 // The 170 m V of the stored reports as a problem of one band.
-CheckProblem TopBandProblem() {
-  CheckProblem problem;
-  problem.bands = {CheckBand{1.8, 2.0}};
-  problem.lowest_deg = 10;
-  problem.highest_deg = 20;
+BandProblem TopBandProblem() {
+  BandProblem problem;
+  problem.bands = {sv::Band{1.8, 2.0}};
+  problem.lowest_takeoff_deg = 10;
+  problem.highest_takeoff_deg = 20;
   problem.azimuth_deg = 0;
   problem.ground_epsilon_r = 15;
   problem.ground_sigma = 0.01;
   problem.wire_diameter_cm = 0.2;
-  problem.line_ohm = 600;
+  problem.feed_line_ohm = 600;
   return problem;
 }
-const CheckDesign kTopBandV{90, 170, 30, 30};
+const Design kTopBandV{90, 170, 30, 30};
 
 TEST(PlanBandDecks, OneSweptAndOneCoarseDeckPerDesignAndBand) {
-  CheckProblem problem = TopBandProblem();
-  problem.bands.push_back(CheckBand{3.5, 3.8});
+  BandProblem problem = TopBandProblem();
+  problem.bands.push_back(sv::Band{3.5, 3.8});
   // The second design's legs on the ground-side: a geometry NEC-2 cannot
   // model (legs shorter than the height difference).
-  const std::vector<CheckDesign> designs{kTopBandV, CheckDesign{60, 10, 30, 5}};
+  const std::vector<Design> designs{kTopBandV, Design{60, 10, 30, 5}};
   const std::vector<PlannedDeck> plan = PlanBandDecks(problem, designs, 600);
   ASSERT_EQ(plan.size(), 8u);
   std::vector<std::string> names;
@@ -179,7 +179,7 @@ TEST(PlanBandDecks, OneSweptAndOneCoarseDeckPerDesignAndBand) {
   }
   EXPECT_NE(PlanBandDecks(problem, designs, 450)[0].text.find("LD 4 4 9 9 450 0"), std::string::npos);
   // No more than the three best are checked, however many are handed in.
-  const std::vector<CheckDesign> four(4, kTopBandV);
+  const std::vector<Design> four(4, kTopBandV);
   const std::vector<PlannedDeck> of_four = PlanBandDecks(problem, four, 600);
   ASSERT_EQ(of_four.size(), 3u * 2 * 2);
   EXPECT_EQ(of_four.back().deck_name, "SV_OPT32C.NEC");
@@ -203,8 +203,8 @@ class StoredAnswers : public testing::Test {
 };
 
 TEST_F(StoredAnswers, ReportsJudgedIntoEachDesignsBand) {
-  const CheckProblem problem = TopBandProblem();
-  const std::vector<CheckDesign> designs{kTopBandV, kTopBandV};
+  const BandProblem problem = TopBandProblem();
+  const std::vector<Design> designs{kTopBandV, kTopBandV};
   size_t last_done = 0;
   auto checks = RunBandCheck(StandIn(), files_, problem, designs, 600, 2, [&](const NecBatchProgress& progress) {
     EXPECT_EQ(progress.total, 4u);
@@ -259,10 +259,10 @@ TEST_F(StoredAnswers, ReportsJudgedIntoEachDesignsBand) {
 }
 
 TEST_F(StoredAnswers, DesignNecCannotModelIsFailedAndItsCoarseDeckNotSolved) {
-  const CheckProblem problem = TopBandProblem();
+  const BandProblem problem = TopBandProblem();
   // Legs of 2900 m: more segments than a deck may have at 1/40 wave, few
   // enough at 1/20.
-  const std::vector<CheckDesign> designs{kTopBandV, CheckDesign{90, 2900, 30, 30}};
+  const std::vector<Design> designs{kTopBandV, Design{90, 2900, 30, 30}};
   auto checks = RunBandCheck(StandIn(), files_, problem, designs, 600, 2, [&](const NecBatchProgress& progress) {
     EXPECT_EQ(progress.total, 2u) << "only the first design's two decks are solved";
     return true;
@@ -279,8 +279,8 @@ TEST_F(StoredAnswers, DesignNecCannotModelIsFailedAndItsCoarseDeckNotSolved) {
 }
 
 TEST_F(StoredAnswers, StoppedCheckGivesNothing) {
-  const CheckProblem problem = TopBandProblem();
-  const std::vector<CheckDesign> designs{kTopBandV};
+  const BandProblem problem = TopBandProblem();
+  const std::vector<Design> designs{kTopBandV};
   EXPECT_FALSE(RunBandCheck(StandIn(), files_, problem, designs, 600, 2, [](const NecBatchProgress&) { return false; }));
 }
 
@@ -293,8 +293,8 @@ namespace {
 // Kept after a stop: the band whose deck was solved is judged as ever, the
 // other's frequencies fail as stopped.
 TEST_F(StoredAnswers, AStoppedCheckKeepsTheBandsSolved) {
-  const CheckProblem problem = TopBandProblem();
-  const std::vector<CheckDesign> designs{kTopBandV, kTopBandV};
+  const BandProblem problem = TopBandProblem();
+  const std::vector<Design> designs{kTopBandV, kTopBandV};
   // One solve at a time, stopped once the first (design 1's swept deck)
   // has ended.
   const BandCheckResult result = RunBandCheckKeepingFinished(
@@ -307,6 +307,10 @@ TEST_F(StoredAnswers, AStoppedCheckKeepsTheBandsSolved) {
   const BandCheck& stopped = result.checks[1].bands.at(0);
   EXPECT_EQ(stopped.FailedCount(), 11);
   for (const FrequencyCheck& f : stopped.frequencies) EXPECT_EQ(f.failure, kStoppedFailure);
+  // The kind the screen decides by, beside the text; the solved band's
+  // failures are the report's judgement.
+  for (const FrequencyCheck& f : stopped.frequencies) EXPECT_EQ(f.failure_kind, CheckFailure::kStopped);
+  EXPECT_EQ(solved.frequencies[0].failure_kind, CheckFailure::kNotPhysical);
   EXPECT_FALSE(files_.Exists("SV_OPT21.OUT"));
 }
 

@@ -52,14 +52,14 @@ class OutsideReaders : public testing::Test {
   void SetUp() override {
     char name[] = "/tmp/sv_outside_readers_XXXXXX";
     folder_ = ::mkdtemp(name);
-    problem_.bands = {CheckBand{1.8, 2.0}};
-    problem_.lowest_deg = 10;
-    problem_.highest_deg = 20;
+    problem_.bands = {Band{1.8, 2.0}};
+    problem_.lowest_takeoff_deg = 10;
+    problem_.highest_takeoff_deg = 20;
     problem_.ground_epsilon_r = 15;
     problem_.ground_sigma = 0.01;
     problem_.wire_diameter_cm = 0.2;
-    problem_.line_ohm = 450;
-    const std::vector<CheckDesign> designs{{90, 170, 30, 30}, {90, 170, 30, 30}};
+    problem_.feed_line_ohm = 450;
+    const std::vector<Design> designs{{90, 170, 30, 30}, {90, 170, 30, 30}};
     plan_ = PlanBandDecks(problem_, designs, 600);
     std::vector<NecBatchAnswer> answers(plan_.size());
     answers[0].report_text = Stored("sweep_170m_1800khz_debian_nec2c.out");
@@ -71,7 +71,7 @@ class OutsideReaders : public testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   fs::path folder_;
-  CheckProblem problem_;
+  BandProblem problem_;
   std::vector<PlannedDeck> plan_;
   std::vector<DesignCheck> checks_;
 };
@@ -123,8 +123,8 @@ TEST_F(OutsideReaders, ScikitRfReadsOneFilePerBand) {
   if (!PythonHas("skrf")) GTEST_SKIP() << "python3-scikit-rf is not installed (make test installs it)";
   // Two bands a chart must not join: 28.0-29.7 and 50-54 MHz, three
   // frequencies each, the middle one of the second band failed.
-  CheckProblem problem = problem_;
-  problem.bands = {CheckBand{28.0, 29.7}, CheckBand{50, 54}};
+  BandProblem problem = problem_;
+  problem.bands = {Band{28.0, 29.7}, Band{50, 54}};
   DesignCheck design;
   design.bands.resize(2);
   const double mhz[2][3] = {{28.0, 28.85, 29.7}, {50, 52, 54}};

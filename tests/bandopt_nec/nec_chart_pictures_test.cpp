@@ -55,17 +55,12 @@ BandProblem TopBand() {
 DesignCheck StoredCheck(const BandProblem& problem) {
   const std::string report = Stored("sweep_170m_currents_fixed_nec2c.out");
   const std::vector<double> frequencies{1.8, 2.0};
-  CheckProblem check_problem;
-  check_problem.bands = {CheckBand{1.8, 2.0}};
-  check_problem.lowest_deg = problem.lowest_takeoff_deg;
-  check_problem.highest_deg = problem.highest_takeoff_deg;
-  check_problem.line_ohm = 600;
   DesignCheck check;
   check.bands.resize(1);
   const std::vector<NecFrequencySolve> solves = ReadNecSweepReport(report, "SV_OPT11.OUT", frequencies, 0);
   const auto blocks = NecSweepBlocks(report, frequencies);
   for (size_t k = 0; k < solves.size(); ++k) {
-    FrequencyCheck f = JudgeFrequency(solves[k], check_problem);
+    FrequencyCheck f = JudgeFrequency(solves[k], problem);
     EXPECT_TRUE(f.ok()) << f.failure;
     JudgeWires(f, blocks[k], solves[k].solve->power, "SV_OPT11.OUT");
     EXPECT_TRUE(f.wires) << f.wires_failure;

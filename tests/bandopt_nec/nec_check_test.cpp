@@ -110,17 +110,30 @@ TEST(NecCheckRows, FailedBandsSayWhyInFull) {
   BandProblem problem = TopBand();
   std::vector<DesignReport> reports(1);
   reports[0].bands = {BandReport{problem.bands[0], -1.5L, 12, 600, 1.2L}};
-  const auto rows_of = [&](std::vector<std::string> failures) {
+  // Each frequency's failure as the check gives it: its text, its kind and,
+  // for a failed solve, the solver's message without the deck.
+  struct Failure {
+    std::string text;
+    CheckFailure kind;
+    std::string cause;
+  };
+  const auto rows_of = [&](std::vector<Failure> failures) {
     DesignCheck check = OneBand(3, 600, 0, 1, true);
     check.bands[0].frequencies.resize(failures.size(), check.bands[0].frequencies[0]);
-    for (size_t k = 0; k < failures.size(); ++k) check.bands[0].frequencies[k].failure = failures[k];
+    for (size_t k = 0; k < failures.size(); ++k) {
+      FrequencyCheck& f = check.bands[0].frequencies[k];
+      f.failure = failures[k].text;
+      f.failure_kind = failures[k].kind;
+      f.failure_cause = failures[k].cause;
+    }
     const std::vector<std::string> rows = NecCheckRows(problem, reports, {check}, 0, 1);
     return std::vector<std::string>(rows.begin() + 2, rows.end());
   };
   const std::string long_reason =
       "the report holds a line that is neither a frequency nor a pattern where the next cut was due, "
       "and nothing after it";
-  const std::vector<std::string> wrapped = rows_of({long_reason, long_reason, long_reason});
+  const Failure unreadable{long_reason, CheckFailure::kUnreadable, ""};
+  const std::vector<std::string> wrapped = rows_of({unreadable, unreadable, unreadable});
   ASSERT_GE(wrapped.size(), 2u);
   EXPECT_EQ(wrapped[0].substr(0, 35), " 1   1     -1.50  NEC-2 failed: the");
   std::string joined = wrapped[0].substr(18);
@@ -131,12 +144,15 @@ TEST(NecCheckRows, FailedBandsSayWhyInFull) {
   for (const std::string& row : wrapped) EXPECT_LE(row.size(), 79u) << row;
   EXPECT_EQ(joined, "NEC-2 failed: " + long_reason);
   // The deck the row stands for is not named again.
-  EXPECT_EQ(rows_of({"status 1 while solving SV_OPT11.NEC", "status 1 while solving SV_OPT11.NEC"}),
+  const Failure rejected{"status 1 while solving SV_OPT11.NEC", CheckFailure::kSolve, "status 1"};
+  EXPECT_EQ(rows_of({rejected, rejected}),
             std::vector<std::string>{" 1   1     -1.50  NEC-2 failed: status 1"});
-  EXPECT_EQ(rows_of({"stopped", "stopped", "stopped"}), std::vector<std::string>{" 1   1     -1.50  stopped"});
-  EXPECT_EQ(rows_of({"not in the report"}),
+  const Failure stopped{"stopped", CheckFailure::kStopped, "stopped"};
+  EXPECT_EQ(rows_of({stopped, stopped, stopped}), std::vector<std::string>{" 1   1     -1.50  stopped"});
+  const Failure missing{"not in the report", CheckFailure::kNotInReport, ""};
+  EXPECT_EQ(rows_of({missing}),
             std::vector<std::string>{" 1   1     -1.50  NEC-2 failed at 1 of 1 (1.9 MHz: not in the report)"});
-  EXPECT_EQ(rows_of({"not in the report", "not in the report"}),
+  EXPECT_EQ(rows_of({missing, missing}),
             std::vector<std::string>{" 1   1     -1.50  NEC-2 failed: its report holds none of the frequencies"});
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "console/fatal_error.h"
 #include "files/files.h"
 #include "nec/nec_batch.h"
 #include "support/temp_folder.h"
@@ -106,7 +107,36 @@ TEST_F(NecBatch, EachFailedSolveIsThatDecksAlone) {
   EXPECT_EQ(*(*answers)[1].report_text, "report of GOOD.NEC\n");
   EXPECT_EQ((*answers)[2].failure, "nec2c rejected REJECTED.NEC (exit status 3): nec2c: bad card");
   EXPECT_EQ((*answers)[3].failure, "nec2c did not finish HUNG.NEC within .5 s and was stopped");
+  // How each failed, and the message as a row that names the deck says it.
+  const std::vector<std::pair<NecSolveFailure, std::string>> kinds{
+      {NecSolveFailure::kSignal, "nec2c was killed by signal 9 (Killed)"},
+      {NecSolveFailure::kNone, ""},
+      {NecSolveFailure::kRejected, "nec2c rejected REJECTED.NEC (exit status 3): nec2c: bad card"},
+      {NecSolveFailure::kTimeLimit, "nec2c did not finish HUNG.NEC within .5 s and was stopped"},
+  };
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    EXPECT_EQ((*answers)[k].failure_kind, kinds[k].first) << k;
+    EXPECT_EQ((*answers)[k].failure_cause, kinds[k].second) << k;
+  }
   for (const char* report : {"KILLED.OUT", "REJECTED.OUT", "HUNG.OUT"}) EXPECT_FALSE(files_.Exists(report)) << report;
+}
+
+// A solve stopped before it ends says so, and how, beside the message.
+TEST_F(NecBatch, StoppedSolveIsFailedAsStopped) {
+  NecSolver solver = Script("exec sleep 30\n");
+  const std::vector<NecBatchDeck> decks = Decks({"HUNG"});
+  NecSolveProcess solve(solver, files_, decks[0].deck_name, decks[0].report_name);
+  solve.Kill();
+  ASSERT_TRUE(solve.Poll());
+  try {
+    solve.Finish();
+    ADD_FAILURE() << "a stopped solve finished";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.what_failed(), "nec2c was stopped while solving HUNG.NEC");
+  }
+  EXPECT_EQ(solve.failure(), NecSolveFailure::kStopped);
+  EXPECT_EQ(solve.failure_cause(), "nec2c was stopped");
+  EXPECT_FALSE(files_.Exists("HUNG.OUT"));
 }
 
 TEST_F(NecBatch, SolverThatCannotStartFailsEveryDeck) {
@@ -126,6 +156,7 @@ TEST_F(NecBatch, SolverThatCannotStartFailsEveryDeck) {
   for (const NecBatchAnswer& answer : *answers) {
     EXPECT_FALSE(answer.report_text);
     EXPECT_NE(answer.failure.find("cannot start"), std::string::npos) << answer.failure;
+    EXPECT_EQ(answer.failure_kind, NecSolveFailure::kCannotStart);
   }
 }
 
@@ -184,7 +215,9 @@ TEST_F(NecBatch, AStopKeepsTheAnswersOfTheSolvesThatEnded) {
   for (size_t k : {0u, 2u, 3u, 4u}) {
     EXPECT_FALSE(result.answers[k].report_text) << k;
     EXPECT_EQ(result.answers[k].failure, kStoppedFailure) << k;
+    EXPECT_EQ(result.answers[k].failure_kind, NecSolveFailure::kStopped) << k;
   }
+  EXPECT_EQ(result.answers[1].failure_kind, NecSolveFailure::kNone);
   std::istringstream lines(ReadFile(pids));
   for (pid_t pid; lines >> pid;) EXPECT_EQ(::kill(pid, 0), -1) << "solver " << pid << " still runs";
 }

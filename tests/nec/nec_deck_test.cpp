@@ -184,6 +184,13 @@ TEST(NecDeck, FileNamesCountFromOneTheCoarseWithC) {
   EXPECT_EQ(NecReportFileName(3, kCoarseSegmentsPerWavelength), "SV_NEC3C.OUT");
 }
 
+// The screens and usage texts word the limits with a leading zero, which
+// the free format of numbers would drop (".5").
+TEST(NecDeck, ConvergenceLimitsAreWordedAsTheScreensShowThem) {
+  EXPECT_EQ(ConvergenceLimitsText("deg"), "0.5 dB or 1 deg");
+  EXPECT_EQ(ConvergenceLimitsText("degree"), "0.5 dB or 1 degree");
+}
+
 struct RejectCase {
   const char* name;
   void (*change)(NecDesign&);

@@ -78,6 +78,9 @@ TEST(SweepReport, FaultySolverFailsFrequencyByFrequency) {
   for (size_t k = 0; k < solves.size(); ++k) {
     EXPECT_EQ(solves[k].failure, expected[k]) << k;
     EXPECT_EQ(solves[k].ok(), expected[k].empty()) << k;
+    EXPECT_EQ(solves[k].failure_kind,
+              expected[k].empty() ? NecFrequencyFailure::kNone : NecFrequencyFailure::kNotPhysical)
+        << k;
     EXPECT_EQ(solves[k].frequency_mhz, kFrequencies[k]);
   }
   EXPECT_EQ(solves[6].solve->resistance_ohm, 205.34);
@@ -113,6 +116,13 @@ TEST(SweepReport, ReportCutShortFailsTheRest) {
   for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(solves[k].ok()) << k;
   EXPECT_EQ(solves[3].failure, "SV_OPT11.OUT at 1.86 MHz: row 14 of RADIATION PATTERNS has no field columns");
   for (size_t k = 4; k < 11; ++k) EXPECT_EQ(solves[k].failure, "not in the report") << k;
+  // The kinds beside the texts: what the screens decide by.
+  for (size_t k = 0; k < 11; ++k) {
+    const NecFrequencyFailure kind = k < 3    ? NecFrequencyFailure::kNone
+                                     : k == 3 ? NecFrequencyFailure::kUnreadable
+                                              : NecFrequencyFailure::kNotInReport;
+    EXPECT_EQ(solves[k].failure_kind, kind) << k;
+  }
 }
 
 TEST(SweepReport, GarbledBlockFailsOnlyItsFrequency) {

@@ -250,6 +250,33 @@ TEST(DesignSearch, RulesOfTheGridAtTheirBounds) {
   EXPECT_EQ(left_out({60, 40, 5, 15}), LeftOut::kYard);
 }
 
+// The rules a leg can be built by, apart from the yard (SV_BEST.KEY's
+// shorter leg takes them alone): each flag of the geometry counts.
+TEST(DesignSearch, BuildRulesTakeBothFlagsOfTheGeometry) {
+  struct Case {
+    Design design;
+    bool slope_ok, buildable;
+    std::optional<LeftOut> left_out;
+  };
+  const std::vector<Case> cases{
+      {{60, 40, 5, 15}, true, true, std::nullopt},
+      {{60, 40, 5, 15}, false, true, LeftOut::kSlope},
+      {{60, 40, 5, 15}, true, false, LeftOut::kSlope},
+      {{60, 10, 5, 15}, true, true, LeftOut::kLegNotLongerThanHeightDifference},
+  };
+  BandProblem tiny_yard = SmallProblem();
+  tiny_yard.yard_length_m = tiny_yard.yard_width_m = 1;
+  for (const Case& c : cases) {
+    LegGeometry geometry;
+    geometry.slope_ok = c.slope_ok;
+    geometry.buildable = c.buildable;
+    geometry.cos_alpha = 1;
+    EXPECT_EQ(BuildLeftOut(c.design, geometry), c.left_out) << c.slope_ok << c.buildable;
+    // The grid's rules: the same, then the yard.
+    EXPECT_EQ(GeometryLeftOut(c.design, geometry, tiny_yard), c.left_out ? c.left_out : LeftOut::kYard);
+  }
+}
+
 TEST(DesignGrid, AxesReachTheirBoundsAndCountAsTheyAreMade) {
   EXPECT_EQ(AxisValues(4, 20, 1).size(), 17u);
   EXPECT_EQ(AxisValues(10, 120, 1).size(), 111u);

@@ -4,7 +4,7 @@
 // 0.2 cm, a 150 x 100 m yard, apex 10-120 degrees, legs up to 200 m and
 // heights 4-20 m (steps of 1), a 600 ohm line: long enough for a search
 // to be watched.
-#include "search/band_problem.h"
+#include "bandproblem/band_problem.h"
 
 namespace sv::testing_support {
 

@@ -113,13 +113,13 @@ TEST(BandValidation, LeadersAgainstNec2OnEveryProblem) {
     ASSERT_GE(outcome.best.size(), 3u) << p.name;
     std::vector<RankedDesign> leaders(outcome.best.begin(), outcome.best.begin() + 3);
     const std::vector<DesignReport> reports = ReportDesigns(problem, leaders);
-    std::vector<CheckDesign> designs;
-    for (const DesignReport& report : reports) designs.push_back(CheckDesignOf(report.ranked.design));
+    std::vector<Design> designs;
+    for (const DesignReport& report : reports) designs.push_back(report.ranked.design);
     const std::filesystem::path folder = root / p.name;
     std::filesystem::create_directories(folder);
     std::optional<std::vector<DesignCheck>> checks;
     try {
-      checks = RunBandCheck(solver, WorkingDirectory(folder), CheckProblemOf(problem), designs, 600, 6,
+      checks = RunBandCheck(solver, WorkingDirectory(folder), problem, designs, 600, 6,
                             [](const NecBatchProgress&) { return true; });
     } catch (const FatalError& error) {
       FAIL() << p.name << ": " << error.ReportText();
