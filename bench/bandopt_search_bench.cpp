@@ -14,6 +14,7 @@
 #include "search/design_report.h"
 #include "search/design_search.h"
 #include "search/grid.h"
+#include "search/search_options.h"
 #include "search/worked_band_problem.h"
 
 namespace sv {
@@ -53,7 +54,8 @@ void BM_PlainExactLoop(benchmark::State& state) {
   const size_t stride = state.range(0) != 0 ? 1 : 64;
   uint64_t designs = 0, evaluated = 0;
   for (auto _ : state) {
-    const SearchOutcome outcome = SearchDesignsExactly(p, [](uint64_t) { return true; }, 0, stride);
+    const SearchOutcome outcome =
+        SearchDesignsExactlyWith(p, [](uint64_t) { return true; }, 0, SearchOptions{.leg_stride = stride});
     designs = outcome.counts.grid_designs;
     evaluated = outcome.counts.evaluated;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/number_text.h"
 #include "console/word_wrap.h"
 
 namespace sv {
@@ -26,12 +27,6 @@ void ClearEntryReason(Machine& machine, int row) {
   for (int line_row = row; line_row < row + kReasonRows && line_row <= kScrollBottomRow; ++line_row) {
     machine.screen.BlankRow(line_row);
   }
-}
-
-std::string EntryNumber(long double value, int digit_count) {
-  std::string text = FormatFree(value, digit_count);
-  if (text[0] == ' ') text.erase(0, 1);
-  return text;
 }
 
 std::string RangeReason(std::string_view name, long double value, std::optional<RangeEnd> low,

@@ -2,7 +2,9 @@
 // Why an entry was refused: one line (more only when it is long) on a row
 // that no dialogue of the suite prints on, shown with the beep and the
 // prompt again, and the texts of the usual reasons ("apex 0: must be above 0
-// and at most 180").
+// and at most 180"), their numbers written by EntryNumber
+// (console/number_text.h, included here for the callers that build reasons
+// of their own).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,11 +27,6 @@ void ShowEntryReason(Machine& machine, std::string_view reason, int row = kReaso
 // Blank the reason's rows again (after an accepted entry). Nothing is
 // printed, so a transcript keeps the reason as it was shown.
 void ClearEntryReason(Machine& machine, int row = kReasonRow);
-
-// A typed or computed value as a reason shows it: the free format of 15
-// digits (or `digit_count`) without its leading blank ("0", "-90", ".2",
-// "1E+20").
-std::string EntryNumber(long double value, int digit_count = kDoubleDigits);
 
 // One end of a range: its value and whether the value itself is accepted.
 struct RangeEnd {

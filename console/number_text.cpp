@@ -124,11 +124,7 @@ RoundedDigits RoundHalfUp(long double magnitude, int decimals) {
 // negative), e.g. "%1E+20", "%-Inf". The suite's values never get there.
 constexpr long double kLargestMaskedMagnitude = 1e18L;
 
-std::string FormatFieldOutOfRange(long double value) {
-  std::string text = FormatFree(value, kExpansionDigits);
-  if (text[0] == ' ') text.erase(0, 1);
-  return "%" + text;
-}
+std::string FormatFieldOutOfRange(long double value) { return "%" + EntryNumber(value, kExpansionDigits); }
 
 std::string FormatField(const MaskField& field, long double value) {
   if (!std::isfinite(value) || std::fabs(value) >= kLargestMaskedMagnitude) {
@@ -200,6 +196,12 @@ std::string FormatFree(long double value, int digit_count) {
 }
 
 std::string ConsoleNumber(long double value, int digit_count) { return FormatFree(value, digit_count) + " "; }
+
+std::string EntryNumber(long double value, int digit_count) {
+  std::string text = FormatFree(value, digit_count);
+  if (text[0] == ' ') text.erase(0, 1);
+  return text;
+}
 
 std::string FormatMasked(std::string_view mask, std::span<const long double> values) {
   std::vector<MaskField> fields = FindFields(mask);

@@ -22,6 +22,11 @@ std::string FormatFree(long double value, int digit_count);
 // What printing a number writes: the free-format text and one blank.
 std::string ConsoleNumber(long double value, int digit_count);
 
+// A typed or computed value joined into text (a reason, a title, a field of
+// a CSV or key file): the free format of 15 digits (or `digit_count`)
+// without its leading blank ("0", "-90", ".2", "1E+20").
+std::string EntryNumber(long double value, int digit_count = kDoubleDigits);
+
 // One output line (without its line end) of `mask` with `values` placed in
 // its "#"/"." fields in order, rounded half-up; a value too wide for its
 // field gets a leading "%" and widens the line.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "search/grid.h"
+#include "search/work_pool.h"
 
 namespace sv {
 
@@ -56,11 +56,11 @@ DesignReport ReportDesign(const BandProblem& problem, const RankedDesign& ranked
 
 std::vector<DesignReport> ReportDesigns(const BandProblem& problem, const std::vector<RankedDesign>& best) {
   std::vector<DesignReport> reports(best.size());
-  std::vector<std::thread> threads;
-  for (size_t i = 0; i < best.size(); ++i) {
-    threads.emplace_back([&, i] { reports[i] = ReportDesign(problem, best[i]); });
-  }
-  for (std::thread& thread : threads) thread.join();
+  const unsigned threads = std::min(WorkerThreadCount(0), static_cast<unsigned>(std::max<size_t>(best.size(), 1)));
+  RunWorkItems(best.size(), threads, [](uint64_t) { return true; }, [&](uint64_t i, const WorkerContext&) -> uint64_t {
+    reports[i] = ReportDesign(problem, best[i]);
+    return 1;
+  });
   return reports;
 }
 

@@ -5,36 +5,24 @@
 // SearchDesigns evaluates every design of the grid on the fast path
 // (search/fast_merit.h) on all cores, keeps every design whose fast merit
 // comes within kCandidateMarginDb of the tenth best fast merit, and
-// re-evaluates those with the exact model, which alone ranks them. A design
-// outside the exact top ten by less than the tie rule would need a fast
-// error of half the margin to be missed; the error is measured on every
-// candidate, and where one exceeds kLargestFastErrorDb the whole grid is
-// evaluated by the exact model instead (SearchOutcome::exact_fallback).
+// re-evaluates those with the exact model, which alone ranks them
+// (search/design_ranking.h). A design outside the exact top ten by less
+// than the tie rule would need a fast error of half the margin to be
+// missed; the error is measured on every candidate, and where one exceeds
+// kLargestFastErrorDb the whole grid is evaluated by the exact model
+// instead (SearchOutcome::exact_fallback).
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "bandproblem/band_problem.h"
-#include "bandproblem/wanted_gain.h"
+#include "search/design_ranking.h"
 #include "search/exact_model.h"
 
 namespace sv {
 
-inline constexpr size_t kRankedCount = 10;
-// Merits within kMeritTieDb count as equal; the tie goes to the shorter
-// leg, then the smaller apex, the lower feed point, the lower termination.
-inline constexpr double kCandidateMarginDb = 0.01;
 inline constexpr double kLargestFastErrorDb = 0.004;
-
-// One design with its exact merit and W at each evaluation frequency.
-struct RankedDesign {
-  int rank = 0;  // 1 = best
-  Design design;
-  Footprint footprint;
-  long double merit_dbi = 0;
-  std::vector<long double> wanted_gain_dbi;  // per EvaluationFrequencies
-};
 
 struct SearchCounts {
   uint64_t grid_designs = 0;
@@ -61,28 +49,11 @@ using SearchWatch = std::function<bool(uint64_t designs_done)>;
 
 // The worker threads: 0 means one per core. The height ranges may hold at
 // most kMaxHeightsPerRange heights each (the dialogue refuses more).
-// `largest_fast_error_db` is the fast error beyond which the plain loop
-// takes over (a test sets it below 0 to take that road).
-SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count = 0,
-                            double largest_fast_error_db = kLargestFastErrorDb);
+SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count = 0);
 
 // Every design by EvaluateDesignExactly, one after another on each of the
-// threads; with `stride` > 1 only every stride-th leg length of the grid
-// (the speed of the plain loop measured on a part of a large grid).
+// threads.
 SearchOutcome SearchDesignsExactly(const BandProblem& problem, const SearchWatch& watch,
-                                   unsigned thread_count = 0, size_t stride = 1);
-
-// The fast merit of every design the search evaluates (those no rule leaves
-// out), in grid order on one thread: what the fast path is measured by
-// against the exact model.
-struct FastMerit {
-  Design design;
-  double merit_db = 0;
-};
-std::vector<FastMerit> FastMeritsOfGrid(const BandProblem& problem);
-
-// The ranking: merit highest first, ties within kMeritTieDb by the rule
-// above; the first `count`, numbered from 1.
-std::vector<RankedDesign> RankDesigns(std::vector<RankedDesign> designs, size_t count);
+                                   unsigned thread_count = 0);
 
 }  // namespace sv

@@ -1,5 +1,6 @@
 #include "search/exact_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "antenna/pattern_gain.h"
@@ -75,6 +76,31 @@ long double WantedAngleGain(const FrequencyModel& model, const Design& design, c
   return WantedAngleMeanDbi(DesignGains(model, design, constants, lowest_takeoff_deg, highest_takeoff_deg));
 }
 
+namespace {
+
+// The models of the design's apex at every frequency (`first` made for the
+// first already), or nothing when the input resistance is not above 0 at
+// one of them.
+std::optional<std::vector<FrequencyModel>> ModelsOfApex(const BandProblem& problem, const Design& design,
+                                                        const std::vector<long double>& frequencies_mhz,
+                                                        const FrequencyModel& first,
+                                                        const ModelConstants& constants) {
+  std::vector<FrequencyModel> models;
+  for (size_t i = 0; i < frequencies_mhz.size(); ++i) {
+    models.push_back(i == 0 ? first : MakeFrequencyModel(problem, frequencies_mhz[i], design.apex_deg, constants));
+    if (!ResistanceAllowed(models.back().values.input_resistance_ohm)) return std::nullopt;
+  }
+  return models;
+}
+
+long double LowestOf(const std::vector<long double>& values_db) {
+  long double lowest = values_db.front();
+  for (long double value : values_db) lowest = std::min(lowest, value);
+  return lowest;
+}
+
+}  // namespace
+
 ExactMerit EvaluateDesignExactly(const BandProblem& problem, const Design& design,
                                  const std::vector<long double>& frequencies_mhz,
                                  const ModelConstants& constants) {
@@ -86,20 +112,17 @@ ExactMerit EvaluateDesignExactly(const BandProblem& problem, const Design& desig
   merit.left_out = GeometryLeftOut(design, geometry, problem);
   if (merit.left_out) return merit;
   merit.footprint = FootprintOf(design.leg_m, geometry);
-  std::vector<FrequencyModel> models;
-  for (size_t i = 0; i < frequencies_mhz.size(); ++i) {
-    models.push_back(i == 0 ? first : MakeFrequencyModel(problem, frequencies_mhz[i], design.apex_deg, constants));
-    if (!ResistanceAllowed(models.back().values.input_resistance_ohm)) {
-      merit.left_out = LeftOut::kResistance;
-      return merit;
-    }
+  const std::optional<std::vector<FrequencyModel>> models =
+      ModelsOfApex(problem, design, frequencies_mhz, first, constants);
+  if (!models) {
+    merit.left_out = LeftOut::kResistance;
+    return merit;
   }
-  for (const FrequencyModel& model : models) {
+  for (const FrequencyModel& model : *models) {
     merit.wanted_gain_dbi.push_back(
         WantedAngleGain(model, design, constants, problem.lowest_takeoff_deg, problem.highest_takeoff_deg));
   }
-  merit.merit_dbi = merit.wanted_gain_dbi.front();
-  for (long double w : merit.wanted_gain_dbi) merit.merit_dbi = std::min(merit.merit_dbi, w);
+  merit.merit_dbi = LowestOf(merit.wanted_gain_dbi);
   return merit;
 }
 

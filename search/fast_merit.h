@@ -14,29 +14,14 @@
 // costs a few multiply-adds per angle and frequency.
 //
 // Its results only choose which designs the exact model re-evaluates; no
-// number of it is shown or written.
+// number of it is shown or written. Its tables and geometries are made by
+// the exact model (search/fast_tables.h).
 #include <cstddef>
 #include <vector>
 
+#include "search/fast_tables.h"
+
 namespace sv {
-
-// What the fast path needs of the problem, per evaluation frequency f and
-// wanted angle E (index f * angle_count + E) and per feed height.
-struct FastTables {
-  size_t frequency_count = 0;
-  size_t angle_count = 0;
-  std::vector<double> cos_theta, sin_theta, wave_number;  // per (f, E)
-  // V and H per feed height m and (f, E): index m * (f, E count) + (f, E).
-  std::vector<double> v_re, v_im, h_re, h_im;
-  size_t point_count() const { return frequency_count * angle_count; }
-};
-
-// One leg geometry in double precision, from the exact model's.
-struct FastGeometry {
-  double sin_alpha = 0, cos_alpha = 0;
-  double cos_minus = 0, cos_plus = 0, sin_minus = 0, sin_plus = 0;
-  double leg_m = 0;
-};
 
 // The per-thread work space of the fast path.
 class FastKernel {

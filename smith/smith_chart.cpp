@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "console/entry_reason.h"
+#include "console/number_text.h"
 #include "console/text_screen.h"
 #include "lettering/lettering.h"
 #include "xyplot/xy_chart.h"

@@ -8,6 +8,7 @@
 
 #include "console/entry_reason.h"
 #include "console/line_input.h"
+#include "console/number_text.h"
 #include "console/word_wrap.h"
 #include "console/rounding.h"
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/chart_drawing.h"
-#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "lettering/lettering.h"

@@ -8,7 +8,6 @@
 
 #include "antenna/leg_geometry.h"
 #include "console/fatal_error.h"
-#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "programs/bandopt/dialogue.h"
 #include "search/exact_model.h"

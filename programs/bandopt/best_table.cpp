@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "console/word_wrap.h"
 #include "programs/bandopt/best_files.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "bandcheck/opt_csv.h"
-#include "console/entry_reason.h"
 #include "console/number_text.h"
 #include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/nec_wire_charts.h"

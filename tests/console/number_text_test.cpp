@@ -71,6 +71,18 @@ TEST(ConsoleNumberTest, IsFreeFormatAndOneBlank) {
   EXPECT_EQ(ConsoleNumber(12345678, kSingleDigits), " 1.234568E+7 ");
 }
 
+// The text joined into reasons, titles and file fields: the free format
+// without its leading blank, 15 digits unless told, the sign kept.
+TEST(EntryNumberTest, IsFreeFormatWithoutTheLeadingBlank) {
+  EXPECT_EQ(EntryNumber(0), "0");
+  EXPECT_EQ(EntryNumber(-90), "-90");
+  EXPECT_EQ(EntryNumber(0.2L), ".2");
+  EXPECT_EQ(EntryNumber(1e20L), "1E+20");
+  EXPECT_EQ(EntryNumber(1.0L / 3.0L), ".333333333333333");
+  EXPECT_EQ(EntryNumber(12.3456L, 3), "12.3");
+  EXPECT_EQ(EntryNumber(std::numeric_limits<long double>::quiet_NaN()), "NaN");
+}
+
 struct MaskCase {
   const char* mask;
   std::vector<long double> values;

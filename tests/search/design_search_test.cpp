@@ -13,6 +13,7 @@
 
 #include "search/design_search.h"
 #include "search/grid.h"
+#include "search/search_options.h"
 
 namespace sv {
 namespace {
@@ -148,7 +149,8 @@ TEST(DesignSearch, TopTenAsThePlainLoopOfTheModel) {
 // whole grid to the plain loop, whose top ten are the same.
 TEST(DesignSearch, AFastErrorBeyondItsBoundFallsBackToThePlainLoop) {
   const BandProblem p = SmallProblem();
-  const SearchOutcome fallback = SearchDesigns(p, [](uint64_t) { return true; }, 2, -1);
+  const SearchOutcome fallback =
+      SearchDesignsWith(p, [](uint64_t) { return true; }, 2, SearchOptions{.largest_fast_error_db = -1});
   EXPECT_TRUE(fallback.exact_fallback);
   const SearchOutcome fast = SearchDesigns(p, [](uint64_t) { return true; }, 2);
   EXPECT_FALSE(fast.exact_fallback);
