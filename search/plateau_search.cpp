@@ -7,12 +7,16 @@
 
 #include "console/fatal_error.h"
 #include "search/grid.h"
+#include "search/search_options.h"
 
 namespace sv {
 
-PlateauOutcome SearchPlateau(const BandProblem& problem, long double within_db, const SearchWatch& watch,
-                             unsigned thread_count) {
-  if (!(within_db >= 0 && within_db <= kMaxPlateauDb)) Fail(kIllegalFunctionCall, "a plateau margin out of range");
+namespace {
+
+// The plain loop: every design by the exact model on the threads, each
+// thread keeping those within the margin of the best it has seen.
+PlateauOutcome PlateauExactly(const BandProblem& problem, long double within_db, const SearchWatch& watch,
+                              unsigned thread_count) {
   const DesignGrid& g = problem.grid;
   const std::vector<long double> apexes = AxisValues(g.apex_low_deg, g.apex_high_deg, g.apex_step_deg);
   const std::vector<long double> legs = LegValues(g.leg_step_m, g.longest_leg_m);
@@ -62,7 +66,32 @@ PlateauOutcome SearchPlateau(const BandProblem& problem, long double within_db, 
   std::erase_if(kept, [&](const RankedDesign& d) { return d.merit_dbi < best - within_db - kMeritTieDb; });
   const size_t count = kept.size();
   outcome.designs = RankDesigns(std::move(kept), count);
+  outcome.exact_fallback = true;
   return outcome;
+}
+
+}  // namespace
+
+PlateauOutcome SearchPlateauWith(const BandProblem& problem, long double within_db, const SearchWatch& watch,
+                                 unsigned thread_count, const SearchOptions& options) {
+  if (!(within_db >= 0 && within_db <= kMaxPlateauDb)) Fail(kIllegalFunctionCall, "a plateau margin out of range");
+  const SearchOutcome fast = SearchDesignsWithinWith(problem, within_db, watch, thread_count, options);
+  if (fast.exact_fallback) {
+    PlateauOutcome plain = PlateauExactly(problem, within_db, watch, thread_count);
+    plain.largest_fast_error_db = fast.largest_fast_error_db;
+    return plain;
+  }
+  PlateauOutcome outcome;
+  outcome.stopped = fast.stopped;
+  outcome.designs = fast.best;
+  outcome.reevaluated = fast.reevaluated;
+  outcome.largest_fast_error_db = fast.largest_fast_error_db;
+  return outcome;
+}
+
+PlateauOutcome SearchPlateau(const BandProblem& problem, long double within_db, const SearchWatch& watch,
+                             unsigned thread_count) {
+  return SearchPlateauWith(problem, within_db, watch, thread_count, SearchOptions{});
 }
 
 }  // namespace sv

@@ -1,6 +1,7 @@
 // The plateau against the plain loop: every design the exact model puts
 // within the margin of the best, and no other, ranked as the search ranks,
-// on grids where the margin takes a few designs, many, or all.
+// on margins that take one design, a few, many or all; by the fast path and
+// by the plain loop it falls back on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "search/exact_model.h"
 #include "search/grid.h"
 #include "search/plateau_search.h"
+#include "search/search_options.h"
 #include "support/fatal_of.h"
 
 namespace sv {
@@ -58,14 +60,26 @@ TEST(SearchPlateau, EveryDesignWithinTheMarginAndNoOther) {
     for (const RankedDesign& d : all) {
       if (d.merit_dbi >= all.front().merit_dbi - within_db - kMeritTieDb) expected.push_back(d);
     }
-    const PlateauOutcome outcome = SearchPlateau(problem, within_db, [](uint64_t) { return true; }, 3);
-    ASSERT_FALSE(outcome.stopped);
-    ASSERT_EQ(outcome.designs.size(), expected.size());
-    for (size_t k = 0; k < expected.size(); ++k) {
-      EXPECT_EQ(outcome.designs[k].design, expected[k].design) << k;
-      EXPECT_EQ(outcome.designs[k].merit_dbi, expected[k].merit_dbi) << k;
-      EXPECT_EQ(outcome.designs[k].rank, static_cast<int>(k) + 1);
-      EXPECT_EQ(outcome.designs[k].wanted_gain_dbi, expected[k].wanted_gain_dbi) << k;
+    // The fast path, and the plain loop it falls back on (a largest fast
+    // error below 0 takes that road): the same designs either way.
+    for (double largest_fast_error_db : {kLargestFastErrorDb, -1.0}) {
+      SCOPED_TRACE(largest_fast_error_db);
+      SearchOptions options;
+      options.largest_fast_error_db = largest_fast_error_db;
+      const PlateauOutcome outcome = SearchPlateauWith(problem, within_db, [](uint64_t) { return true; }, 3, options);
+      ASSERT_FALSE(outcome.stopped);
+      EXPECT_EQ(outcome.exact_fallback, largest_fast_error_db < 0);
+      if (!outcome.exact_fallback) {
+        EXPECT_LT(outcome.reevaluated, all.size()) << "the fast path re-evaluates only candidates";
+        EXPECT_LE(outcome.largest_fast_error_db, kLargestFastErrorDb);
+      }
+      ASSERT_EQ(outcome.designs.size(), expected.size());
+      for (size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(outcome.designs[k].design, expected[k].design) << k;
+        EXPECT_EQ(outcome.designs[k].merit_dbi, expected[k].merit_dbi) << k;
+        EXPECT_EQ(outcome.designs[k].rank, static_cast<int>(k) + 1);
+        EXPECT_EQ(outcome.designs[k].wanted_gain_dbi, expected[k].wanted_gain_dbi) << k;
+      }
     }
   }
   EXPECT_TRUE(testing_support::FatalOf([&] { SearchPlateau(problem, -0.1L, [](uint64_t) { return true; }); }));
