@@ -15,6 +15,7 @@
 #include "graphics/screen_modes.h"
 #include "nec/nec_batch.h"
 #include "programs/bandopt/bandopt_flow.h"
+#include "programs/bandopt/chart_config.h"
 #include "programs/bandopt/typed_ahead.h"
 #include "search/grid.h"
 #include "search/plateau_search.h"
@@ -139,6 +140,8 @@ struct AnswerScreen {
   const MatchAnswer& answer;
   size_t band = 0;
   MatchChart last = MatchChart::kFront;
+  // What G said when grafix7 was not run or ended otherwise, shown once.
+  std::string message;
 };
 
 std::string ChartFile(const AnswerScreen& screen, MatchChart chart) {
@@ -150,6 +153,8 @@ std::string ChartFile(const AnswerScreen& screen, MatchChart chart) {
   }
   return "";
 }
+
+const KeyTable<AnswerScreen>& AnswerKeys();
 
 void ShowAnswer(Machine& machine, const AnswerScreen& screen) {
   SelectScreenMode(machine, kTextMode);
@@ -165,52 +170,50 @@ void ShowAnswer(Machine& machine, const AnswerScreen& screen) {
   for (const std::string& text : MatchTableRows(answer, kTableRows)) PrintAt(machine, row++, 1, text);
   row = std::max(row + 1, 17);
   for (const std::string& text : MatchNoteRows(screen.problem, answer)) PrintAt(machine, row++, 1, text);
-  const std::string bands = screen.problem.bands.size() > 1 ? "  B: next band" : "";
-  PrintAt(machine, kKeysRow, 1,
-          Fit("C: SWR against merit  Recommended, band " + std::to_string(screen.band + 1) +
-              ": W: gain  S: SWR  G: grafix7"));
-  PrintAt(machine, kKeysRow + 1, 1, Fit("Esc, Q: back to the table" + bands));
+  if (!screen.message.empty()) PrintAt(machine, 21, 1, Fit(screen.message));
+  const KeyTable<AnswerScreen>& keys = AnswerKeys();
+  PrintAt(machine, kKeysRow, 1, Fit(KeyLine(keys, screen, 0, "  ")));
+  PrintAt(machine, kKeysRow + 1, 1, Fit(KeyLine(keys, screen, 1, "   ")));
 }
 
-void AnswerKeys(Machine& machine, AnswerScreen& screen) {
-  ShowAnswer(machine, screen);
-  for (;;) {
-    const Key key = WaitAndReadKey(machine);
-    const char c = key.extended() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(key.character)));
-    std::optional<MatchChart> chart;
-    if (c == 'C') chart = MatchChart::kFront;
-    if (c == 'W') chart = MatchChart::kGain;
-    if (c == 'S') chart = MatchChart::kSwr;
-    bool shown = true;
-    if (chart) {
-      const std::string name = ChartFile(screen, *chart);
-      if (machine.files.Exists(name)) {
-        PlotXyFile(machine, name);
-        screen.last = *chart;
-      } else {
-        shown = false;
-      }
-    } else if (c == 'B' && screen.problem.bands.size() > 1) {
-      screen.band = (screen.band + 1) % screen.problem.bands.size();
-    } else if (c == 'G') {
-      const std::string name = ChartFile(screen, screen.last);
-      if (machine.files.Exists(name)) {
-        machine.files.ReplaceFile("GRAFIX7.DAT", machine.files.ReadWholeFile(name));
-        machine.programs.StartInPlace("grafix7");
-      } else {
-        shown = false;
-      }
-    } else if (c == kEscapeKey || c == 'Q') {
-      return;
-    } else {
-      shown = false;
-    }
-    if (!shown) {
-      Beep(machine);
-      continue;
-    }
-    ShowAnswer(machine, screen);
-  }
+ScreenKey<AnswerScreen> ChartKey(const char* key, const char* label, MatchChart chart) {
+  return {key, key, "", 0, [label](const AnswerScreen&) { return std::string(label); }, nullptr,
+          [chart](Machine& machine, AnswerScreen& screen, char) {
+            const std::string name = ChartFile(screen, chart);
+            if (!machine.files.Exists(name)) return KeyDone::kBeep;
+            PlotXyFile(machine, name);
+            screen.last = chart;
+            return KeyDone::kShowAgain;
+          }};
+}
+
+const KeyTable<AnswerScreen>& AnswerKeys() {
+  static const KeyTable<AnswerScreen> keys = {
+      ChartKey("C", "C: SWR against merit", MatchChart::kFront),
+      {"", "", "", 0,
+       [](const AnswerScreen& screen) { return "Band " + std::to_string(screen.band + 1) + " of the recommended:"; },
+       nullptr, nullptr},
+      ChartKey("W", "W: gain", MatchChart::kGain),
+      ChartKey("S", "S: SWR", MatchChart::kSwr),
+      {"G", "G", "", 1, [](const AnswerScreen&) { return std::string("G: grafix7 and back"); }, nullptr,
+       [](Machine& machine, AnswerScreen& screen, char) {
+         const std::string name = ChartFile(screen, screen.last);
+         if (!machine.files.Exists(name)) return KeyDone::kBeep;
+         screen.message = RunGrafix7With(machine, name);
+         return KeyDone::kShowAgain;
+       }},
+      {"B", "B", "", 1,
+       [](const AnswerScreen& screen) { return screen.problem.bands.size() > 1 ? std::string("B: next band") : ""; },
+       [](const AnswerScreen& screen, char) { return screen.problem.bands.size() > 1; },
+       [](Machine&, AnswerScreen& screen, char) {
+         screen.band = (screen.band + 1) % screen.problem.bands.size();
+         return KeyDone::kShowAgain;
+       }},
+      {std::string(1, kEscapeKey) + "Q", "Esc, Q", "", 1,
+       [](const AnswerScreen&) { return std::string("Esc, Q: back to the table"); }, nullptr,
+       [](Machine&, AnswerScreen&, char) { return KeyDone::kLeave; }},
+  };
+  return keys;
 }
 
 void Message(Machine& machine, int row, const std::vector<std::string>& lines) {
@@ -434,11 +437,14 @@ void RunMatchSearchWith(Machine& outer, const BandProblem& problem, const std::o
     Message(machine, kProgressRow + 3, {why, "nothing is written. A key returns to the table."});
     return;
   }
-  AnswerScreen screen{problem, answer, 0, MatchChart::kFront};
+  AnswerScreen screen{problem, answer, 0, MatchChart::kFront, ""};
   ShowAnswer(machine, screen);
   machine.display.Present();
   WriteMatchFiles(machine.files, problem, answer);
-  AnswerKeys(machine, screen);
+  RunKeyTable(machine, AnswerKeys(), screen, [&] {
+    ShowAnswer(machine, screen);
+    screen.message.clear();
+  });
 }
 
 }  // namespace sv

@@ -22,7 +22,8 @@
 //            recommended one
 //   W, S     the recommended design's wanted-angle gain, SWR across a band
 //   B        the next band (of W and S)
-//   G        hands over to grafix7 with the chart shown last
+//   G        grafix7 with the chart shown last (the front's before any), run
+//            to its end, then this screen again
 //   Esc, Q   back to bandopt's table
 // Any other key beeps.
 #include <optional>

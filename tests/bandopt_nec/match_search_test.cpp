@@ -202,6 +202,9 @@ TEST_F(MatchSearchFlow, PromptsSolvesTableAndFilesReadBack) {
   EXPECT_TRUE(ScreenHas("Solved 5 of 6 (designs x terminations), 1 failed"));
   EXPECT_TRUE(ScreenHas("NEC-2's numbers are the ones to build by"));
   EXPECT_TRUE(ScreenHas("loads at the ground (G)"));
+  // The key lines whole.
+  EXPECT_TRUE(ScreenHas("C: SWR against merit  Band 1 of the recommended:  W: gain  S: SWR"));
+  EXPECT_TRUE(ScreenHas("G: grafix7 and back   Esc, Q: back to the table"));
 
   // Every solve a row of the CSV, as Python reads it.
   const WorkingDirectory& files = test_.files();
@@ -259,6 +262,32 @@ TEST_F(MatchSearchFlow, PromptsSolvesTableAndFilesReadBack) {
       ++points;
     }
     EXPECT_EQ(points, 11);
+  }
+}
+
+// G runs grafix7 with the chart shown last and comes back to the answer;
+// before any chart the front's, which one merit cannot draw: a beep.
+TEST_F(MatchSearchFlow, GRunsGrafix7WithTheChartShownLast) {
+  const NecSolver solver = Script("cp '" + Stored("sweep_170m_1800khz_fixed_nec2c.out") + "' \"$4\"\n");
+  struct Case {
+    const char* keys;
+    const char* chart;  // nothing: G beeps
+  } cases[] = {{"G", nullptr}, {"WkG", "SV_MATCH1W.DAT"}, {"SkG", "SV_MATCH1S.DAT"}, {"WkSkG", "SV_MATCH1S.DAT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestMachine test;
+    test.files().ReplaceFile("HDWRE.CFG", "12,640,480\r\n");
+    test.Type(std::string("1,2\n\n\n") + c.keys + "q");
+    std::optional<FatalError> error = test.Run([&](Machine& machine) { RunMatchSearchWith(machine, problem_, solver, 2); });
+    ASSERT_FALSE(error) << error->ReportText();
+    EXPECT_EQ(test.keys_left(), 0u);
+    if (c.chart == nullptr) {
+      EXPECT_TRUE(test.programs_run().empty());
+      EXPECT_EQ(test.beep_count(), 1);
+      continue;
+    }
+    ASSERT_EQ(test.programs_run(), std::vector<std::string>{"grafix7"});
+    EXPECT_EQ(test.files().ReadWholeFile("GRAFIX7.DAT"), test.files().ReadWholeFile(c.chart));
   }
 }
 
