@@ -1,6 +1,6 @@
 // Arbitrary bytes as the keys typed at the match search's three prompts:
 // each line read as terminations is refused with a reason or gives one to
-// six resistances, ascending, each above 0 and at most 100000 ohms; and the
+// six resistances, ascending, each of 1 to 100000 ohms; and the
 // prompts themselves, run to their end, either go back to the table (Esc on
 // an empty entry), run out of keys ("input past end"), or accept all three
 // answers and find no solver here ("file not found"): nothing else.
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       Check(!typed.ohms.empty() && typed.ohms.size() <= sv::kMaxMatchTerminations);
       for (size_t k = 0; k < typed.ohms.size(); ++k) {
-        Check(std::isfinite(typed.ohms[k]) && typed.ohms[k] > 0 && typed.ohms[k] <= 100000);
+        Check(std::isfinite(typed.ohms[k]) && typed.ohms[k] >= 1 && typed.ohms[k] <= 100000);
         if (k > 0) Check(typed.ohms[k] > typed.ohms[k - 1]);
       }
     }

@@ -32,6 +32,7 @@ constexpr int kTableRow = 3;
 constexpr int kKeysRow = 22;
 constexpr size_t kTableRows = 12;
 constexpr size_t kMaxRow = 79;
+constexpr long double kLowestTerminationOhm = 1;
 constexpr long double kHighestTerminationOhm = 100000;
 constexpr uint64_t kProgressTicks = 4;
 
@@ -233,8 +234,9 @@ TerminationsTyped ReadTerminations(std::string_view line) {
   // The fields by their place: the last one typed says how many were meant.
   const size_t fields = TypedValueCount(line);
   const std::vector<long double> v = ParseNumbers(line, 3);
-  const RangeEnd above_zero{0, false}, highest{kHighestTerminationOhm, true};
-  if (Refusal why = OutOfRangeReason("termination", v[0], above_zero, highest)) {
+  // At least an ohm: a resistance that reads as 0 in double is no load.
+  const RangeEnd above_zero{0, false}, lowest{kLowestTerminationOhm, true}, highest{kHighestTerminationOhm, true};
+  if (Refusal why = OutOfRangeReason("termination", v[0], lowest, highest)) {
     typed.refused = why;
     return typed;
   }
