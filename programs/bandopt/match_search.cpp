@@ -16,6 +16,7 @@
 #include "nec/nec_batch.h"
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/chart_config.h"
+#include "programs/bandopt/nec_check.h"
 #include "programs/bandopt/typed_ahead.h"
 #include "search/grid.h"
 #include "search/plateau_search.h"
@@ -39,7 +40,6 @@ constexpr uint64_t kProgressTicks = 4;
 constexpr std::string_view kTitle = "NEC-2 match search over the gain plateau";
 constexpr std::string_view kMarginPrompt =
     "Designs within how many dB of the best, at most how many solved (Enter: 0.5,40)";
-constexpr std::string_view kTerminationPrompt = "Terminations (ohms) low,high,step (Enter: 600)";
 constexpr std::string_view kLayoutPrompt = "Resistors at the legs' ends or at the ground, E or G (Enter: E)";
 
 std::string Fit(std::string row) {
@@ -97,15 +97,22 @@ std::optional<MatchAsked> AskMatch(Machine& machine) {
   asked.design_count = static_cast<size_t>(margin_answer->values[1]);
   echo(kMarginPrompt, *margin_answer);
 
-  Prompt terminations{kFirstPromptRow + 1, kColumn, std::string(kTerminationPrompt), 3};
-  terminations.empty_line = "600";
+  // An empty line: the one termination of the N check's default.
+  const std::string termination_default = EntryNumber(kDefaultTerminationOhm);
+  const std::string termination_prompt = "Terminations (ohms) low,high,step (Enter: " + termination_default + ")";
+  Prompt terminations{kFirstPromptRow + 1, kColumn, termination_prompt, 3};
+  terminations.empty_line = termination_default;
   terminations.back_on_escape = true;
   const std::optional<PromptAnswer> termination_answer = AskOrGoBack(
       machine, terminations,
-      [](const PromptAnswer& answer) { return ReadTerminations(answer.empty ? "600" : answer.line).refused; }, redraw);
+      [&](const PromptAnswer& answer) {
+        return ReadTerminations(answer.empty ? termination_default : answer.line).refused;
+      },
+      redraw);
   if (!termination_answer) return std::nullopt;
-  asked.terminations_ohm = ReadTerminations(termination_answer->empty ? "600" : termination_answer->line).ohms;
-  echo(kTerminationPrompt, *termination_answer);
+  asked.terminations_ohm =
+      ReadTerminations(termination_answer->empty ? termination_default : termination_answer->line).ohms;
+  echo(termination_prompt, *termination_answer);
 
   Prompt layout{kFirstPromptRow + 2, kColumn, std::string(kLayoutPrompt), 0};
   layout.text_answer = true;

@@ -33,6 +33,7 @@
 
 #include "console/key_table.h"
 #include "console/machine.h"
+#include "nec/nec_deck.h"
 #include "nec/nec_solver.h"
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/match_files.h"
@@ -50,7 +51,7 @@ inline constexpr size_t kMaxMatchTerminations = 6;
 struct MatchAsked {
   double within_db = 0.5;
   size_t design_count = 40;
-  std::vector<double> terminations_ohm{600};
+  std::vector<double> terminations_ohm{kTerminationOhm};
   LoadLayout layout = LoadLayout::kLegEnd;
 };
 
