@@ -332,17 +332,20 @@ TEST_F(NecCheckFlow, ChartKeysShowNecChartsOrBeepWhereNothingWasRead) {
   const struct {
     const char* keys;
     const char* drawn;  // a text of the chart, or "" for a beep
+    bool config = true;  // false: no HDWRE.CFG, the charts draw at 12,640,480
   } cases[] = {
       {"R", "Design 1: feed-point reflection by NEC-2, 600 ohm line"},
       {"DR", "Design 2: feed-point reflection by NEC-2, 600 ohm line"},
+      {"R", "Design 1: feed-point reflection by NEC-2, 600 ohm line", false},
       {"Z", "NEC-2 feed impedance at every solved frequency"},
+      {"Z", "NEC-2 feed impedance at every solved frequency", false},
       {"I", ""},
       {"A", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(std::string(c.keys) + (c.config ? "" : " without HDWRE.CFG"));
     TestMachine test;
-    test.files().ReplaceFile("HDWRE.CFG", "9,640,350\r\n");
+    if (c.config) test.files().ReplaceFile("HDWRE.CFG", "9,640,350\r\n");
     test.Type(std::string("\n") + c.keys);
     const std::optional<FatalError> error =
         test.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
