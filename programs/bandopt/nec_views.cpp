@@ -100,7 +100,7 @@ void ShowAzimuthPattern(Machine& machine, const BandProblem& problem, const Desi
 std::vector<std::string> NecFigureRows(const BandProblem& problem, const std::vector<DesignCheck>& checks,
                                        size_t first_band, size_t band_count) {
   std::vector<std::string> rows{
-      "        Front/back          Hottest termination                 Leg current",
+      "        Front/back     Hottest load  Both loads                 Leg current",
       " D   B   worst dB        MHz   W/kW  % of input  Efficiency %      max/min",
   };
   for (size_t b = first_band; b < problem.bands.size() && b < first_band + band_count; ++b) {

@@ -371,7 +371,15 @@ TEST_F(NecCheckFlow, ChartKeysShowNecChartsOrBeepWhereNothingWasRead) {
       test.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
   ASSERT_TRUE(error && error->error_number() == kInputPastEnd);
   bool heading = false, reason = false;
-  for (const std::string& row : test.ScreenRows()) {
+  const std::vector<std::string> rows = test.ScreenRows();
+  for (size_t r = 1; r < rows.size(); ++r) {
+    if (rows[r].find(" D   B   worst dB        MHz   W/kW  % of input  Efficiency %") != 0) continue;
+    // The share of the input is that of both loads, not the hotter's
+    // (whose W/kW is beside it): the heading above it says so.
+    const size_t share = rows[r].find("% of input");
+    EXPECT_EQ(rows[r - 1].substr(share, 10), "Both loads") << rows[r - 1];
+  }
+  for (const std::string& row : rows) {
     heading = heading || row.find(" D   B   worst dB        MHz   W/kW  % of input  Efficiency %") == 0;
     reason = reason || row.find(" 1   1       3.66   1.8 MHz has no currents (CURRENTS AND LOCATION)") == 0;
     EXPECT_LE(row.size(), 79u) << row;
