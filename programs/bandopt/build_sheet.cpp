@@ -187,12 +187,13 @@ std::string BuildSheetText(const std::vector<std::string>& lines) {
   return text;
 }
 
-double AskTransmitterPower(Machine& machine, int row, const std::function<void()>& redraw) {
+std::optional<double> AskTransmitterPower(Machine& machine, int row, const std::function<void()>& redraw) {
   std::string text(kTransmitterPowerPrompt);
   text.resize(text.size() - 2);  // the prompt loop prints "? "
   Prompt prompt{row, 3, text, 1};
   prompt.empty_line = EntryNumber(kDefaultTransmitterW);
-  const PromptAnswer answer = AskUntilAccepted(
+  prompt.back_on_escape = true;
+  const std::optional<PromptAnswer> answer = AskOrGoBack(
       machine, prompt,
       [](const PromptAnswer& typed) -> std::optional<std::string> {
         const long double watts = typed.values[0];
@@ -201,7 +202,8 @@ double AskTransmitterPower(Machine& machine, int row, const std::function<void()
         return RangeReason("transmitter power", watts, low, high);
       },
       redraw);
-  return static_cast<double>(answer.values[0]);
+  if (!answer) return std::nullopt;
+  return static_cast<double>(answer->values[0]);
 }
 
 void ShowBuildSheet(Machine& machine, const BuildSheetDesign& design) {

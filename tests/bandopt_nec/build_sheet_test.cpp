@@ -143,8 +143,9 @@ TEST(BuildSheet, KeyKAsksThePowerOnceAndWritesTheSheet) {
   // A power that is none, then 100 W; three pages, a key after each.
   test.Type("-5\n100\nkkk");
   const std::optional<FatalError> error = test.Run([&](Machine& machine) {
-    const double watts = AskTransmitterPower(machine, 4, [] {});
-    ShowBuildSheet(machine, BuildSheetDesign{problem, report, check, 1, 450, watts});
+    const std::optional<double> watts = AskTransmitterPower(machine, 4, [] {});
+    ASSERT_TRUE(watts);
+    ShowBuildSheet(machine, BuildSheetDesign{problem, report, check, 1, 450, *watts});
   });
   ASSERT_FALSE(error) << error->ReportText();
   EXPECT_EQ(test.beep_count(), 1);
@@ -154,10 +155,18 @@ TEST(BuildSheet, KeyKAsksThePowerOnceAndWritesTheSheet) {
   EXPECT_NE(sheet.find("   1      7.100        20.0          18.0        50 W each\r\n"), std::string::npos) << sheet;
   TestMachine enter;
   enter.Type("\n");
-  double watts = 0;
+  std::optional<double> watts;
   ASSERT_FALSE(enter.Run([&](Machine& machine) { watts = AskTransmitterPower(machine, 4, [] {}); }));
   EXPECT_EQ(watts, 1000);
   EXPECT_EQ(enter.ScreenRows().at(3), "  Transmitter power (W) (Enter: 1000)?");
+  // Esc clears a typed entry; Esc on the empty entry goes back: no power,
+  // and K's caller shows the NEC-2 check again without a sheet.
+  TestMachine back;
+  back.Type("12\x1b\x1b");
+  watts = 5;
+  ASSERT_FALSE(back.Run([&](Machine& machine) { watts = AskTransmitterPower(machine, 4, [] {}); }));
+  EXPECT_EQ(watts, std::nullopt);
+  EXPECT_EQ(back.keys_left(), 0u);
 }
 
 }  // namespace
