@@ -20,7 +20,9 @@ namespace {
 
 constexpr long double kHighestTransmitterW = 100000;
 constexpr int kPlanColumns = 60;
-constexpr int kPageRows = 22;
+// A page's lines on rows 1-21, its key line on row 23: a line ended on
+// row 24 would scroll the screen and its first line away.
+constexpr int kPageRows = 21;
 
 std::string Masked(std::string_view mask, long double value) { return FormatMasked(mask, {value}); }
 std::string Masked(std::string_view mask, std::initializer_list<long double> values) { return FormatMasked(mask, values); }
