@@ -32,4 +32,17 @@ BandCheckResult RunBandCheckKeepingFinished(const NecSolver& solver, const Worki
                                             double termination_ohm, unsigned parallel,
                                             const std::function<bool(const NecBatchProgress&)>& keep_going);
 
+// Writes every deck of `plan` that can be made and solves them, `parallel`
+// at a time, the largest first, or design by design (the designs by their
+// `rank`, the costliest first, each design's decks together); a coarse deck
+// only beside its fine one (planned just before it). One answer per planned
+// deck, in its order; a stop keeps the answers of the solves that had
+// ended. The progress's `ended` is by planned deck (one that cannot be made
+// counts as ended).
+enum class DeckOrder { kLargestFirst, kByDesign };
+NecBatchResult SolvePlannedDecks(const NecSolver& solver, const WorkingDirectory& files,
+                                 std::span<const PlannedDeck> plan, unsigned parallel,
+                                 const std::function<bool(const NecBatchProgress&)>& keep_going,
+                                 DeckOrder deck_order = DeckOrder::kLargestFirst);
+
 }  // namespace sv

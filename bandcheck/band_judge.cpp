@@ -72,6 +72,11 @@ std::vector<FrequencyCheck> JudgeDeck(const PlannedDeck& deck, const NecBatchAns
 
 }  // namespace
 
+std::vector<FrequencyCheck> JudgePlannedDeck(const PlannedDeck& deck, const NecBatchAnswer* answer,
+                                             const BandProblem& problem) {
+  return JudgeDeck(deck, answer, problem);
+}
+
 double CheckLineOhm(const BandProblem& problem) { return static_cast<double>(problem.feed_line_ohm); }
 
 int BandCheck::FailedCount() const {

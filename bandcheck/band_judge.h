@@ -103,6 +103,12 @@ void JudgeWires(FrequencyCheck& check, std::optional<std::string_view> block, co
 // of the gains at Eta = lowest..highest.
 double WantedGainDbi(std::span<const double> gain_by_eta, int lowest_deg, int highest_deg);
 
+// The frequencies of one planned deck judged from its answer (nothing, or
+// an answer without a report: every frequency failed with its reason),
+// with what its currents say (JudgeWires).
+std::vector<FrequencyCheck> JudgePlannedDeck(const PlannedDeck& deck, const NecBatchAnswer* answer,
+                                             const BandProblem& problem);
+
 // The planned decks' answers judged, per design and band.
 std::vector<DesignCheck> JudgeBandDecks(std::span<const PlannedDeck> plan, std::span<const NecBatchAnswer> answers,
                                         const BandProblem& problem, size_t design_count);

@@ -21,18 +21,22 @@ NecBandEdges EdgesOf(const Band& band) {
   return {static_cast<double>(band.low_mhz), static_cast<double>(band.high_mhz)};
 }
 
-PlannedDeck Plan(const BandProblem& problem, const Design& design, int rank, int band, bool coarse,
-                 double termination_ohm) {
+}  // namespace
+
+PlannedDeck PlanSweptDeck(const BandProblem& problem, const Design& design, const SweptDeckAsked& asked) {
+  const int band = asked.band;
+  const bool coarse = asked.coarse;
   const NecBandEdges edges = EdgesOf(problem.bands.at(static_cast<size_t>(band - 1)));
   PlannedDeck planned;
-  planned.rank = rank;
+  planned.rank = asked.rank;
   planned.band = band;
   planned.coarse = coarse;
-  planned.deck_name = BandDeckFileName(rank, band, coarse);
-  planned.report_name = BandReportFileName(rank, band, coarse);
+  planned.deck_name = asked.stem + ".NEC";
+  planned.report_name = asked.stem + ".OUT";
   NecBandDeck deck;
   deck.design = NecDesignOf(problem, design, edges.high_mhz);
-  deck.termination_ohm = termination_ohm;
+  deck.termination_ohm = asked.termination_ohm;
+  deck.layout = asked.layout;
   try {
     const NecSweep sweep = BandSweep(edges.low_mhz, edges.high_mhz);
     if (coarse) {
@@ -46,10 +50,10 @@ PlannedDeck Plan(const BandProblem& problem, const Design& design, int rank, int
       deck.sweep = sweep;
       deck.segments_per_wavelength = kFineSegmentsPerWavelength;
     }
-    deck.title = "Sloping V over real ground: design " + std::to_string(rank) + " on band " + std::to_string(band) +
-                 (coarse ? " at its centre (coarse)" : "") + ", written by bandopt";
+    deck.title = asked.title;
     planned.frequencies_mhz = NecSweepFrequencies(deck.sweep);
-    planned.segments = NecStructureOf(deck.design, deck.segments_per_wavelength, termination_ohm).total_segments;
+    planned.segments =
+        NecStructureOf(deck.design, deck.segments_per_wavelength, deck.termination_ohm, deck.layout).total_segments;
     planned.text = NecBandDeckText(deck);
   } catch (const FatalError& error) {
     planned.text.clear();
@@ -57,6 +61,21 @@ PlannedDeck Plan(const BandProblem& problem, const Design& design, int rank, int
     if (planned.frequencies_mhz.empty()) planned.frequencies_mhz = {coarse ? (edges.low_mhz + edges.high_mhz) / 2 : edges.low_mhz};
   }
   return planned;
+}
+
+namespace {
+
+PlannedDeck Plan(const BandProblem& problem, const Design& design, int rank, int band, bool coarse,
+                 double termination_ohm) {
+  SweptDeckAsked asked;
+  asked.rank = rank;
+  asked.band = band;
+  asked.coarse = coarse;
+  asked.termination_ohm = termination_ohm;
+  asked.stem = Stem(rank, band, coarse);
+  asked.title = "Sloping V over real ground: design " + std::to_string(rank) + " on band " + std::to_string(band) +
+                (coarse ? " at its centre (coarse)" : "") + ", written by bandopt";
+  return PlanSweptDeck(problem, design, asked);
 }
 
 }  // namespace

@@ -32,6 +32,20 @@ struct PlannedDeck {
   int segments = 0;
 };
 
+// What one swept deck is: its design's number and band (1-based), coarse
+// (one frequency at the centre, 1/20 wave) or fine (the band's sweep, 1/40
+// wave), its loads, the stem of its deck and report names (stem.NEC,
+// stem.OUT) and its title line.
+struct SweptDeckAsked {
+  int rank = 1, band = 1;
+  bool coarse = false;
+  double termination_ohm = kTerminationOhm;
+  LoadLayout layout = LoadLayout::kLegEnd;
+  std::string stem, title;
+};
+// A deck NEC-2 cannot model is planned with the reason instead of a text.
+PlannedDeck PlanSweptDeck(const BandProblem& problem, const Design& design, const SweptDeckAsked& asked);
+
 // The decks of `designs` (at most three, best first) on every band of
 // `problem`, the loads of `termination_ohm`; a deck NEC-2 cannot model is
 // planned with the reason instead of a text. Fatal only for a problem or

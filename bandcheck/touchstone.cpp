@@ -95,6 +95,16 @@ std::string DesignTouchstoneText(const DesignCheck& design, int rank, const Band
                       "SV_OPT" + std::to_string(rank) + "b.NEC/.OUT", problem, termination_ohm);
 }
 
+std::string CheckTouchstoneText(const DesignCheck& design, double line_ohm, std::vector<std::string> comments) {
+  int failed = 0;
+  const std::vector<TouchstonePoint> points = TouchstonePointsOf(design.bands, line_ohm, failed);
+  if (failed > 0) {
+    comments.push_back(std::to_string(failed) + " frequenc" + (failed == 1 ? "y" : "ies") +
+                       " where NEC-2 failed left out (comment lines below)");
+  }
+  return TouchstoneText(points, line_ohm, comments);
+}
+
 std::string BandTouchstoneFileName(int rank, int band) {
   return "SV_OPT" + std::to_string(rank) + std::to_string(band) + ".S1P";
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "bandcheck/band_judge.h"
 #include "bandproblem/band_problem.h"
@@ -37,6 +38,10 @@ std::string DesignTouchstoneFileName(int rank);
 // line at every NEC-2 frequency of its bands, failed ones left out.
 std::string DesignTouchstoneText(const DesignCheck& design, int rank, const BandProblem& problem,
                                  double termination_ohm);
+
+// The Touchstone text of any checked design: `comments` first, then a
+// line counting the failed frequencies when there are any.
+std::string CheckTouchstoneText(const DesignCheck& design, double line_ohm, std::vector<std::string> comments);
 
 // "SV_OPTdb.S1P" of one design's band b (from 1): the same for that band's
 // frequencies alone, so that a chart of it has one trace per band.

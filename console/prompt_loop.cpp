@@ -14,6 +14,10 @@ CheckedAnswer CheckPromptLine(const Prompt& prompt, std::string_view line, const
     checked.refused = check(answer);
     return checked;
   }
+  if (prompt.text_answer) {
+    checked.refused = check(answer);
+    return checked;
+  }
   const std::string read = answer.empty && prompt.empty_line ? *prompt.empty_line : answer.line;
   checked.refused = FindTypingSlip(read, prompt.value_count);
   if (!checked.refused && prompt.all_values && TypedValueCount(read) < prompt.value_count) {

@@ -37,6 +37,10 @@ struct Prompt {
   std::string initial;
   // Esc on an empty entry goes back (AskOrGoBack returns nothing).
   bool back_on_escape = false;
+  // The answer is a text (a letter, a name), not values: the line goes to
+  // the check as typed, without being read for slips or values (the check
+  // gives an empty one its meaning).
+  bool text_answer = false;
 };
 
 // An answer as the check sees it.

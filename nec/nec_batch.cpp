@@ -66,6 +66,7 @@ NecBatchResult SolveNecDecksKeepingFinished(const NecSolver& solver, const Worki
   // by its destructor.
   std::vector<std::pair<size_t, std::unique_ptr<NecSolveProcess>>> running;
   NecBatchProgress progress;
+  progress.ended = &finished;
   progress.total = decks.size();
   size_t next = 0;
   for (;;) {

@@ -36,6 +36,8 @@ struct NecBatchProgress {
   size_t done = 0;
   size_t running = 0;
   size_t total = 0;
+  // Which decks have ended (solved or failed), by their index.
+  const std::vector<bool>* ended = nullptr;
 };
 
 // How often the running solvers are looked at and the caller asked.

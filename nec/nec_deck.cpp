@@ -146,7 +146,10 @@ int NecTotalSegments(const NecDesign& design, int segments_per_wavelength) {
   return LayOutDeck(design, segments_per_wavelength).TotalSegments();
 }
 
-NecStructure NecStructureOf(const NecDesign& design, int segments_per_wavelength, double termination_ohm) {
+char LoadLayoutLetter(LoadLayout layout) { return layout == LoadLayout::kGround ? 'G' : 'E'; }
+
+NecStructure NecStructureOf(const NecDesign& design, int segments_per_wavelength, double termination_ohm,
+                            LoadLayout layout) {
   const DeckGeometry geometry = LayOutDeck(design, segments_per_wavelength);
   if (!(termination_ohm > 0 && std::isfinite(termination_ohm))) FailGeometry("the termination resistance is not positive");
   const int total_segments = geometry.TotalSegments();
@@ -174,9 +177,10 @@ NecStructure NecStructureOf(const NecDesign& design, int segments_per_wavelength
   }
   structure.cards += NecCard("GE", {1});
   if (vertical_wires) {
-    const double top = vertical_segments;
-    structure.cards += NecCard("LD", {4, double(kDownLeadTags[0]), top, top, termination_ohm, 0});
-    structure.cards += NecCard("LD", {4, double(kDownLeadTags[1]), top, top, termination_ohm, 0});
+    // The down-leads run from the ground up: segment 1 touches it.
+    const double loaded = layout == LoadLayout::kGround ? 1 : vertical_segments;
+    structure.cards += NecCard("LD", {4, double(kDownLeadTags[0]), loaded, loaded, termination_ohm, 0});
+    structure.cards += NecCard("LD", {4, double(kDownLeadTags[1]), loaded, loaded, termination_ohm, 0});
   } else {
     const double last = leg_segments;
     structure.cards += NecCard("LD", {4, double(kLegTags[0]), last, last, termination_ohm, 0});

@@ -5,11 +5,11 @@
 // resistance, the Sommerfeld/Norton ground of the run, and the elevation cut
 // of the run's azimuth from horizon to horizon in 1-degree steps.
 //
-// The load sits at the top of the vertical wire, where the leg ends. (On the
-// segment that touches the ground, a nec2c with the ground-wave fault gave
-// -491 ohms for a 45 m leg at 21.2 MHz sloping from 15 to 3 m; the fixed
-// solver gives 740 +j53 there, but the top keeps the load beside the leg it
-// terminates.)
+// The load sits at the top of the vertical wire, where the leg ends, unless
+// a deck asks for it at the ground (LoadLayout). (On the segment that
+// touches the ground, a nec2c with the ground-wave fault gave -491 ohms for
+// a 45 m leg at 21.2 MHz sloping from 15 to 3 m; the fixed solver gives 740
+// +j53 there, but the top keeps the load beside the leg it terminates.)
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -65,6 +65,14 @@ inline constexpr int kFeedWireTag = 1;
 inline constexpr int kLegTags[2] = {2, 3};
 inline constexpr int kDownLeadTags[2] = {4, 5};
 
+// Where each terminating load sits on its down-lead (wires 4 and 5, which
+// run up from the ground): on the top segment, where the leg ends, or on
+// the lowest, at the ground. Without down-leads (terminations on the
+// ground) it is the leg's last segment either way.
+enum class LoadLayout { kLegEnd, kGround };
+// "E" and "G", as the files and prompts name them.
+char LoadLayoutLetter(LoadLayout layout);
+
 // The cards of the antenna itself, from the first wire to the source: the
 // feed wire, the legs and the wires down to the ground (GW, GE), the two
 // loads of `termination_ohm` (LD), the run's ground (GN) and the source on
@@ -76,7 +84,8 @@ struct NecStructure {
 };
 // The geometry NEC-2 cannot model is fatal as for NecDeckText below, and so
 // is a termination resistance that is not a positive finite number.
-NecStructure NecStructureOf(const NecDesign& design, int segments_per_wavelength, double termination_ohm);
+NecStructure NecStructureOf(const NecDesign& design, int segments_per_wavelength, double termination_ohm,
+                            LoadLayout layout = LoadLayout::kLegEnd);
 
 // A number of a card in the deck's free format, without a leading blank.
 std::string NecCardNumber(double value);

@@ -57,7 +57,7 @@ std::string NecBandDeckText(const NecBandDeck& band_deck) {
   CheckSweep(band_deck.sweep);
   const NecDesign& design = band_deck.design;
   const NecStructure structure =
-      NecStructureOf(design, band_deck.segments_per_wavelength, band_deck.termination_ohm);
+      NecStructureOf(design, band_deck.segments_per_wavelength, band_deck.termination_ohm, band_deck.layout);
   const NecSweep& sweep = band_deck.sweep;
   std::string deck;
   deck += "CM " + band_deck.title + "\r\n";
@@ -73,7 +73,8 @@ std::string NecBandDeckText(const NecBandDeck& band_deck) {
           " segments)\r\n";
   deck += "CM One elevation cut at the azimuth: every take-off angle at every frequency\r\n";
   deck += "CE Feed wire 1 at the apex; legs 2 and 3; " + NecCardNumber(band_deck.termination_ohm) +
-          " ohm loads to ground\r\n";
+          (band_deck.layout == LoadLayout::kGround ? " ohm loads at the ground ends of the down-leads\r\n"
+                                                   : " ohm loads to ground\r\n");
   deck += structure.cards;
   deck += "FR 0 " + std::to_string(sweep.count) + " 0 0 " + FrequencyCardText(sweep.low_mhz) + " " +
           FrequencyCardText(Step(sweep)) + "\r\n";

@@ -42,6 +42,7 @@ struct NecBandDeck {
   NecSweep sweep;
   int segments_per_wavelength = kFineSegmentsPerWavelength;
   double termination_ohm = kTerminationOhm;
+  LoadLayout layout = LoadLayout::kLegEnd;
   // The deck's first comment line: what it is and who wrote it.
   std::string title;
 };

@@ -8,28 +8,28 @@ namespace sv {
 void CandidateKeeper::KeepAmongBest(double fast_merit_db) {
   best_.push_back(fast_merit_db);
   std::push_heap(best_.begin(), best_.end(), std::greater<>());
-  if (best_.size() > kRankedCount) {
+  if (best_.size() > rule_.ranked_count) {
     std::pop_heap(best_.begin(), best_.end(), std::greater<>());
     best_.pop_back();
   }
 }
 
 void CandidateKeeper::Prune() {
-  if (best_.size() == kRankedCount) {
-    const double threshold = best_.front() - kCandidateMarginDb;
+  if (best_.size() == rule_.ranked_count) {
+    const double threshold = best_.front() - rule_.margin_db;
     std::erase_if(kept_, [threshold](const Candidate& c) { return c.fast_merit_db < threshold; });
   }
   kept_after_prune_ = kept_.size();
 }
 
-std::vector<Candidate> FinalCandidates(std::vector<Candidate> candidates) {
+std::vector<Candidate> FinalCandidates(std::vector<Candidate> candidates, CandidateRule rule) {
   if (candidates.empty()) return candidates;
   std::vector<double> merits;
   for (const Candidate& c : candidates) merits.push_back(c.fast_merit_db);
-  const size_t tenth = std::min(kRankedCount, merits.size()) - 1;
+  const size_t tenth = std::min(rule.ranked_count, merits.size()) - 1;
   std::nth_element(merits.begin(), merits.begin() + static_cast<std::ptrdiff_t>(tenth), merits.end(),
                    std::greater<>());
-  const double threshold = merits[tenth] - kCandidateMarginDb;
+  const double threshold = merits[tenth] - rule.margin_db;
   std::erase_if(candidates, [threshold](const Candidate& c) { return c.fast_merit_db < threshold; });
   return candidates;
 }

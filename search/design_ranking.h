@@ -37,14 +37,24 @@ struct Candidate {
   uint32_t feed, term;
 };
 
+// Which candidates are kept: every design whose fast merit is within
+// `margin_db` of the `ranked_count`-th best. The ten best take the
+// candidate margin below the tenth; the plateau within a margin W of the
+// best takes W and the candidate margin below the best.
+struct CandidateRule {
+  size_t ranked_count = kRankedCount;
+  double margin_db = kCandidateMarginDb;
+};
+
 // The candidates one thread keeps: every design whose fast merit is within
-// kCandidateMarginDb of the tenth best this thread has seen (a superset of
-// those within the margin of the tenth best of all). What falls out of the
+// the rule's margin of the rule's best this thread has seen (a superset of
+// those within the margin of that best of all). What falls out of the
 // margin is dropped now and then, so that the list stays short.
 class CandidateKeeper {
  public:
+  explicit CandidateKeeper(CandidateRule rule = {}) : rule_(rule) {}
   void Offer(const Candidate& candidate) {
-    if (best_.size() == kRankedCount && candidate.fast_merit_db < best_.front() - kCandidateMarginDb) return;
+    if (best_.size() == rule_.ranked_count && candidate.fast_merit_db < best_.front() - rule_.margin_db) return;
     kept_.push_back(candidate);
     KeepAmongBest(candidate.fast_merit_db);
     if (kept_.size() >= 2 * kept_after_prune_ + 1024) Prune();
@@ -55,15 +65,16 @@ class CandidateKeeper {
  private:
   void KeepAmongBest(double fast_merit_db);
   void Prune();
+  CandidateRule rule_;
   std::vector<double> best_;  // min-heap of the best fast merits
   std::vector<Candidate> kept_;
   size_t kept_after_prune_ = 0;
 };
 
 // Of `candidates` (those of every keeper): the ones whose fast merit is
-// within kCandidateMarginDb of the tenth best fast merit of them all, in
+// within the rule's margin of the rule's best fast merit of them all, in
 // the order given.
-std::vector<Candidate> FinalCandidates(std::vector<Candidate> candidates);
+std::vector<Candidate> FinalCandidates(std::vector<Candidate> candidates, CandidateRule rule = {});
 
 // The ranking: merit highest first, ties within kMeritTieDb by the rule
 // above; the first `count`, numbered from 1.

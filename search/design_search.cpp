@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "search/fast_merit.h"
@@ -158,8 +159,17 @@ std::vector<FastMerit> FastMeritsOfGrid(const BandProblem& problem) {
   return merits;
 }
 
-SearchOutcome SearchDesignsWith(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count,
-                                const SearchOptions& options) {
+namespace {
+
+// The fast search keeping the candidates `rule` names; with `plateau_db`
+// every design whose exact merit is within it of the best exact merit is
+// the outcome's `best`, else the ten best. When the fast path is not close
+// enough, the ten best come from the plain loop, the plateau from nobody:
+// the outcome says exact_fallback with no designs, for the caller's loop.
+SearchOutcome SearchKeeping(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count,
+                            const SearchOptions& options, std::optional<long double> plateau_db) {
+  const CandidateRule rule = plateau_db ? CandidateRule{1, static_cast<double>(*plateau_db) + kCandidateMarginDb}
+                                        : CandidateRule{};
   const SearchGrid grid = MakeSearchGrid(problem);
   const FastTables tables = MakeFastTables(problem, grid.frequencies, grid.feeds, grid.constants);
   thread_count = WorkerThreadCount(thread_count);
@@ -170,6 +180,7 @@ SearchOutcome SearchDesignsWith(const BandProblem& problem, const SearchWatch& w
     std::unique_ptr<FastKernel> kernel;
   };
   std::vector<ThreadState> states(thread_count);
+  for (ThreadState& state : states) state.keeper = CandidateKeeper(rule);
   ApexCache apex_cache(problem, grid);
   SearchOutcome outcome;
   outcome.stopped = !RunWorkItems(ItemCount(grid), thread_count, watch,
@@ -200,8 +211,8 @@ SearchOutcome SearchDesignsWith(const BandProblem& problem, const SearchWatch& w
     for (const Candidate& c : state.keeper.kept()) candidates.push_back(c);
   }
   if (candidates.empty()) return outcome;
-  // The tenth best fast merit of all, and every design within the margin.
-  candidates = FinalCandidates(std::move(candidates));
+  // The rule's best fast merit of all, and every design within the margin.
+  candidates = FinalCandidates(std::move(candidates), rule);
 
   // The exact model on each candidate, on the threads.
   std::vector<RankedDesign> exact(candidates.size());
@@ -219,13 +230,40 @@ SearchOutcome SearchDesignsWith(const BandProblem& problem, const SearchWatch& w
   for (double error : errors) outcome.largest_fast_error_db = std::max(outcome.largest_fast_error_db, error);
   if (!(outcome.largest_fast_error_db <= options.largest_fast_error_db)) {
     // The fast path is not as close as the margin needs here: the plain loop.
+    if (plateau_db) {
+      outcome.exact_fallback = true;
+      return outcome;
+    }
     SearchOutcome plain = SearchDesignsExactly(problem, watch, thread_count);
     plain.exact_fallback = true;
     plain.largest_fast_error_db = outcome.largest_fast_error_db;
     return plain;
   }
+  if (plateau_db) {
+    // Within the margin of the best exact merit: a design within it has a
+    // fast merit within the margin and twice the largest fast error of the
+    // best fast merit, and the candidate margin covers that.
+    long double best = exact.front().merit_dbi;
+    for (const RankedDesign& d : exact) best = std::max(best, d.merit_dbi);
+    std::erase_if(exact, [&](const RankedDesign& d) { return d.merit_dbi < best - *plateau_db - kMeritTieDb; });
+    const size_t count = exact.size();
+    outcome.best = RankDesigns(std::move(exact), count);
+    return outcome;
+  }
   outcome.best = RankDesigns(std::move(exact), kRankedCount);
   return outcome;
+}
+
+}  // namespace
+
+SearchOutcome SearchDesignsWith(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count,
+                                const SearchOptions& options) {
+  return SearchKeeping(problem, watch, thread_count, options, std::nullopt);
+}
+
+SearchOutcome SearchDesignsWithinWith(const BandProblem& problem, long double within_db, const SearchWatch& watch,
+                                      unsigned thread_count, const SearchOptions& options) {
+  return SearchKeeping(problem, watch, thread_count, options, within_db);
 }
 
 SearchOutcome SearchDesigns(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count) {

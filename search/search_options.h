@@ -22,6 +22,12 @@ struct SearchOptions {
 
 SearchOutcome SearchDesignsWith(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count,
                                 const SearchOptions& options);
+// The fast search's plateau: every design whose exact merit is within
+// `within_db` of the best, as `best`, best first; when the fast path is not
+// close enough, exact_fallback and no designs (search/plateau_search.h
+// then takes the plain loop).
+SearchOutcome SearchDesignsWithinWith(const BandProblem& problem, long double within_db, const SearchWatch& watch,
+                                      unsigned thread_count, const SearchOptions& options);
 SearchOutcome SearchDesignsExactlyWith(const BandProblem& problem, const SearchWatch& watch, unsigned thread_count,
                                        const SearchOptions& options);
 

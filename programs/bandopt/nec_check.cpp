@@ -18,6 +18,7 @@
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/build_sheet.h"
 #include "programs/bandopt/dialogue.h"
+#include "programs/bandopt/match_search.h"
 #include "programs/bandopt/nec_check_files.h"
 #include "programs/bandopt/nec_views.h"
 #include "programs/bandopt/nec_wire_charts.h"
@@ -490,7 +491,7 @@ ScreenKey<TableScreen> NecCheckTableKey() {
 }
 
 void RunBandoptWithNecCheck(Machine& machine, const std::optional<std::string>& answers_file) {
-  RunBandoptWith(machine, {NecCheckTableKey()}, answers_file);
+  RunBandoptWith(machine, {NecCheckTableKey(), MatchSearchTableKey()}, answers_file);
 }
 
 }  // namespace sv

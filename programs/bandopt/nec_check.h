@@ -48,7 +48,7 @@
 namespace sv {
 
 inline constexpr char kNecCheckKey = 'N';
-inline constexpr std::string_view kNecCheckKeyLine = "N: NEC-2 check of the 3 best";
+inline constexpr std::string_view kNecCheckKeyLine = "N: NEC-2 top 3";
 // The terminations' resistance when none is typed: veecheck's.
 inline constexpr double kDefaultTerminationOhm = kTerminationOhm;
 

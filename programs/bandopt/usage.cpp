@@ -6,6 +6,7 @@
 #include "console/entry_reason.h"
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/dialogue.h"
+#include "programs/bandopt/match_search.h"
 #include "programs/bandopt/nec_check.h"
 #include "search/grid.h"
 
@@ -68,6 +69,10 @@ constexpr std::string_view kFilesAndEnvironment =
     "  SV_OPT.CSV                   written at N: NEC-2 at every frequency\n"
     "  SV_OPTdbW/S/Z/I.DAT          written at N: gain, SWR, R and X, current charts\n"
     "  SV_BUILD.TXT                 written at K on the N screen: the build sheet\n"
+    "  SV_Mnnnb.NEC/.OUT            written at M: every solve's deck and report\n"
+    "  SV_MATCH.CSV                 written at M: one row per design solved\n"
+    "  SV_MATCHb.NEC/.OUT/.S1P      written at M: the recommended design, band b\n"
+    "  SV_MATCHbW.DAT/S.DAT, SV_MATCHC.DAT   written at M: its charts, the front\n"
     "\n"
     "Environment:\n"
     "  SLOPINGVEE_GRAPHICS   how a terminal is sent the charts: sixel, kitty,\n"
@@ -80,6 +85,7 @@ constexpr std::string_view kFilesAndEnvironment =
 std::string BandoptUsage() {
   KeyTable<TableScreen> keys = BandoptTableKeys();
   keys.push_back(NecCheckTableKey());
+  keys.push_back(MatchSearchTableKey());
   return About() + KeyUsage(keys) + std::string(kFilesAndEnvironment);
 }
 

@@ -1,7 +1,7 @@
 // The files as the tools users would read them: the Touchstone file of the
 // stored swept reports by scikit-rf (Debian's python3-scikit-rf; the
 // impedances within 1e-6 ohm of the report's, the failed frequencies not
-// there), and SV_OPT.CSV by Python's csv module.
+// there), and SV_OPT.CSV and SV_MATCH.CSV by Python's csv module.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "bandcheck/band_check.h"
+#include "bandcheck/match_csv.h"
+#include "bandcheck/match_summary.h"
 #include "bandcheck/opt_csv.h"
 #include "files/files.h"
+#include "support/python_run.h"
 
 #ifndef SV_TEST_DATA_DIR
 #error "SV_TEST_DATA_DIR names the folder of the stored reports"
@@ -25,26 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Debian's Python, where Debian's scikit-rf is installed.
-constexpr const char* kPython = "/usr/bin/python3";
+using testing_support::kPython;
+using testing_support::OutputOf;
+using testing_support::PythonHas;
 
 std::string Stored(const std::string& name) {
   std::ifstream in(std::string(SV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string OutputOf(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, count);
-  EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << output;
-  return output;
-}
-
-bool PythonHas(const std::string& module) {
-  return std::system((std::string(kPython) + " -c 'import " + module + "' > /dev/null 2>&1").c_str()) == 0;
 }
 
 class OutsideReaders : public testing::Test {
@@ -222,6 +212,67 @@ TEST_F(OutsideReaders, PythonCsvReadsTheRows) {
     }
   }
   EXPECT_EQ(row, rows.size());
+}
+
+TEST_F(OutsideReaders, PythonCsvReadsTheMatchRows) {
+  if (!PythonHas("csv")) GTEST_SKIP() << "no Debian python3";
+  std::vector<MatchCsvRow> rows;
+  for (size_t d = 0; d < checks_.size(); ++d) {
+    MatchCsvRow row;
+    row.design = Design{90, 170, 30.5, 30};
+    row.termination_ohm = 600 - 150.0 * d;
+    row.layout = d == 0 ? LoadLayout::kLegEnd : LoadLayout::kGround;
+    row.model_merit_dbi = 5.125;
+    row.summary = SummariseMatch(checks_[d]);
+    row.on_front = d == 1;
+    row.recommended = d == 1;
+    rows.push_back(row);
+  }
+  // A reason with a comma and a quote: quoted as RFC 4180 quotes it.
+  MatchCsvRow odd = rows[0];
+  odd.summary.failure = "band 1, 1.8 MHz: \"NEC-2\" failed";
+  rows.push_back(odd);
+  ASSERT_FALSE(rows[0].summary.ok()) << "Debian's answers fail";
+  ASSERT_TRUE(rows[1].summary.ok()) << rows[1].summary.failure;
+  WorkingDirectory(folder_).ReplaceFile("SV_MATCH.CSV", MatchCsvText(rows));
+  const std::string script =
+      "import csv, sys\n"
+      "with open(sys.argv[1], newline='') as f:\n"
+      "    reader = csv.reader(f, strict=True)\n"
+      "    print('|'.join(next(reader)))\n"
+      "    for r in reader:\n"
+      "        print('|'.join(r))\n";
+  std::ofstream(folder_ / "read.py") << script;
+  std::istringstream lines(
+      OutputOf(std::string(kPython) + " " + (folder_ / "read.py").string() + " " + (folder_ / "SV_MATCH.CSV").string()));
+  std::vector<std::vector<std::string>> read;
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '|');) fields.push_back(cell);
+    if (!line.empty() && line.back() == '|') fields.push_back("");
+    read.push_back(fields);
+  }
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(read[0], (std::vector<std::string>{"apex_deg", "leg_m", "feed_height_m", "term_height_m", "termination_ohm",
+                                               "layout", "model_merit_dbi", "nec_merit_dbi", "worst_swr", "worst_swr_50",
+                                               "balun_ratio", "worst_front_to_back_db", "termination_loss_percent",
+                                               "status", "on_front", "recommended"}));
+  const MatchSummary& sound = rows[1].summary;
+  EXPECT_EQ(read[1], (std::vector<std::string>{"90", "170", "30.5", "30", "600", "E", "5.125", "", "", "", "", "", "",
+                                               rows[0].summary.failure, "0", "0"}));
+  ASSERT_EQ(read[2].size(), 16u);
+  EXPECT_EQ(read[2][4], "450");
+  EXPECT_EQ(read[2][5], "G");
+  EXPECT_EQ(std::stod(read[2][7]), sound.nec_merit_dbi);
+  EXPECT_EQ(std::stod(read[2][8]), sound.worst_swr);
+  EXPECT_EQ(std::stod(read[2][9]), sound.balun.worst_swr_50);
+  EXPECT_EQ(std::stoi(read[2][10]), sound.balun.ratio);
+  EXPECT_EQ(std::stod(read[2][11]), sound.worst_front_to_back_db);
+  EXPECT_EQ(read[2][12], "") << "no currents in the stored report: no share";
+  EXPECT_EQ(read[2][13], "ok");
+  EXPECT_EQ(read[2][14] + read[2][15], "11");
+  EXPECT_EQ(read[3][13], odd.summary.failure);
 }
 
 }  // namespace

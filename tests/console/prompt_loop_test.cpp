@@ -48,6 +48,19 @@ TEST(PromptLine, DefaultsEmptyLinesAndSlips) {
     EXPECT_EQ(checked.answer.values, c.values) << '"' << c.line << '"';
     EXPECT_EQ(checked.answer.line, c.line);
   }
+  // A text answer goes to the check as typed: no slips, no values.
+  Prompt text(1, 1, "Letter", 0);
+  text.text_answer = true;
+  for (const char* line : {"G", "fifty,6", ""}) {
+    std::string seen;
+    const CheckedAnswer checked = CheckPromptLine(text, line, [&](const PromptAnswer& answer) {
+      seen = answer.line;
+      return answer.empty ? std::optional<std::string>("empty") : std::nullopt;
+    });
+    EXPECT_EQ(seen, line);
+    EXPECT_TRUE(checked.answer.values.empty());
+    EXPECT_EQ(checked.refused.has_value(), *line == 0) << line;
+  }
 }
 
 TEST(PromptLoop, ARefusedAnswerIsAskedAgainAndItsReasonGoesWhenOneIsTaken) {

@@ -1,12 +1,13 @@
 // The swept deck of one design and band, read back card by card: the wires
 // cut for the band's high edge, the loads of the chosen resistance at the
-// legs' far ends, the run's ground, an FR card whose frequencies cross the
+// legs' far ends or at the ground, the run's ground, an FR card whose frequencies cross the
 // band edge to edge (as nec2c steps them), and the one elevation cut.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/fatal_error.h"
@@ -66,16 +67,19 @@ TEST_P(SweptDeck, CardsFollowTheBand) {
   deck.sweep = BandSweep(c.low_mhz, c.high_mhz);
   deck.termination_ohm = c.termination_ohm;
   deck.title = "test deck";
-  for (int segments_per_wavelength : {kFineSegmentsPerWavelength, kCoarseSegmentsPerWavelength}) {
-    SCOPED_TRACE(segments_per_wavelength);
+  for (auto [segments_per_wavelength, layout] :
+       {std::pair{kFineSegmentsPerWavelength, LoadLayout::kLegEnd}, std::pair{kCoarseSegmentsPerWavelength, LoadLayout::kLegEnd},
+        std::pair{kFineSegmentsPerWavelength, LoadLayout::kGround}, std::pair{kCoarseSegmentsPerWavelength, LoadLayout::kGround}}) {
+    SCOPED_TRACE(std::to_string(segments_per_wavelength) + LoadLayoutLetter(layout));
     deck.segments_per_wavelength = segments_per_wavelength;
+    deck.layout = layout;
     const std::string text = NecBandDeckText(deck);
     EXPECT_EQ(text.substr(0, 13), "CM test deck\r");
     const std::vector<Card> cards = Cards(text);
     ASSERT_EQ(cards.back().name, "EN");
 
     // The antenna is the one-frequency deck's, cut at the high edge.
-    EXPECT_NE(text.find(NecStructureOf(deck.design, segments_per_wavelength, c.termination_ohm).cards),
+    EXPECT_NE(text.find(NecStructureOf(deck.design, segments_per_wavelength, c.termination_ohm, layout).cards),
               std::string::npos);
     const double wavelength_m = 299.8f / c.high_mhz;
     const std::vector<Card> wires = Named(cards, "GW");
@@ -87,11 +91,18 @@ TEST_P(SweptDeck, CardsFollowTheBand) {
     const std::vector<Card> loads = Named(cards, "LD");
     ASSERT_EQ(loads.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-      // On the top segment of each down-lead, or on the legs' last ones
-      // when the ends lie on the ground.
-      const Card& wire = wires[c.term_m > 0 ? 3 + i : 1 + i];
-      EXPECT_EQ(loads[i].fields, (std::vector<double>{4, wire.fields[0], wire.fields[1], wire.fields[1],
-                                                      c.termination_ohm, 0}));
+      // E: on the top segment of each down-lead, where the leg ends; G: on
+      // its lowest, the one touching the ground; either way on the legs'
+      // last ones when the ends lie on the ground.
+      const bool down_leads = c.term_m > 0;
+      const Card& wire = wires[down_leads ? 3 + i : 1 + i];
+      const double segment = down_leads && layout == LoadLayout::kGround ? 1 : wire.fields[1];
+      EXPECT_EQ(loads[i].fields, (std::vector<double>{4, wire.fields[0], segment, segment, c.termination_ohm, 0}));
+      if (down_leads) {
+        // The down-lead's first end is on the ground, its second at the leg's end.
+        EXPECT_EQ(wire.fields[4], 0);
+        EXPECT_EQ(wire.fields[7], c.term_m);
+      }
     }
     EXPECT_EQ(Named(cards, "GN")[0].fields, (std::vector<double>{2, 0, 0, 0, 13, 0.005}));
 
@@ -129,6 +140,37 @@ INSTANTIATE_TEST_SUITE_P(
                     SweepCase{"SixMetresTerminationsOnTheGround", 50.0, 54.0, 12, 6, 0, 800, 11},
                     SweepCase{"OneFrequency", 10.125, 10.125, 60, 12, 12, 600, 1}),
     [](const testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+
+// The stored deck's V (170 m legs, ends at 30 m in 9-segment down-leads):
+// the loads' cards and the comment that says where they are, per layout.
+TEST(SweptDeck, BothLoadLayoutsCardByCard) {
+  struct Case {
+    LoadLayout layout;
+    char letter;
+    std::vector<std::string> loads;
+    std::string comment;
+  };
+  for (const Case& c : {Case{LoadLayout::kLegEnd, 'E', {"LD 4 4 9 9 600 0\r", "LD 4 5 9 9 600 0\r"},
+                             "CE Feed wire 1 at the apex; legs 2 and 3; 600 ohm loads to ground\r"},
+                        Case{LoadLayout::kGround, 'G', {"LD 4 4 1 1 600 0\r", "LD 4 5 1 1 600 0\r"},
+                             "CE Feed wire 1 at the apex; legs 2 and 3; 600 ohm loads at the ground ends of the "
+                             "down-leads\r"}}) {
+    NecBandDeck deck;
+    deck.design = NecDesign{2.0, 90, 0.2, 15, 0.01, 0, 30, 30, 170};
+    deck.sweep = BandSweep(1.8, 2.0);
+    deck.layout = c.layout;
+    deck.title = "test deck";
+    EXPECT_EQ(LoadLayoutLetter(c.layout), c.letter);
+    std::vector<std::string> loads, comments;
+    std::istringstream lines(NecBandDeckText(deck));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("LD")) loads.push_back(line);
+      if (line.starts_with("CE")) comments.push_back(line);
+    }
+    EXPECT_EQ(loads, c.loads) << c.letter;
+    EXPECT_EQ(comments, std::vector<std::string>{c.comment}) << c.letter;
+  }
+}
 
 TEST(SweptDeck, ImpossibleSweepsAndLoadsAreRefused) {
   NecBandDeck deck;
