@@ -1,5 +1,7 @@
 #include "console/machine.h"
 
+#include <algorithm>
+
 namespace sv {
 
 Machine WithKeyboard(const Machine& machine, Keyboard& keyboard) {
@@ -15,6 +17,11 @@ void Beep(Machine& machine) {
 void PrintAt(Machine& machine, int row, int column, std::string_view text) {
   machine.screen.Locate(row, column);
   machine.screen.PrintLine(text);
+}
+
+void PrintLastAt(Machine& machine, int row, int column, std::string_view text) {
+  PrintAt(machine, row, column, text);
+  machine.screen.Locate(row, std::min(column + static_cast<int>(text.size()), kScreenColumns));
 }
 
 Key WaitAndReadKey(Machine& machine) {

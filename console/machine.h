@@ -37,6 +37,11 @@ void Beep(Machine& machine);
 // Print `text` and a line end from (row, column) of the text screen.
 void PrintAt(Machine& machine, int row, int column, std::string_view text);
 
+// PrintAt for the last row of a screen that waits for a key: the cursor
+// then goes back to the end of the text, so that it stands on the screen's
+// last row and a terminal shorter than the screen shows its first row.
+void PrintLastAt(Machine& machine, int row, int column, std::string_view text);
+
 // Wait until a key is available, then read it.
 Key WaitAndReadKey(Machine& machine);
 

@@ -172,6 +172,13 @@ void WorkingDirectory::CheckReplaceable(std::string_view file_name) const {
   ::unlink(replacement.temporary_name.data());
 }
 
+void WorkingDirectory::RemoveWorkFile(std::string_view file_name) const {
+  const std::filesystem::path path = PathOf(file_name);
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  ::unlink(path.c_str());
+}
+
 void WorkingDirectory::ReplaceFile(std::string_view file_name, std::string_view content) const {
   const std::filesystem::path named = PathOf(file_name);
   Replacement replacement = StartReplacement(file_name, named);

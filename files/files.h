@@ -62,6 +62,12 @@ class WorkingDirectory {
   // before the dialogue, instead of finding them unwritable at its end.
   void CheckReplaceable(std::string_view file_name) const;
 
+  // Removes a file the program wrote for its own use (a solver's deck or
+  // report that served its purpose): only a plain file, never what a link
+  // leads to, and nothing at all where there is none or it cannot be
+  // removed. Never fatal: a file left behind loses nothing.
+  void RemoveWorkFile(std::string_view file_name) const;
+
   const std::filesystem::path& folder() const { return folder_; }
 
  private:

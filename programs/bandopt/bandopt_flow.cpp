@@ -43,7 +43,7 @@ void ShowTable(Machine& machine, TableScreen& screen, const KeyTable<TableScreen
   if (!screen.message.empty()) PrintAt(machine, kKeysRow - 1, 1, screen.message);
   screen.message.clear();
   PrintAt(machine, kKeysRow, 1, KeyLine(keys, screen, 0, "  "));
-  PrintAt(machine, kKeysRow + 1, 1, KeyLine(keys, screen, 1, "   "));
+  PrintLastAt(machine, kKeysRow + 1, 1, KeyLine(keys, screen, 1, "   "));
 }
 
 // Every note on a page of its own; a key returns.

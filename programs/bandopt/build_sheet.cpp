@@ -20,7 +20,9 @@ namespace {
 
 constexpr long double kHighestTransmitterW = 100000;
 constexpr int kPlanColumns = 60;
-constexpr int kPageRows = 22;
+// A page's lines on rows 1-21, its key line on row 23: a line ended on
+// row 24 would scroll the screen and its first line away.
+constexpr int kPageRows = 21;
 
 std::string Masked(std::string_view mask, long double value) { return FormatMasked(mask, {value}); }
 std::string Masked(std::string_view mask, std::initializer_list<long double> values) { return FormatMasked(mask, values); }
@@ -187,12 +189,13 @@ std::string BuildSheetText(const std::vector<std::string>& lines) {
   return text;
 }
 
-double AskTransmitterPower(Machine& machine, int row, const std::function<void()>& redraw) {
+std::optional<double> AskTransmitterPower(Machine& machine, int row, const std::function<void()>& redraw) {
   std::string text(kTransmitterPowerPrompt);
   text.resize(text.size() - 2);  // the prompt loop prints "? "
   Prompt prompt{row, 3, text, 1};
   prompt.empty_line = EntryNumber(kDefaultTransmitterW);
-  const PromptAnswer answer = AskUntilAccepted(
+  prompt.back_on_escape = true;
+  const std::optional<PromptAnswer> answer = AskOrGoBack(
       machine, prompt,
       [](const PromptAnswer& typed) -> std::optional<std::string> {
         const long double watts = typed.values[0];
@@ -201,7 +204,8 @@ double AskTransmitterPower(Machine& machine, int row, const std::function<void()
         return RangeReason("transmitter power", watts, low, high);
       },
       redraw);
-  return static_cast<double>(answer.values[0]);
+  if (!answer) return std::nullopt;
+  return static_cast<double>(answer->values[0]);
 }
 
 void ShowBuildSheet(Machine& machine, const BuildSheetDesign& design) {

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "bandcheck/band_check.h"
+#include <optional>
+
 #include "bandproblem/band_problem.h"
 #include "console/machine.h"
 #include "nec/nec_deck.h"
@@ -45,8 +47,9 @@ std::string BuildSheetText(const std::vector<std::string>& lines);
 
 // The power typed at the prompt (row `row`), asked through the prompt loop:
 // an empty line takes 1000 W; a refused entry beeps, clears the screen,
-// `redraw` draws it again, and the prompt asks again saying why.
-double AskTransmitterPower(Machine& machine, int row, const std::function<void()>& redraw);
+// `redraw` draws it again, and the prompt asks again saying why. Nothing
+// when Esc on the empty entry goes back.
+std::optional<double> AskTransmitterPower(Machine& machine, int row, const std::function<void()>& redraw);
 
 // Key K: writes SV_BUILD.TXT and shows it, a page at a time, a key after
 // each.

@@ -435,6 +435,21 @@ void RunMatchSearchWith(Machine& outer, const BandProblem& problem, const std::o
                                         progress_line(progress);
                                         return true;
                                       });
+  // The solves' own decks and reports (one pair per design, termination and
+  // band: hundreds of files) have served their purpose once the answer is
+  // judged and the recommended design's are copied to SV_MATCHb.NEC/.OUT;
+  // they are removed on every way out, so that the folder keeps only the
+  // files the manual names.
+  struct CaseFilesRemoval {
+    const WorkingDirectory& files;
+    const std::vector<PlannedDeck>& plan;
+    ~CaseFilesRemoval() {
+      for (const PlannedDeck& deck : plan) {
+        files.RemoveWorkFile(deck.deck_name);
+        files.RemoveWorkFile(deck.report_name);
+      }
+    }
+  } const case_files_removal{machine.files, run.plan};
   const MatchAnswer answer =
       JudgeMatchRun(chosen, plateau.designs.size(), cases, case_design, run, asked->within_db, asked->layout);
   if (!answer.recommended) {

@@ -322,6 +322,8 @@ const KeyTable<CheckScreen>& CheckScreenKeys() {
            machine.screen.Clear();
            title();
            screen.transmitter_w = AskTransmitterPower(machine, kPromptRow, title);
+           // Esc on the empty entry: back to the check, no sheet.
+           if (!screen.transmitter_w) return KeyDone::kShowAgain;
          }
          ShowBuildSheet(machine, BuildSheetDesign{screen.problem, screen.reports.at(screen.design),
                                                   screen.checks[screen.design], static_cast<int>(screen.design) + 1,

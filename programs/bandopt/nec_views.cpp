@@ -11,6 +11,7 @@
 #include "polar/polar_config.h"
 #include "polar/polar_layout.h"
 #include "polar/polar_plot.h"
+#include "programs/bandopt/chart_config.h"
 #include "programs/bandopt/dialogue.h"
 
 namespace sv {
@@ -45,7 +46,7 @@ std::vector<SmithTrace> SmithTracesOf(const BandProblem& problem, const DesignCh
 
 void ShowSmithChart(Machine& machine, const BandProblem& problem, const DesignReport& report,
                     const DesignCheck& check, int rank, int band, double termination_ohm) {
-  const HardwareConfig config = ReadHardwareConfig(machine);
+  const HardwareConfig config = BandoptChartConfig(machine);
   OpenPlotScreen(machine, config, true);
   Painter painter = PlotPainter(machine, config);
   const Design& d = report.ranked.design;
@@ -86,7 +87,7 @@ PolarPattern AzimuthPolarPattern(const BandProblem& problem, const Design& desig
 void ShowAzimuthPattern(Machine& machine, const BandProblem& problem, const Design& design, const AzimuthCut& cut,
                         double termination_ohm) {
   const PolarPattern pattern = AzimuthPolarPattern(problem, design, cut, termination_ohm);
-  const HardwareConfig config = ReadHardwareConfig(machine);
+  const HardwareConfig config = BandoptChartConfig(machine);
   OpenPlotScreen(machine, config, true);
   Painter painter = PlotPainter(machine, config);
   const PolarWording wording{"Azimuth Pattern by NEC-2 at the Take-off Angle",
@@ -99,7 +100,7 @@ void ShowAzimuthPattern(Machine& machine, const BandProblem& problem, const Desi
 std::vector<std::string> NecFigureRows(const BandProblem& problem, const std::vector<DesignCheck>& checks,
                                        size_t first_band, size_t band_count) {
   std::vector<std::string> rows{
-      "        Front/back          Hottest termination                 Leg current",
+      "        Front/back     Hottest load  Both loads                 Leg current",
       " D   B   worst dB        MHz   W/kW  % of input  Efficiency %      max/min",
   };
   for (size_t b = first_band; b < problem.bands.size() && b < first_band + band_count; ++b) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "console/entry_reason.h"
 #include "programs/bandopt/dialogue.h"
 #include "search/worked_band_problem.h"
+#include "terminal/text_screen_window.h"
 
 namespace sv {
 namespace {
@@ -146,6 +148,28 @@ TEST_F(BandoptFlow, EmptyLinesTakeTheDefaultsAndTheTableIsReadyBeforeTheFirstKey
   EXPECT_EQ(rows[15].substr(0, 3), "10 ");
   for (const char* name : {"SV_BEST.CSV", "SV_BEST.KEY", "SV_BAND1.DAT"}) EXPECT_TRUE(test_.files().Exists(name)) << name;
   EXPECT_FALSE(test_.files().Exists("SV_BAND2.DAT"));
+}
+
+// A table whose notes fill every row down to the keys, waiting for a key,
+// on terminals of 24 rows and of 23 (tmux's pane): its title row and both
+// key lines are seen.
+TEST_F(BandoptFlow, AFullTableIsSeenWithItsTitleAt24And23Rows) {
+  std::filesystem::remove(test_.folder() / "HDWRE.CFG");  // one note more
+  test_.Type("7.0,7.3\n14.0,14.35\n\n5,20,0\n13,.005,.2\n3,15,1,15\n60,70,40\n\n\n");
+  const std::optional<FatalError> error = Run();
+  ASSERT_TRUE(error && error->error_number() == kInputPastEnd);
+  const std::vector<std::string> rows = test_.ScreenRows();
+  ASSERT_NE(rows[0].find("the 10 best of"), std::string::npos) << rows[0];
+  ASSERT_FALSE(rows[20].empty()) << "the notes do not fill the table";
+  for (const int terminal_rows : {24, 23}) {
+    SCOPED_TRACE(std::to_string(terminal_rows) + " rows");
+    const TextWindow window = ChooseTextWindow(test_.screen(), 80, terminal_rows);
+    std::vector<std::string> seen;
+    for (int row = 1; row <= window.rows; ++row) seen.push_back(test_.screen().RowTextTrimmed(window.ScreenRow(row)));
+    for (const size_t row : {size_t{0}, size_t{21}, size_t{22}}) {
+      EXPECT_NE(std::find(seen.begin(), seen.end(), rows[row]), seen.end()) << "not seen: " << rows[row];
+    }
+  }
 }
 
 // A grid whose every design is left out: the reason, the heights asked

@@ -14,6 +14,7 @@
 
 #include "machines/test_machine.h"
 #include "programs/bandopt/build_sheet.h"
+#include "terminal/text_screen_window.h"
 #include "search/design_report.h"
 #include "search/design_search.h"
 
@@ -143,8 +144,9 @@ TEST(BuildSheet, KeyKAsksThePowerOnceAndWritesTheSheet) {
   // A power that is none, then 100 W; three pages, a key after each.
   test.Type("-5\n100\nkkk");
   const std::optional<FatalError> error = test.Run([&](Machine& machine) {
-    const double watts = AskTransmitterPower(machine, 4, [] {});
-    ShowBuildSheet(machine, BuildSheetDesign{problem, report, check, 1, 450, watts});
+    const std::optional<double> watts = AskTransmitterPower(machine, 4, [] {});
+    ASSERT_TRUE(watts);
+    ShowBuildSheet(machine, BuildSheetDesign{problem, report, check, 1, 450, *watts});
   });
   ASSERT_FALSE(error) << error->ReportText();
   EXPECT_EQ(test.beep_count(), 1);
@@ -154,10 +156,46 @@ TEST(BuildSheet, KeyKAsksThePowerOnceAndWritesTheSheet) {
   EXPECT_NE(sheet.find("   1      7.100        20.0          18.0        50 W each\r\n"), std::string::npos) << sheet;
   TestMachine enter;
   enter.Type("\n");
-  double watts = 0;
+  std::optional<double> watts;
   ASSERT_FALSE(enter.Run([&](Machine& machine) { watts = AskTransmitterPower(machine, 4, [] {}); }));
   EXPECT_EQ(watts, 1000);
   EXPECT_EQ(enter.ScreenRows().at(3), "  Transmitter power (W) (Enter: 1000)?");
+  // Esc clears a typed entry; Esc on the empty entry goes back: no power,
+  // and K's caller shows the NEC-2 check again without a sheet.
+  TestMachine back;
+  back.Type("12\x1b\x1b");
+  watts = 5;
+  ASSERT_FALSE(back.Run([&](Machine& machine) { watts = AskTransmitterPower(machine, 4, [] {}); }));
+  EXPECT_EQ(watts, std::nullopt);
+  EXPECT_EQ(back.keys_left(), 0u);
+}
+
+// The sheet a page at a time on a terminal of 24 rows and of 23 (tmux's
+// pane): every line of SV_BUILD.TXT is seen on a page, the title too.
+TEST(BuildSheet, EveryLineIsSeenOnAPageAt24And23Rows) {
+  const BandProblem problem = FixtureProblem();
+  const DesignReport report = FixtureReport(problem);
+  const DesignCheck check = FixtureCheck();
+  const BuildSheetDesign design{problem, report, check, 1, 450, 1000};
+  const std::vector<std::string> lines = BuildSheetLines(design);
+  for (const int terminal_rows : {24, 23}) {
+    SCOPED_TRACE(std::to_string(terminal_rows) + " rows");
+    std::vector<std::string> seen;
+    for (size_t keys = 0; keys < lines.size(); ++keys) {
+      TestMachine test;
+      test.Type(std::string(keys, 'k'));
+      const std::optional<FatalError> error =
+          test.Run([&](Machine& machine) { ShowBuildSheet(machine, design); });
+      if (!error) break;  // the last page was left
+      ASSERT_EQ(error->error_number(), kInputPastEnd);
+      const TextWindow window = ChooseTextWindow(test.screen(), 80, terminal_rows);
+      for (int row = 1; row <= window.rows; ++row) seen.push_back(test.screen().RowTextTrimmed(window.ScreenRow(row)));
+    }
+    for (const std::string& line : lines) {
+      std::string trimmed = line.substr(0, line.find_last_not_of(' ') + 1);
+      EXPECT_NE(std::find(seen.begin(), seen.end(), trimmed), seen.end()) << "never seen: " << line;
+    }
+  }
 }
 
 }  // namespace

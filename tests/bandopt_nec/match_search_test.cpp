@@ -232,9 +232,14 @@ TEST_F(MatchSearchFlow, PromptsSolvesTableAndFilesReadBack) {
   }
   // The recommended design's deck is its solve's, loads at the ground.
   const std::string deck = files.ReadWholeFile("SV_MATCH1.NEC");
-  EXPECT_EQ(deck, files.ReadWholeFile("SV_M0021.NEC"));
   EXPECT_NE(deck.find("LD 4 4 1 1 700 0\r\n"), std::string::npos) << deck;
-  EXPECT_EQ(files.ReadWholeFile("SV_MATCH1.OUT"), files.ReadWholeFile("SV_M0021.OUT"));
+  EXPECT_FALSE(files.ReadWholeFile("SV_MATCH1.OUT").empty());
+  // The solves' own decks and reports are gone; the folder keeps the files
+  // the manual names.
+  for (const auto& entry : std::filesystem::directory_iterator(files.folder())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_FALSE(name.starts_with("SV_M0")) << name << " left behind";
+  }
   for (const char* name : {"SV_MATCH1W.DAT", "SV_MATCH1S.DAT"}) EXPECT_TRUE(files.Exists(name)) << name;
   EXPECT_FALSE(files.Exists("SV_MATCHC.DAT")) << "one merit is no chart";
   if (PythonHas("skrf")) {

@@ -332,17 +332,20 @@ TEST_F(NecCheckFlow, ChartKeysShowNecChartsOrBeepWhereNothingWasRead) {
   const struct {
     const char* keys;
     const char* drawn;  // a text of the chart, or "" for a beep
+    bool config = true;  // false: no HDWRE.CFG, the charts draw at 12,640,480
   } cases[] = {
       {"R", "Design 1: feed-point reflection by NEC-2, 600 ohm line"},
       {"DR", "Design 2: feed-point reflection by NEC-2, 600 ohm line"},
+      {"R", "Design 1: feed-point reflection by NEC-2, 600 ohm line", false},
       {"Z", "NEC-2 feed impedance at every solved frequency"},
+      {"Z", "NEC-2 feed impedance at every solved frequency", false},
       {"I", ""},
       {"A", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(std::string(c.keys) + (c.config ? "" : " without HDWRE.CFG"));
     TestMachine test;
-    test.files().ReplaceFile("HDWRE.CFG", "9,640,350\r\n");
+    if (c.config) test.files().ReplaceFile("HDWRE.CFG", "9,640,350\r\n");
     test.Type(std::string("\n") + c.keys);
     const std::optional<FatalError> error =
         test.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
@@ -368,7 +371,15 @@ TEST_F(NecCheckFlow, ChartKeysShowNecChartsOrBeepWhereNothingWasRead) {
       test.Run([&](Machine& machine) { RunNecCheckWith(machine, problem_, reports_, solver, 2); });
   ASSERT_TRUE(error && error->error_number() == kInputPastEnd);
   bool heading = false, reason = false;
-  for (const std::string& row : test.ScreenRows()) {
+  const std::vector<std::string> rows = test.ScreenRows();
+  for (size_t r = 1; r < rows.size(); ++r) {
+    if (rows[r].find(" D   B   worst dB        MHz   W/kW  % of input  Efficiency %") != 0) continue;
+    // The share of the input is that of both loads, not the hotter's
+    // (whose W/kW is beside it): the heading above it says so.
+    const size_t share = rows[r].find("% of input");
+    EXPECT_EQ(rows[r - 1].substr(share, 10), "Both loads") << rows[r - 1];
+  }
+  for (const std::string& row : rows) {
     heading = heading || row.find(" D   B   worst dB        MHz   W/kW  % of input  Efficiency %") == 0;
     reason = reason || row.find(" 1   1       3.66   1.8 MHz has no currents (CURRENTS AND LOCATION)") == 0;
     EXPECT_LE(row.size(), 79u) << row;
