@@ -1,7 +1,9 @@
 #include "bandcheck/balun.h"
 
 #include <algorithm>
+#include <complex>
 
+#include "bandcheck/balun_match.h"
 #include "bandcheck/feed_match.h"
 
 namespace sv {
@@ -12,23 +14,23 @@ double BalunChoice::WorstSwr() const {
 
 std::optional<BalunChoice> BestBalun(const DesignCheck& design) {
   if (design.bands.empty()) return std::nullopt;
+  std::vector<std::complex<double>> impedances_ohm;
   for (const BandCheck& band : design.bands) {
     if (band.frequencies.empty() || band.FailedCount() > 0) return std::nullopt;
+    for (const FrequencyCheck& f : band.frequencies) impedances_ohm.emplace_back(f.feed_r_ohm, f.feed_x_ohm);
   }
-  std::optional<BalunChoice> best;
-  for (double ratio : kBalunRatios) {
-    BalunChoice choice;
-    choice.ratio = ratio;
-    for (const BandCheck& band : design.bands) {
-      double worst = 1;
-      for (const FrequencyCheck& f : band.frequencies) {
-        worst = std::max(worst, StandingWaveRatio(std::complex<double>(f.feed_r_ohm, f.feed_x_ohm) / ratio, kCoaxOhm));
-      }
-      choice.worst_swr.push_back(worst);
+  const BalunMatch match = BestMatchBalun(impedances_ohm);
+  BalunChoice choice;
+  choice.ratio = match.ratio;
+  const double line_ohm = kMatchTransmitterOhm * match.ratio;
+  for (const BandCheck& band : design.bands) {
+    double worst = 1;
+    for (const FrequencyCheck& f : band.frequencies) {
+      worst = std::max(worst, StandingWaveRatio(std::complex<double>(f.feed_r_ohm, f.feed_x_ohm), line_ohm));
     }
-    if (!best || choice.WorstSwr() < best->WorstSwr()) best = std::move(choice);
+    choice.worst_swr.push_back(worst);
   }
-  return best;
+  return choice;
 }
 
 }  // namespace sv

@@ -33,8 +33,6 @@ constexpr int kTableRow = 3;
 constexpr int kKeysRow = 22;
 constexpr size_t kTableRows = 12;
 constexpr size_t kMaxRow = 79;
-constexpr long double kLowestTerminationOhm = 1;
-constexpr long double kHighestTerminationOhm = 100000;
 constexpr uint64_t kProgressTicks = 4;
 
 constexpr std::string_view kTitle = "NEC-2 match search over the gain plateau";
@@ -164,15 +162,29 @@ std::string ChartFile(const AnswerScreen& screen, MatchChart chart) {
 
 const KeyTable<AnswerScreen>& AnswerKeys();
 
+}  // namespace
+
+// Within 79 columns for every count the search allows (up to 999 solved of
+// a plateau of the whole grid): "designs" is left out where it would not fit.
+std::string MatchTitle(const MatchAnswer& answer) {
+  for (const char* designs : {" designs", ""}) {
+    std::string title = "NEC-2 match: " + std::to_string(answer.chosen.size()) + " of " +
+                        std::to_string(answer.plateau_size) + designs + " within " + EntryNumber(answer.within_db) +
+                        " dB, loads " + (answer.layout == LoadLayout::kGround ? "at the ground (G)" : "at the legs' ends (E)");
+    if (title.size() <= kMaxRow) return title;
+  }
+  return Fit("NEC-2 match: " + std::to_string(answer.chosen.size()) + " of " + std::to_string(answer.plateau_size));
+}
+
+namespace {
+
 void ShowAnswer(Machine& machine, const AnswerScreen& screen) {
   SelectScreenMode(machine, kTextMode);
   machine.screen.SetColours(kBrightWhite, kBlue);
   machine.screen.Clear();
   const MatchAnswer& answer = screen.answer;
   PrintAt(machine, 1, 1,
-          Fit("NEC-2 match search: " + std::to_string(answer.chosen.size()) + " of the " +
-              std::to_string(answer.plateau_size) + " designs within " + EntryNumber(answer.within_db) +
-              " dB, loads " + (answer.layout == LoadLayout::kGround ? "at the ground (G)" : "at the legs' ends (E)")));
+          Fit(MatchTitle(answer)));
   PrintAt(machine, 2, 1, "The front: no other solved design has a higher NEC-2 merit and a lower SWR.");
   int row = kTableRow;
   for (const std::string& text : MatchTableRows(answer, kTableRows)) PrintAt(machine, row++, 1, text);
@@ -241,7 +253,6 @@ TerminationsTyped ReadTerminations(std::string_view line) {
   // The fields by their place: the last one typed says how many were meant.
   const size_t fields = TypedValueCount(line);
   const std::vector<long double> v = ParseNumbers(line, 3);
-  // At least an ohm: a resistance that reads as 0 in double is no load.
   const RangeEnd above_zero{0, false}, lowest{kLowestTerminationOhm, true}, highest{kHighestTerminationOhm, true};
   if (Refusal why = OutOfRangeReason("termination", v[0], lowest, highest)) {
     typed.refused = why;

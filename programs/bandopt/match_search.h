@@ -63,6 +63,9 @@ struct TerminationsTyped {
 };
 TerminationsTyped ReadTerminations(std::string_view line);
 
+// The answer's title row: how many of the plateau were solved, the margin
+// and the layout of the loads.
+std::string MatchTitle(const MatchAnswer& answer);
 // The answer table's rows (each at most 79 characters): two heading rows,
 // then the front sorted by worst SWR (at most `max_rows`, the recommended
 // one always among them, marked ">"); and the rows under it.

@@ -36,7 +36,6 @@ constexpr int kKeysRow = 22;
 constexpr int kNotesRow = kKeysRow - 1;
 constexpr size_t kBandsOnScreen = 3;
 constexpr size_t kMaxRow = 79;
-constexpr long double kHighestTerminationOhm = 100000;
 // The progress line is written again at most this often (ticks), and at
 // each deck that ends.
 constexpr uint64_t kProgressTicks = 4;
@@ -135,7 +134,7 @@ std::optional<double> AskTerminationOhm(Machine& machine) {
       machine, prompt,
       [](const PromptAnswer& typed) -> std::optional<std::string> {
         const long double ohm = typed.values[0];
-        const RangeEnd low{0, false}, high{kHighestTerminationOhm, true};
+        const RangeEnd low{kLowestTerminationOhm, true}, high{kHighestTerminationOhm, true};
         if (std::isfinite(ohm) && WithinRange(ohm, low, high)) return std::nullopt;
         return RangeReason("termination resistance", ohm, low, high);
       },

@@ -51,6 +51,11 @@ inline constexpr char kNecCheckKey = 'N';
 inline constexpr std::string_view kNecCheckKeyLine = "N: NEC-2 top 3";
 // The terminations' resistance when none is typed: veecheck's.
 inline constexpr double kDefaultTerminationOhm = kTerminationOhm;
+// The terminations N's and M's prompts take: at least an ohm (a smaller
+// one may read as 0 in the decks' doubles, which is no load at all) and at
+// most 100 kohm.
+inline constexpr long double kLowestTerminationOhm = 1;
+inline constexpr long double kHighestTerminationOhm = 100000;
 
 // The checks' rows (each at most 79 characters): the two heading rows and
 // one row per design for each band from `first_band` (from 0), at most

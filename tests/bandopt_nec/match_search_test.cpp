@@ -106,6 +106,21 @@ MatchAnswer AnswerOf(const std::vector<std::pair<double, double>>& merit_swr) {
   return answer;
 }
 
+TEST(MatchTable, TitleFitsItsRowAtTheLargestCounts) {
+  // 999 solves of a plateau of a grid's 2e8 designs, a margin of two
+  // decimals, the longer layout: the row was cut with "..." at 84 columns.
+  MatchAnswer answer = AnswerOf({{6.0, 3.0}});
+  answer.chosen.resize(999);
+  answer.plateau_size = 200000000;
+  answer.within_db = 0.25;
+  answer.layout = LoadLayout::kLegEnd;
+  EXPECT_EQ(MatchTitle(answer), "NEC-2 match: 999 of 200000000 within .25 dB, loads at the legs' ends (E)");
+  answer.chosen.resize(19);
+  answer.plateau_size = 19;
+  answer.within_db = 0.5;
+  EXPECT_EQ(MatchTitle(answer), "NEC-2 match: 19 of 19 designs within .5 dB, loads at the legs' ends (E)");
+}
+
 TEST(MatchTable, FrontSortedBySwrRecommendedMarkedAndInView) {
   // The model's best (6.0, 3.0); 5.8 at 1.5 recommended; 5.7 at 2.0 beaten.
   const MatchAnswer answer = AnswerOf({{6.0, 3.0}, {5.8, 1.5}, {5.7, 2.0}, {4.0, 1.2}});

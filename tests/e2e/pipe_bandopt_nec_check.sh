@@ -26,15 +26,18 @@ python=/usr/bin/python3
 "$python" -c 'import skrf' >/dev/null 2>&1 || { echo "pipe_bandopt_nec_check: skipped, no python3-scikit-rf"; exit 77; }
 printf '9,640,350\r\n' > HDWRE.CFG
 
-# The dialogue (two bands, a small grid), N, a refused resistance, 450,
+# The dialogue (two bands, a small grid), N, two refused resistances (one
+# below zero, one so small that the decks would read it as 0), 450,
 # then W (the first design's gain chart on band 1), a key for the chart,
 # Q back to the table and Q to end.
 status=0
-printf '24.89,24.99\n28.0,28.5\n\n5,15,0\n13,.005,.2\n8,10,8,10\n30,30,20\n30,60,10,2,2\n600\nN-5\n450\nWkK\n    qq' \
+printf '24.89,24.99\n28.0,28.5\n\n5,15,0\n13,.005,.2\n8,10,8,10\n30,30,20\n30,60,10,2,2\n600\nN-5\n1e-400\n450\nWkK\n    qq' \
   | SLOPINGVEE_GRAPHICS=none "$bin/bandopt" > transcript.txt 2> errors.txt || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status"
-grep -qF 'termination resistance -5: must be above 0 and at most 100000' transcript.txt \
+grep -qF 'termination resistance -5: must be at least 1 and at most 100000' transcript.txt \
   || fail "the refused resistance was not explained"
+grep -qF 'termination resistance 1E-400: must be at least 1 and at most 100000' transcript.txt \
+  || fail "a resistance that reads as 0 in the decks was not refused"
 grep -qF 'NEC-2 check of the 3 best (450 ohm loads to ground, 600 ohm line)' transcript.txt || fail "no check title"
 grep -qF ' D   B     Model   NEC-2   Diff Model NEC-2        R       jX   Model   NEC-2' transcript.txt \
   || fail "no table heading"
