@@ -27,8 +27,12 @@ namespace {
 
 constexpr int kColumn = 3;
 constexpr int kTitleRow = 2;
+// The prompts start at the first column, two rows apart: the longest with its
+// "? " fills a row, and the answer typed after it goes onto the row below.
+constexpr int kPromptColumn = 1;
 constexpr int kFirstPromptRow = 4;
-constexpr int kProgressRow = 8;
+constexpr int kPromptRowStep = 2;
+constexpr int kProgressRow = 11;
 constexpr int kTableRow = 3;
 constexpr int kKeysRow = 22;
 constexpr size_t kTableRows = 12;
@@ -40,10 +44,12 @@ constexpr std::string_view kMarginPrompt =
     "Designs within how many dB of the best, at most how many solved (Enter: 0.5,40)";
 constexpr std::string_view kLayoutPrompt = "Resistors at the legs' ends or at the ground, E or G (Enter: E)";
 
-std::string Fit(std::string row) {
-  if (row.size() > kMaxRow) row = row.substr(0, kMaxRow - 3) + "...";
+std::string Fit(std::string row, size_t width = kMaxRow) {
+  if (row.size() > width) row = row.substr(0, width - 3) + "...";
   return row;
 }
+// A row printed from kColumn on.
+std::string FitFromColumn(std::string row) { return Fit(std::move(row), kMaxRow - (kColumn - 1)); }
 
 std::string Masked(std::string_view mask, long double value) { return FormatMasked(mask, {value}); }
 std::string Trimmed(std::string_view mask, long double value) {
@@ -80,13 +86,15 @@ std::optional<MatchAsked> AskMatch(Machine& machine) {
   std::vector<std::string> answered;
   auto redraw = [&] {
     PrintAt(machine, kTitleRow, kColumn, kTitle);
-    for (size_t k = 0; k < answered.size(); ++k) PrintAt(machine, kFirstPromptRow + static_cast<int>(k), kColumn, answered[k]);
+    for (size_t k = 0; k < answered.size(); ++k) {
+      PrintAt(machine, kFirstPromptRow + kPromptRowStep * static_cast<int>(k), kPromptColumn, answered[k]);
+    }
   };
   auto echo = [&](std::string_view prompt, const PromptAnswer& answer) {
     answered.push_back(std::string(prompt) + "? " + answer.line);
   };
 
-  Prompt margin{kFirstPromptRow, kColumn, std::string(kMarginPrompt), 2};
+  Prompt margin{kFirstPromptRow, kPromptColumn, std::string(kMarginPrompt), 2};
   margin.empty_line = "0.5,40";
   margin.back_on_escape = true;
   const std::optional<PromptAnswer> margin_answer = AskOrGoBack(machine, margin, MarginRefusal, redraw);
@@ -98,7 +106,7 @@ std::optional<MatchAsked> AskMatch(Machine& machine) {
   // An empty line: the one termination of the N check's default.
   const std::string termination_default = EntryNumber(kDefaultTerminationOhm);
   const std::string termination_prompt = "Terminations (ohms) low,high,step (Enter: " + termination_default + ")";
-  Prompt terminations{kFirstPromptRow + 1, kColumn, termination_prompt, 3};
+  Prompt terminations{kFirstPromptRow + kPromptRowStep, kPromptColumn, termination_prompt, 3};
   terminations.empty_line = termination_default;
   terminations.back_on_escape = true;
   const std::optional<PromptAnswer> termination_answer = AskOrGoBack(
@@ -112,7 +120,7 @@ std::optional<MatchAsked> AskMatch(Machine& machine) {
       ReadTerminations(termination_answer->empty ? termination_default : termination_answer->line).ohms;
   echo(termination_prompt, *termination_answer);
 
-  Prompt layout{kFirstPromptRow + 2, kColumn, std::string(kLayoutPrompt), 0};
+  Prompt layout{kFirstPromptRow + 2 * kPromptRowStep, kPromptColumn, std::string(kLayoutPrompt), 0};
   layout.text_answer = true;
   layout.back_on_escape = true;
   const std::optional<PromptAnswer> layout_answer = AskOrGoBack(machine, layout, LayoutRefusal, redraw);
@@ -237,7 +245,7 @@ const KeyTable<AnswerScreen>& AnswerKeys() {
 }
 
 void Message(Machine& machine, int row, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) PrintAt(machine, row++, kColumn, Fit(line));
+  for (const std::string& line : lines) PrintAt(machine, row++, kColumn, FitFromColumn(line));
   machine.display.Present();
   WaitAndReadKey(machine);
 }
@@ -418,7 +426,7 @@ void RunMatchSearchWith(Machine& outer, const BandProblem& problem, const std::o
   }
 
   PrintAt(machine, kProgressRow, kColumn,
-          Fit(std::to_string(plateau.designs.size()) + " designs within " + EntryNumber(asked->within_db) +
+          FitFromColumn(std::to_string(plateau.designs.size()) + " designs within " + EntryNumber(asked->within_db) +
               " dB; solving " + std::to_string(cases.size()) + " with " + solver->executable.string()));
   EscProgress watch(machine, outer.keyboard, kProgressRow + 1, kColumn);
   uint64_t shown_at = 0;

@@ -388,5 +388,22 @@ TEST_F(MatchSearchFlow, WithoutASolverNothingIsSolvedAndTheRunEnds53) {
   EXPECT_FALSE(test_.files().Exists("SV_MATCH.CSV"));
 }
 
+TEST_F(MatchSearchFlow, EveryAnswerStaysOnTheScreenBesideItsPrompt) {
+  // The first prompt with its "? " is a whole row: its answer goes onto the
+  // row below, which the next prompt must not overwrite.
+  test_.Type("0.75,12\n400,800,200\ng\n");
+  std::optional<FatalError> error =
+      test_.Run([&](Machine& machine) { RunMatchSearchWith(machine, problem_, std::nullopt, 2); });
+  ASSERT_TRUE(error);
+  std::string screen;
+  for (const std::string& row : test_.ScreenRows()) screen += row + "\n";
+  for (const char* shown : {"Designs within how many dB of the best, at most how many solved (Enter: 0.5,40)?",
+                            " 0.75,12", "Terminations (ohms) low,high,step (Enter: 600)? 400,800,200",
+                            "Resistors at the legs' ends or at the ground, E or G (Enter: E)? g",
+                            "The NEC-2 solver is missing"}) {
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << " not on the screen:\n" << screen;
+  }
+}
+
 }  // namespace
 }  // namespace sv
