@@ -8,6 +8,7 @@
 #include "console/number_text.h"
 #include "console/text_screen.h"
 #include "lettering/lettering.h"
+#include "polar/pattern_radii.h"
 #include "polar/polar_config.h"
 #include "polar/polar_layout.h"
 #include "polar/polar_plot.h"
@@ -40,7 +41,6 @@ std::string Metres(long double value) { return EntryNumber(std::round(value * 10
 
 PolarPattern BestPolarPattern(const BandProblem& problem, const Design& design, long double frequency_mhz) {
   const std::vector<long double> gains = ElevationGains(problem, design, frequency_mhz);
-  const long double highest = *std::max_element(gains.begin(), gains.end());
   PolarPattern pattern;
   pattern.header[14] = FormatMasked("Sloping Vee   F=####.# Mhz   Azimuth=### deg   Apex Angle=##.# deg",
                                     {frequency_mhz, problem.azimuth_deg, design.apex_deg});
@@ -48,16 +48,7 @@ PolarPattern BestPolarPattern(const BandProblem& problem, const Design& design, 
                                     {problem.ground_epsilon_r, problem.ground_sigma, design.feed_height_m,
                                      design.term_height_m, design.leg_m, design.leg_m, design.leg_m,
                                      problem.wire_diameter_cm});
-  pattern.gain_min = 99999;
-  pattern.gain_max = -99999;
-  for (int i = 0; i < kPolarRecordCount; ++i) {
-    const double gain = static_cast<double>(std::max(gains[static_cast<size_t>(i)], highest - 25));
-    pattern.angle_deg[static_cast<size_t>(i)] = i;
-    pattern.radius_db[static_cast<size_t>(i)] = gain;
-    pattern.gain_min = std::min(pattern.gain_min, gain);
-    pattern.gain_max = std::max(pattern.gain_max, gain);
-  }
-  for (double& radius : pattern.radius_db) radius -= pattern.gain_min;
+  SetPatternRadii<long double>(pattern, gains, 25);
   return pattern;
 }
 

@@ -6,8 +6,10 @@
 #include "bandcheck/band_figures.h"
 #include "bandcheck/feed_match.h"
 #include "console/entry_reason.h"
+#include "console/fatal_error.h"
 #include "console/number_text.h"
 #include "graphics/hardware_config.h"
+#include "polar/pattern_radii.h"
 #include "polar/polar_config.h"
 #include "polar/polar_layout.h"
 #include "polar/polar_plot.h"
@@ -70,17 +72,10 @@ PolarPattern AzimuthPolarPattern(const BandProblem& problem, const Design& desig
                                     {problem.ground_epsilon_r, problem.ground_sigma, design.feed_height_m,
                                      design.term_height_m, design.leg_m, problem.wire_diameter_cm}) +
                        EntryNumber(termination_ohm);
-  const double highest = *std::max_element(cut.gain_dbi.begin(), cut.gain_dbi.end());
-  pattern.gain_min = 99999;
-  pattern.gain_max = -99999;
-  for (int i = 0; i < kPolarRecordCount; ++i) {
-    const double gain = std::max(cut.gain_dbi.at(static_cast<size_t>(i)), highest - kPatternFloorDb);
-    pattern.angle_deg[static_cast<size_t>(i)] = i;
-    pattern.radius_db[static_cast<size_t>(i)] = gain;
-    pattern.gain_min = std::min(pattern.gain_min, gain);
-    pattern.gain_max = std::max(pattern.gain_max, gain);
+  if (cut.gain_dbi.size() < static_cast<size_t>(kPolarRecordCount)) {
+    Fail(kIllegalFunctionCall, "an azimuth cut of fewer than " + std::to_string(kPolarRecordCount) + " directions");
   }
-  for (double& radius : pattern.radius_db) radius -= pattern.gain_min;
+  SetPatternRadii<double>(pattern, cut.gain_dbi, kPatternFloorDb);
   return pattern;
 }
 
