@@ -35,6 +35,14 @@ std::vector<CurrentPoint> LegCurrentProfile(const NecCurrents& currents) {
     profile.push_back(CurrentPoint{along_m + segment->length_m / 2, segment->magnitude_a, true});
     along_m += segment->length_m;
   }
+  // Segments of a length a report can print follow one another; lengths of
+  // nothing, or so unlike that a half is lost in the sum, place no current.
+  for (size_t k = 1; k < profile.size(); ++k) {
+    if (!(profile[k].distance_m > profile[k - 1].distance_m) || !std::isfinite(profile[k].distance_m)) {
+      Fail(kIllegalFunctionCall, "NEC-2's segments along leg " + std::to_string(kLegTags[0]) +
+                                     " and its down-lead do not follow one another");
+    }
+  }
   return profile;
 }
 
@@ -47,7 +55,13 @@ double LegCurrentRatio(const NecCurrents& currents) {
     if (!(smallest->magnitude_a > 0)) {
       Fail(kIllegalFunctionCall, "NEC-2's currents hold a segment of leg " + std::to_string(tag) + " without current");
     }
-    ratio = std::max(ratio, largest->magnitude_a / smallest->magnitude_a);
+    const double leg_ratio = largest->magnitude_a / smallest->magnitude_a;
+    // Currents a report prints (four digits, exponents of two) cannot be so
+    // far apart; a ratio past a double's range is no standing wave to show.
+    if (!std::isfinite(leg_ratio)) {
+      Fail(kIllegalFunctionCall, "NEC-2's currents along leg " + std::to_string(tag) + " differ beyond any ratio");
+    }
+    ratio = std::max(ratio, leg_ratio);
   }
   return ratio;
 }
@@ -69,10 +83,13 @@ TerminationPower TerminationPowerOf(const NecCurrents& currents, const NecPowerB
         load_w += segment.magnitude_a * segment.magnitude_a * load.resistance_ohm / 2;
       }
     }
-    power.w_per_kw.push_back(load_w / budget.input_power_w * 1000);
+    const double w_per_kw = load_w / budget.input_power_w * 1000;
+    if (!std::isfinite(w_per_kw)) FailFigure(report_name, "a load's current beyond any power");
+    power.w_per_kw.push_back(w_per_kw);
     loads_w += load_w;
   }
-  if (std::abs(loads_w - budget.structure_loss_w) > kLoadBudgetTolerance * budget.input_power_w) {
+  // Written so that a sum that is no number fails too.
+  if (!(std::abs(loads_w - budget.structure_loss_w) <= kLoadBudgetTolerance * budget.input_power_w)) {
     FailFigure(report_name, "the loads' I2R (" + std::to_string(loads_w) + " W) is not the structure loss (" +
                                 std::to_string(budget.structure_loss_w) + " W)");
   }

@@ -79,6 +79,14 @@ TEST(WireFigures, LoadsThatDisagreeWithTheBudgetAreRefused) {
   NecCurrents unloaded = stored.currents;
   unloaded.loads.clear();
   EXPECT_TRUE(FatalOf([&] { TerminationPowerOf(unloaded, stored.budget, "R.OUT"); }).has_value());
+  // A load's current past any power: its watts are no number (fuzzing: an
+  // infinite W/kW came back).
+  NecCurrents overflowing = stored.currents;
+  for (NecSegmentCurrent& segment : overflowing.segments) segment.magnitude_a = 1e300;
+  EXPECT_TRUE(FatalOf([&] { TerminationPowerOf(overflowing, stored.budget, "R.OUT"); }).has_value());
+  // With no resistance the overflowing watts are not even infinite: inf x 0.
+  for (NecLoad& load : overflowing.loads) load.resistance_ohm = 0;
+  EXPECT_TRUE(FatalOf([&] { TerminationPowerOf(overflowing, stored.budget, "R.OUT"); }).has_value());
 }
 
 TEST(WireFigures, LegCurrentRatioAndProfile) {
@@ -105,6 +113,18 @@ TEST(WireFigures, LegCurrentRatioAndProfile) {
   NecCurrents dead = stored.currents;
   dead.segments[5].magnitude_a = 0;
   EXPECT_TRUE(FatalOf([&] { LegCurrentRatio(dead); }).has_value());
+  // Nor one whose currents differ past a double's range (found by fuzzing:
+  // the ratio came back infinite).
+  NecCurrents apart = stored.currents;
+  apart.segments[5].magnitude_a = 1e-300;
+  apart.segments[6].magnitude_a = 1e300;
+  EXPECT_TRUE(FatalOf([&] { LegCurrentRatio(apart); }).has_value());
+  // A segment of no length places no current along the wire (fuzzing: the
+  // profile's distances stood still).
+  NecCurrents flat = stored.currents;
+  flat.segments[5].length_m = 0;
+  flat.segments[6].length_m = 0;
+  EXPECT_TRUE(FatalOf([&] { LegCurrentProfile(flat); }).has_value());
 }
 
 TEST(WireFigures, ResistorRatingIsTwiceTheWattsRoundedUp) {
