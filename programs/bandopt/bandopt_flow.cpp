@@ -10,6 +10,7 @@
 #include "programs/bandopt/best_charts.h"
 #include "programs/bandopt/best_files.h"
 #include "programs/bandopt/chart_config.h"
+#include "programs/bandopt/next_band_key.h"
 #include "programs/bandopt/typed_ahead.h"
 #include "search/grid.h"
 #include "xyplot/xy_plot.h"
@@ -147,13 +148,7 @@ KeyTable<TableScreen> BandoptTableKeys() {
          screen.message = RunGrafix7With(machine, BandChartName(screen.last_chart_band + 1));
          return KeyDone::kShowAgain;
        }},
-      {"B", "B", "the next band's columns in the table", 0,
-       [](const TableScreen& screen) { return screen.problem.bands.size() > 1 ? std::string("B: next band") : ""; },
-       [](const TableScreen& screen, char) { return screen.problem.bands.size() > 1; },
-       [](Machine&, TableScreen& screen, char) {
-         screen.band_index = (screen.band_index + 1) % screen.problem.bands.size();
-         return KeyDone::kShowAgain;
-       }},
+      NextBandKey<TableScreen>("the next band's columns in the table", 0, "B: next band", &TableScreen::band_index),
       {"Q", "Q", "ends bandopt (status 0); all files stay", 1, always("Q: end"), nullptr,
        [](Machine&, TableScreen&, char) { return KeyDone::kLeave; }},
       {"E" + std::string(1, kEscapeKey), "E, Esc",

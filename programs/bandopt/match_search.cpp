@@ -17,6 +17,7 @@
 #include "programs/bandopt/bandopt_flow.h"
 #include "programs/bandopt/chart_config.h"
 #include "programs/bandopt/nec_check.h"
+#include "programs/bandopt/next_band_key.h"
 #include "programs/bandopt/typed_ahead.h"
 #include "search/grid.h"
 #include "search/plateau_search.h"
@@ -230,13 +231,7 @@ const KeyTable<AnswerScreen>& AnswerKeys() {
          screen.message = RunGrafix7With(machine, name);
          return KeyDone::kShowAgain;
        }},
-      {"B", "B", "", 1,
-       [](const AnswerScreen& screen) { return screen.problem.bands.size() > 1 ? std::string("B: next band") : ""; },
-       [](const AnswerScreen& screen, char) { return screen.problem.bands.size() > 1; },
-       [](Machine&, AnswerScreen& screen, char) {
-         screen.band = (screen.band + 1) % screen.problem.bands.size();
-         return KeyDone::kShowAgain;
-       }},
+      NextBandKey<AnswerScreen>("", 1, "B: next band", &AnswerScreen::band),
       {std::string(1, kEscapeKey) + "Q", "Esc, Q", "", 1,
        [](const AnswerScreen&) { return std::string("Esc, Q: back to the table"); }, nullptr,
        [](Machine&, AnswerScreen&, char) { return KeyDone::kLeave; }},

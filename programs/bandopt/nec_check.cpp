@@ -20,6 +20,7 @@
 #include "programs/bandopt/dialogue.h"
 #include "programs/bandopt/match_search.h"
 #include "programs/bandopt/nec_check_files.h"
+#include "programs/bandopt/next_band_key.h"
 #include "programs/bandopt/nec_views.h"
 #include "programs/bandopt/nec_wire_charts.h"
 #include "programs/bandopt/typed_ahead.h"
@@ -342,13 +343,7 @@ const KeyTable<CheckScreen>& CheckScreenKeys() {
          screen.design = (screen.design + 1) % screen.checks.size();
          return KeyDone::kShowAgain;
        }},
-      {"B", "B", "", 1,
-       [](const CheckScreen& screen) { return screen.problem.bands.size() > 1 ? std::string("B: band") : ""; },
-       [](const CheckScreen& screen, char) { return screen.problem.bands.size() > 1; },
-       [](Machine&, CheckScreen& screen, char) {
-         screen.band = (screen.band + 1) % screen.problem.bands.size();
-         return KeyDone::kShowAgain;
-       }},
+      NextBandKey<CheckScreen>("", 1, "B: band", &CheckScreen::band),
       {std::string(1, kEscapeKey) + "Q", "Esc, Q", "", 1,
        [](const CheckScreen&) { return std::string("Esc, Q: back"); }, nullptr,
        [](Machine&, CheckScreen&, char) { return KeyDone::kLeave; }},
